@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QLabel>
+#include <QRect>
+#include <QWidget>
+
+class QLineEdit;
+
+// The small kit every window is built with: a window with a vertical gradient and a
+// centred fixed-size panel; controls placed by rectangles in panel coordinates; shapes,
+// pictures and clickable pictures. Every control gets its name as objectName.
+namespace kit {
+
+constexpr QRgb kSteelBlue = 0xFF4682B4;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+enum class WindowKind {
+    FixedDialog, // client size fixed, no caption buttons, centred on screen
+    Maximised,   // opens maximised with the ordinary border
+};
+
+struct FormSpec
+{
+    QString caption;  // begins with a blank, as every caption of the program
+    QSize clientSize; // design client size
+    QSize panelSize;  // the centred container panel
+    WindowKind kind = WindowKind::FixedDialog;
+    QColor gradientTop = QColor::fromRgba(kSteelBlue);
+    QColor gradientBottom = Qt::white;
+    QString panelName = QStringLiteral("panContainer"); // objectName of the container panel
+};
+
+// Paints a vertical gradient over the whole widget and keeps a panel centred in it.
+// Used as the body of both long-lived windows (FormWindow) and modal companions (FormDialog).
+class FormBody
+{
+public:
+    void setUp(QWidget* self, const FormSpec& spec);
+    QWidget* panel() const { return m_panel; }
+    void paintBackground(QWidget* self) const;
+    void centrePanel(QWidget* self) const;
+    void showAsSpecified(QWidget* self) const;
+    const FormSpec& spec() const { return m_spec; }
+
+private:
+    FormSpec m_spec;
+    QWidget* m_panel = nullptr;
+};
+
+class FormWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FormWindow(const FormSpec& spec, QWidget* parent = nullptr);
+    QWidget* panel() const { return m_body.panel(); }
+    // Shows the window the way its kind asks: maximised, or fixed and centred.
+    void showWindow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    FormBody m_body;
+};
+
+class FormDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FormDialog(const FormSpec& spec, QWidget* parent = nullptr);
+    QWidget* panel() const { return m_body.panel(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    FormBody m_body;
+};
+
+// A rectangle: solid or vertical-gradient fill, optional outline. Transparent to the mouse
+// unless told otherwise, so hover and clicks reach what lies under it.
+class Shape : public QWidget
+{
+    Q_OBJECT
+public:
+    Shape(QWidget* parent, const QString& name, const QRect& rect, QColor top, QColor bottom = {},
+          QColor border = {});
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_top, m_bottom, m_border;
+};
+
+// A picture drawn from a resource (SVG or bitmap) fitted to its box. Clickable when
+// `clickable` is set: hand cursor, clicked() on a left click. Emits hovered() whenever
+// the pointer enters it (used for status-line hints).
+class Picture : public QLabel
+{
+    Q_OBJECT
+public:
+    Picture(QWidget* parent, const QString& name, const QRect& rect, const QString& resource, bool clickable = false);
+    void setResource(const QString& resource);
+
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void render();
+    QString m_resource;
+};
+
+// Renders a resource picture at a given size (SVG rendered crisply, bitmaps scaled).
+QPixmap renderPicture(const QString& resource, const QSize& size);
+
+QLabel* label(QWidget* parent, const QString& name, const QPoint& at, const QString& text,
+              const QFont& font = QFont());
+QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
+              const QFont& font = QFont(), Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+QFont font(const QString& family, int pointSize, bool bold = false);
+
+// The field highlight: alice-blue fill with a sky-blue outline, yellow while the box has
+// the focus.
+void applyFieldHighlight(QLineEdit* box);
+
+} // namespace kit
