@@ -18,6 +18,9 @@ std::vector<Registration>& registry()
 
 int main(int argc, char** argv)
 {
+    // Headless unless the caller chose a platform (for example to watch a test run).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     Formats::applyProcessFormats();
