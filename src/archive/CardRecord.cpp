@@ -86,6 +86,11 @@ QByteArray encodeField(const QString& text, int capacity)
     return field;
 }
 
+QByteArray toWindows1252(const QString& text)
+{
+    return cp1252().encode(text);
+}
+
 QString decodeField(const char* data, int capacity)
 {
     const int length = std::min<int>(uchar(data[0]), capacity);

@@ -74,6 +74,10 @@ struct CardRecord
 // capacity + 1 bytes: the length byte, the text, zeros after it.
 QByteArray encodeField(const QString& text, int capacity);
 
+// A whole text in Windows-1252 by the same rules as encodeField (characters it cannot
+// hold become '?'), without trimming or truncating.
+QByteArray toWindows1252(const QString& text);
+
 // Decode field: the text of a field that starts at `data` (its length byte). A length byte
 // above the capacity reads as the capacity, so nothing is read past the field.
 QString decodeField(const char* data, int capacity);
