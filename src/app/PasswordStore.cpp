@@ -193,9 +193,16 @@ void store(const QString& typed)
 {
     const QByteArray content = IniText(readFile(true)).withValue(hashOf(normalised(typed)));
     QSaveFile file(settingsPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    // Qt's buffered write can report a short write (a full disk, a size limit) as success, so
+    // the written size is checked before the new file takes the old one's place.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() &&
+                         file.size() == content.size();
+    const QString reason = file.errorString();
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit())
         throw WriteError("Cannot write the settings file " + settingsPath().toStdString() + ": " +
-                         file.errorString().toStdString());
+                         (written ? file.errorString() : reason).toStdString());
 }
 
 } // namespace PasswordStore
