@@ -66,7 +66,9 @@ struct IniText
 
         bool inSection = false;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QByteArray body = withoutLineEnd(lines.at(i)).trimmed();
+            QByteArray body = withoutLineEnd(lines.at(i)).trimmed();
+            if (i == 0 && body.startsWith("\xEF\xBB\xBF"))
+                body = body.mid(3).trimmed(); // a UTF-8 mark left by a text editor
             if (body.startsWith('[')) {
                 const qsizetype close = body.indexOf(']');
                 const bool matching = close > 0 && sameName(body.mid(1, close - 1), kSection);

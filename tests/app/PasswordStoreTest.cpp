@@ -92,6 +92,7 @@ private slots:
         QTest::newRow("blanks around") << "  [Accesso]  \n  Valore =  " + v + "  \n";
         QTest::newRow("among other sections")
             << "[Prima]\nValore=00\n[Accesso]\nAltro=1\nValore=" + v + "\n[Dopo]\nValore=11\n";
+        QTest::newRow("UTF-8 mark before the section") << "\xEF\xBB\xBF[Accesso]\r\nValore=" + v + "\r\n";
         QTest::newRow("lower-case digits, odd digit, no final line end") << "[Accesso]\r\nValore=" + v.toLower() + "F";
     }
 

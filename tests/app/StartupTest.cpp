@@ -16,6 +16,27 @@
 #include <QTest>
 
 namespace {
+// Notes the order in which top-level windows come into being: each new widget posts itself
+// a polish request when it is constructed, and posted events arrive in the order posted.
+class CreationOrder : public QObject
+{
+public:
+    CreationOrder() { qApp->installEventFilter(this); }
+    ~CreationOrder() override { qApp->removeEventFilter(this); }
+    QList<QWidget*> windows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PolishRequest && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && !w->parentWidget() && !windows.contains(w))
+                windows << w;
+        }
+        return false;
+    }
+};
+
 QStringList visibleWindows()
 {
     QStringList titles;
@@ -65,7 +86,9 @@ private slots:
         TestProgramFolder folder;
         NoticeRecorder notices;
         QCOMPARE(visibleWindows(), QStringList());
+        CreationOrder order;
         AppWindows windows;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
         // The six working windows exist, hidden, before the first is shown.
         const QList<QWidget*> all{&windows.password(),       &windows.archiveList(),     &windows.startScreen(),
                                   &windows.changePassword(), &windows.archiveCreation(), &windows.editor()};
@@ -74,6 +97,7 @@ private slots:
             QVERIFY(!w->isVisible());
             QVERIFY(w->windowTitle().startsWith(u' '));
         }
+        QCOMPARE(order.windows, all);
         windows.start();
         QCOMPARE(visibleWindows(), QStringList{QStringLiteral(" Albumero - Autenticazione")});
         QCOMPARE(windows.password().size(), QSize(388, 405));
