@@ -677,20 +677,24 @@ void TfrmCartoline::valueBoxExit()
 bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::Enter: {
-        if (watched == m_chkInVendita) {
-            if (event->type() == QEvent::Enter)
-                setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
-            break;
-        }
+    case QEvent::Enter:
+        if (watched == m_chkInVendita)
+            setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
+        break;
+    case QEvent::MouseMove: {
+        // Movements over controls that do not follow the pointer reach here through their
+        // parents: only the background itself clears the status line.
         if (!watched->isWidgetType() || !isBackground(static_cast<QWidget*>(watched)))
             break;
-        // Movements over controls that do not report their own reach here through their
-        // parents; only the background itself clears the status line.
-        const auto* pointer = static_cast<QSinglePointEvent*>(event);
-        const QPoint at = mapFromGlobal(pointer->globalPosition().toPoint());
-        if (isBackground(childAt(at)))
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const QPoint inPanel = panel()->mapFromGlobal(global);
+        QWidget* under = nullptr; // outside the panel: the window itself
+        if (panel()->rect().contains(inPanel)) {
+            under = panel()->childAt(inPanel);
+            if (!under)
+                under = panel();
+        }
+        if (isBackground(under))
             setStatus(QString());
         break;
     }
