@@ -8,6 +8,7 @@
 #include "archive/Text.h"
 #include "ui/Notices.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +64,15 @@ void TfrmPassword::showEvent(QShowEvent* event)
     kit::FormWindow::showEvent(event);
     activateWindow();
     m_txtPassword->setFocus();
+}
+
+void TfrmPassword::closeEvent(QCloseEvent* event)
+{
+    // The window has no close box, but the desktop can still close it (a keyboard shortcut,
+    // the task bar); as the first window it then ends the program, never leaving it running
+    // with no window at all.
+    event->accept();
+    m_windows.quit();
 }
 
 bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)

@@ -215,11 +215,22 @@ private slots:
         QVERIFY(frame->isVisible());
     }
 
+    void esciEndsTheApplication_data()
+    {
+        QTest::addColumn<bool>("byDesktop");
+        QTest::newRow("Esci") << false;
+        QTest::newRow("closed by the desktop") << true;
+    }
+
     void esciEndsTheApplication()
     {
+        QFETCH(bool, byDesktop);
         Session s;
         QVERIFY(!s.windows->quitRequested());
-        QTest::mouseClick(s.button(s.login(), "cmdEsci"), Qt::LeftButton);
+        if (byDesktop)
+            s.login().close();
+        else
+            QTest::mouseClick(s.button(s.login(), "cmdEsci"), Qt::LeftButton);
         QVERIFY(s.windows->quitRequested());
         QVERIFY(!s.login().isVisible());
     }
