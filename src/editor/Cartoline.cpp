@@ -459,12 +459,12 @@ void TfrmCartoline::setBackPhoto(const QImage& image)
 
 QString TfrmCartoline::attachmentFile(int i) const
 {
-    return m_lblFiles.at(i)->text();
+    return text::trimmed(m_lblFiles.at(i)->text());
 }
 
 QString TfrmCartoline::attachmentDescription(int i) const
 {
-    return m_lblDescs.at(i)->text();
+    return text::trimmed(m_lblDescs.at(i)->text());
 }
 
 void TfrmCartoline::setAttachment(int i, const QString& file, const QString& description)

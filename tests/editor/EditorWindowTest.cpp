@@ -52,9 +52,16 @@ class EditorWindowTest : public QObject
     Q_OBJECT
 
 private slots:
-    void placeholdersAreCardSized()
+    // Every picture of the window is drawn: a misspelt resource would leave a blank button.
+    void picturesAreDrawn()
     {
         EditorFixture f;
+        const auto pictures = f.editor.findChildren<kit::Picture*>();
+        QCOMPARE(pictures.size(), 15 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
+        for (const kit::Picture* p : pictures) {
+            const QImage image = p->pixmap().toImage();
+            QVERIFY2(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0, qPrintable(p->objectName()));
+        }
         QCOMPARE(f.frontPlaceholder().size(), QSize(366, 260));
         QCOMPARE(f.backPlaceholder().size(), QSize(366, 260));
         QVERIFY(f.frontPlaceholder() != f.backPlaceholder());
