@@ -76,12 +76,11 @@ constexpr const char* kClosing[] = {"</table>", "</body>", "</html>"};
 
 } // namespace
 
-QString cellText(const QString& text)
+namespace {
+// Appends the trimmed text with & < > written as character references.
+void appendCellText(QString& out, const QString& text)
 {
-    const QString trimmed = text::trimmed(text);
-    QString out;
-    out.reserve(trimmed.size());
-    for (QChar c : trimmed) {
+    for (QChar c : text::trimmed(text)) {
         switch (c.unicode()) {
         case u'&':
             out += QLatin1String("&amp;");
@@ -96,6 +95,13 @@ QString cellText(const QString& text)
             out += c;
         }
     }
+}
+} // namespace
+
+QString cellText(const QString& text)
+{
+    QString out;
+    appendCellText(out, text);
     return out;
 }
 
@@ -122,7 +128,7 @@ void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>
         for (int c = 0; c < kColumnCount; ++c) {
             cell.clear();
             cell += cellStart;
-            cell += cellText(rows.cell(r, c));
+            appendCellText(cell, rows.cell(r, c));
             cell += cellEnd;
             visit(cell);
         }

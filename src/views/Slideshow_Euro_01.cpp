@@ -132,6 +132,10 @@ void TfrmSlideshow_Euro_01::showEvent(QShowEvent* event)
     panel()->setFixedSize(box);
     m_imgFoto->setGeometry(QRect(QPoint(0, 0), box));
     panel()->move((width() - box.width()) / 2, (height() - box.height()) / 2);
+    // The banner is drawn at the size it will be seen at, so it stays crisp on any screen.
+    m_banner =
+        kit::renderPicture(QStringLiteral(":/views_slideshow/banner.svg"), kBannerSize.scaled(box, Qt::KeepAspectRatio))
+            .toImage();
     m_imgFoto->setImage(m_banner);
     m_timer->start();
 }

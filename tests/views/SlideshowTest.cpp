@@ -87,7 +87,8 @@ private slots:
         Fixture f(3);
         QCOMPARE(f.window->windowTitle(), QStringLiteral(" Slide Show Figurine"));
         QCOMPARE(seen(*f.window), QStringLiteral("banner"));
-        QCOMPARE(f.window->banner().size(), QSize(677, 184) * qApp->devicePixelRatio());
+        const QSize banner = f.window->banner().size();
+        QVERIFY(qAbs(banner.width() * 184 - banner.height() * 677) <= 677); // the banner's proportions
         QCOMPARE(f.window->slidePosition(), QString());
         QVERIFY(f.window->timer()->isActive());
         QCOMPARE(f.window->timer()->interval(), 6000);
