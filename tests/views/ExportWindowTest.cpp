@@ -141,6 +141,20 @@ private slots:
         QVERIFY(QFile::exists(f.sheet.path)); // a missing archive file is created empty
     }
 
+    void unreadableArchiveFillsNothingSilently()
+    {
+        TestProgramFolder folder;
+        NoticeRecorder notices;
+        FakeCardSheet sheet;
+        sheet.path = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        QVERIFY(QDir().mkpath(sheet.path)); // a folder where the archive file should be
+        TfrmExpCartoline window(sheet, &sheet.window);
+        window.show();
+        QCOMPARE(window.grid()->model()->rowCount(), 10);
+        QVERIFY(window.grid()->model()->index(0, 1).data().toString().isEmpty());
+        QVERIFY(notices.verifyNoneLeft());
+    }
+
     void typedValueIsExportedButNeverStored()
     {
         Fixture f;
