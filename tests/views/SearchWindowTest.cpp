@@ -114,6 +114,9 @@ private slots:
             QVERIFY(f.find<QLineEdit>(box));
             QVERIFY(f.find<QLineEdit>(box)->text().isEmpty());
         }
+        // The window is left through its own buttons: Escape does not close it.
+        QTest::keyClick(f.find<QWidget>(kBoxes[0]), Qt::Key_Escape);
+        QVERIFY(f.window->isVisible());
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
