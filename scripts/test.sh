@@ -2,6 +2,11 @@
 # Installs what is missing, builds, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+# pdftotext reads back the printed summary report; LibreOffice Calc checks that the
+# spreadsheet export really opens as a worksheet. The tests skip those checks without them.
+extras=(poppler-utils)
+command -v soffice >/dev/null 2>&1 || extras+=(libreoffice-calc-nogui)
+scripts/setup.sh "${extras[@]}"
 scripts/build.sh
 ctest --test-dir build --output-on-failure

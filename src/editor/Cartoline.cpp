@@ -9,6 +9,10 @@
 #include "editor/PhotoBox.h"
 #include "editor/ValueNormalisation.h"
 #include "ui/Notices.h"
+#include "views/ExpCartoline.h"
+#include "views/InVendita.h"
+#include "views/Slideshow_Euro_01.h"
+#include "views/TrovaCartoline.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -724,4 +728,31 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return kit::FormWindow::eventFilter(watched, event);
+}
+
+// Companion windows: a fresh instance per use, owned by the editor, shown modally and
+// destroyed when it closes, so each starts from its initial state.
+void TfrmCartoline::cmdTrovaClick()
+{
+    TfrmTrovaCartoline window(*this, this);
+    window.setRoutingFlag(QStringLiteral("cartoline"));
+    window.exec();
+}
+
+void TfrmCartoline::cmdCercaDisponibiliClick()
+{
+    TfrmInVendita window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdEsportaClick()
+{
+    TfrmExpCartoline window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdSlideShowClick()
+{
+    TfrmSlideshow_Euro_01 window(*this, this);
+    window.exec();
 }

@@ -54,13 +54,13 @@ public slots:
     void btnFocusClick();
 
     // Commands that open companion windows.
-    void cmdTrovaClick() {}
-    void cmdCercaDisponibiliClick() {}
+    void cmdTrovaClick();
+    void cmdCercaDisponibiliClick();
     void cmdFileClick() {}
     void cmdAnteprimaClick() {}
     void cmdStampaClick() {}
-    void cmdEsportaClick() {}
-    void cmdSlideShowClick() {}
+    void cmdEsportaClick();
+    void cmdSlideShowClick();
     void cmdGuidaClick() {}
 
     // Photo panel commands.
