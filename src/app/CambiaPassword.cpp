@@ -51,7 +51,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(AppWindows& windows)
         const Row& r = rows[i];
         kit::label(p, QString::fromLatin1(r.label), QPoint(16, r.top), QString::fromUtf8(r.caption), verdana);
         boxes[i] = passwordkit::box(p, QString::fromLatin1(r.box), QRect(16, r.top + 21, 353, 22));
-        passwordkit::focusFrame(p, QString::fromLatin1(r.frame), QRect(12, r.top + 17, 361, 30), boxes[i]);
+        new kit::FocusFrame(p, QString::fromLatin1(r.frame), QRect(12, r.top + 17, 361, 30), boxes[i]);
         boxes[i]->installEventFilter(this);
         connect(boxes[i], &QLineEdit::textChanged, this, &TfrmCambiaPassword::updateOk);
     }
@@ -59,8 +59,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(AppWindows& windows)
     m_txtPasswordNew = boxes[1];
     m_txtConferma = boxes[2];
 
-    auto* cmdEsci = passwordkit::button(p, QStringLiteral("cmdEsci"), QRect(8, 350, 146, 32), QStringLiteral("Chiudi"));
-    m_cmdOK = passwordkit::button(p, QStringLiteral("cmdOK"), QRect(232, 350, 146, 32), QStringLiteral("OK"));
+    auto* cmdEsci = kit::button(p, QStringLiteral("cmdEsci"), QRect(8, 350, 146, 32), QStringLiteral("Chiudi"));
+    m_cmdOK = kit::button(p, QStringLiteral("cmdOK"), QRect(232, 350, 146, 32), QStringLiteral("OK"));
     m_cmdOK->setEnabled(false);
     m_lblMemory = kit::label(p, QStringLiteral("lblMemory"), QPoint(0, 0), QString());
     m_lblMemory->hide();
@@ -93,7 +93,7 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
 bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtPasswordOld || watched == m_txtPasswordNew || watched == m_txtConferma) {
-        if (event->type() == QEvent::KeyPress && passwordkit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
+        if (event->type() == QEvent::KeyPress && kit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
             // Enter walks the three boxes in a ring; it never runs the change.
             QLineEdit* next = watched == m_txtPasswordOld   ? m_txtPasswordNew
                               : watched == m_txtPasswordNew ? m_txtConferma

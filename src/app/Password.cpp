@@ -34,12 +34,12 @@ TfrmPassword::TfrmPassword(AppWindows& windows)
     kit::label(p, QStringLiteral("lblRigo05"), QPoint(36, 200), QStringLiteral("Immetti la password e premi OK."),
                verdana);
     m_txtPassword = passwordkit::box(p, QStringLiteral("txtPassword"), QRect(36, 222, 230, 22));
-    passwordkit::focusFrame(p, QStringLiteral("effPassword"), QRect(32, 218, 238, 30), m_txtPassword);
-    m_cmdOK = passwordkit::button(p, QStringLiteral("cmdOK"), QRect(280, 216, 49, 33), QStringLiteral("OK"));
+    new kit::FocusFrame(p, QStringLiteral("effPassword"), QRect(32, 218, 238, 30), m_txtPassword);
+    m_cmdOK = kit::button(p, QStringLiteral("cmdOK"), QRect(280, 216, 49, 33), QStringLiteral("OK"));
     m_cmdOK->setEnabled(false);
-    auto* cmdEsci = passwordkit::button(p, QStringLiteral("cmdEsci"), QRect(8, 338, 146, 32), QStringLiteral("Esci"));
-    auto* btnCambia = passwordkit::button(p, QStringLiteral("btnCambiaPassword"), QRect(205, 338, 146, 32),
-                                          QStringLiteral("Cambia password"));
+    auto* cmdEsci = kit::button(p, QStringLiteral("cmdEsci"), QRect(8, 338, 146, 32), QStringLiteral("Esci"));
+    auto* btnCambia = kit::button(p, QStringLiteral("btnCambiaPassword"), QRect(205, 338, 146, 32),
+                                  QStringLiteral("Cambia password"));
     m_lblMemory = kit::label(p, QStringLiteral("lblMemory"), QPoint(0, 0), QString());
     m_lblMemory->hide();
 
@@ -78,7 +78,7 @@ void TfrmPassword::closeEvent(QCloseEvent* event)
 bool TfrmPassword::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtPassword) {
-        if (event->type() == QEvent::KeyPress && passwordkit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
+        if (event->type() == QEvent::KeyPress && kit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
             if (!text::trimmed(m_txtPassword->text()).isEmpty())
                 cmdOKClick();
             return true;

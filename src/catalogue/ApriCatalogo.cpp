@@ -39,14 +39,6 @@ const QString kNotDeleted =
 const QString kRouteStart = QStringLiteral("avvio");
 const QString kRouteEditor = QStringLiteral("figurine");
 
-QFont pixelFont(const QString& family, int pixels, QFont::StyleHint hint = QFont::AnyStyle)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setStyleHint(hint);
-    return f;
-}
-
 QString countText(qsizetype n)
 {
     return QStringLiteral("Sono stati creati %1 archivi di figurine.").arg(n);
@@ -108,7 +100,7 @@ TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
     m_lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
 
     m_lblCreati = kit::label(p, QStringLiteral("lblCreati"), QRect(24, 537, 946, 24), countText(0),
-                             pixelFont(QStringLiteral("Verdana"), 12), Qt::AlignLeft | Qt::AlignTop);
+                             kit::pixelFont(QStringLiteral("Verdana"), 12), Qt::AlignLeft | Qt::AlignTop);
     QPalette green = m_lblCreati->palette();
     green.setColor(QPalette::WindowText, QColor::fromRgba(0xFF008000));
     m_lblCreati->setPalette(green);
@@ -159,7 +151,8 @@ void TfrmApriCatalogo::fill()
     m_lstFiles->clear();
 
     const QStringList names = archiveFileNames(ProgramFolder::path());
-    const QFont courier = pixelFont(QStringLiteral("Courier New"), 14, QFont::TypeWriter);
+    QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 14);
+    courier.setStyleHint(QFont::TypeWriter);
     const QBrush black(QColor::fromRgba(0xFF000000));
     for (const QString& name : names) {
         auto* item = new QListWidgetItem(name);

@@ -33,14 +33,6 @@ const QString kInserted = QStringLiteral("La scheda corrente \u00E8 stata inseri
 const QString kRewritten =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
-QFont pixelFont(const QString& family, int pixels, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 // One edit box of the sheet: its field, place and width (all 22 high), its label and the
 // label's place when it does not stand 18 above the box.
 struct BoxSpec
@@ -206,11 +198,6 @@ QImage placeholder(const char* picture)
     return image;
 }
 
-bool isReturn(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 // Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
 // digits and the comma, and Tab to move on.
 bool valueBoxAccepts(const QKeyEvent* key)
@@ -279,12 +266,12 @@ void TfrmCartoline::buildSheet()
     new kit::Picture(pan, QStringLiteral("bkgNomeArchivio"), {462, 96, 500, 22}, resource("banner"));
     m_lblNome =
         kit::label(pan, QStringLiteral("lblNome"), QRect(462, 96, 500, 22), QStringLiteral("NOME ARCHIVIO FIGURINE"),
-                   pixelFont(QStringLiteral("Verdana"), 13, true), Qt::AlignCenter);
+                   kit::pixelFont(QStringLiteral("Verdana"), 13, true), Qt::AlignCenter);
     m_lblNome->setStyleSheet(QStringLiteral("color: #FFFF00;"));
 
     // The twenty edit boxes and their labels.
-    const QFont boxFont = pixelFont(QStringLiteral("Verdana"), 12, true);
-    const QFont labelFont = pixelFont(QStringLiteral("Verdana"), 11, true);
+    const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
+    const QFont labelFont = kit::pixelFont(QStringLiteral("Verdana"), 11, true);
     for (const BoxSpec& spec : kBoxes) {
         const QPoint labelAt = spec.labelAt.isNull() ? QPoint(spec.x, spec.y - 18) : spec.labelAt;
         QLabel* l = kit::label(pan, QString::fromLatin1(spec.labelName), QRect(labelAt, QSize(spec.width, 16)),
@@ -307,17 +294,17 @@ void TfrmCartoline::buildSheet()
     m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
     m_chkInVendita->setObjectName(QStringLiteral("chkInVendita"));
     m_chkInVendita->setGeometry(858, 596, 103, 22);
-    m_chkInVendita->setFont(pixelFont(QStringLiteral("Verdana"), 12, true));
+    m_chkInVendita->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12, true));
     m_chkInVendita->installEventFilter(this);
 
     buildToolbar();
 
     m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(653, 34, 45, 24), QString(),
-                                pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
+                                kit::pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
     m_lblPosizione->setStyleSheet(QStringLiteral("color: #1F3F66;"));
 
     m_panInfo = kit::label(pan, QStringLiteral("panInfo"), QRect(24, 650, 946, 17), kDesignStatus,
-                           pixelFont(QStringLiteral("Tahoma"), 12, false));
+                           kit::pixelFont(QStringLiteral("Tahoma"), 12, false));
     m_panInfo->setStyleSheet(QStringLiteral("color: white;"));
 
     // The editor state that is not on show.
@@ -708,7 +695,7 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
         if (it == m_boxes.end())
             break;
         const Field f = Field(it - m_boxes.begin());
-        if (isReturn(key)) {
+        if (kit::isEnter(key->key())) {
             box(returnTarget(f))->setFocus(Qt::OtherFocusReason);
             return true;
         }

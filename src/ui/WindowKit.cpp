@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
 
@@ -188,6 +189,62 @@ QFont font(const QString& family, int pointSize, bool bold)
     QFont f(family, pointSize);
     f.setBold(bold);
     return f;
+}
+
+QFont pixelFont(const QString& family, int pixels, bool bold)
+{
+    QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(rect);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+FocusFrame::FocusFrame(QWidget* parent, const QString& name, const QRect& rect, QLineEdit* box)
+    : QWidget(parent), m_box(box)
+{
+    setObjectName(name);
+    setGeometry(rect);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    stackUnder(box);
+    hide();
+    box->installEventFilter(this);
+}
+
+void FocusFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::yellow);
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0, Qt::yellow);
+    shade.setColorAt(1, Qt::white);
+    p.setPen(QPen(QBrush(shade), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box) {
+        if (event->type() == QEvent::FocusIn)
+            show();
+        else if (event->type() == QEvent::FocusOut)
+            hide();
+    }
+    return false;
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QPoint& at, const QString& text, const QFont& f)

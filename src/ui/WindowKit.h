@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 
 // The small kit every window is built with: a window with a vertical gradient and a
 // centred fixed-size panel; controls placed by rectangles in panel coordinates; shapes,
@@ -16,7 +17,8 @@ namespace kit {
 constexpr QRgb kSteelBlue = 0xFF4682B4;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-enum class WindowKind {
+enum class WindowKind
+{
     FixedDialog, // client size fixed, no caption buttons, centred on screen
     Maximised,   // opens maximised with the ordinary border
 };
@@ -88,8 +90,7 @@ class Shape : public QWidget
 {
     Q_OBJECT
 public:
-    Shape(QWidget* parent, const QString& name, const QRect& rect, QColor top, QColor bottom = {},
-          QColor border = {});
+    Shape(QWidget* parent, const QString& name, const QRect& rect, QColor top, QColor bottom = {}, QColor border = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -125,11 +126,35 @@ private:
 // Renders a resource picture at a given size (SVG rendered crisply, bitmaps scaled).
 QPixmap renderPicture(const QString& resource, const QSize& size);
 
-QLabel* label(QWidget* parent, const QString& name, const QPoint& at, const QString& text,
-              const QFont& font = QFont());
-QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text,
-              const QFont& font = QFont(), Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* label(QWidget* parent, const QString& name, const QPoint& at, const QString& text, const QFont& font = QFont());
+QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text, const QFont& font = QFont(),
+              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 QFont font(const QString& family, int pointSize, bool bold = false);
+// A font sized in pixels, as the windows' layouts are; an empty family keeps the
+// application's font.
+QFont pixelFont(const QString& family, int pixels, bool bold = false);
+
+// A push button with the hand cursor that Enter in another control never presses.
+QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, const QString& text);
+
+// True for Enter on the main keyboard and on the keypad.
+bool isEnter(int key);
+
+// The focus frame laid under an edit box: yellow fill, outline shaded from yellow to
+// white, shown only while the box has the focus.
+class FocusFrame : public QWidget
+{
+    Q_OBJECT
+public:
+    FocusFrame(QWidget* parent, const QString& name, const QRect& rect, QLineEdit* box);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* m_box;
+};
 
 // The field highlight: alice-blue fill with a sky-blue outline, yellow while the box has
 // the focus.

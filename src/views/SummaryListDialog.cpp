@@ -36,8 +36,7 @@ bool isEnter(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return kit::isEnter(static_cast<const QKeyEvent*>(event)->key());
 }
 
 } // namespace
@@ -46,23 +45,10 @@ SummaryListDialog::SummaryListDialog(const kit::FormSpec& spec, CardSheet& sheet
     : kit::FormDialog(spec, parent), m_sheet(sheet), m_look(look)
 {}
 
-QFont SummaryListDialog::pixelFont(const QString& family, int pixels, bool bold)
-{
-    QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QPushButton* SummaryListDialog::button(QWidget* parent, const QString& name, const QRect& rect, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setGeometry(rect);
-    b->setFont(pixelFont(QStringLiteral("Verdana"), 12));
-    b->setCursor(Qt::PointingHandCursor);
-    // Enter in a box must never press a button of the dialog on its own.
-    b->setAutoDefault(false);
+    auto* b = kit::button(parent, name, rect, caption);
+    b->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12));
     b->installEventFilter(this);
     return b;
 }
@@ -84,7 +70,7 @@ void SummaryListDialog::buildListControls(QWidget* p)
     m_txtTrova = new QLineEdit(p);
     m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
     m_txtTrova->setGeometry(112, 122, 593, 22);
-    m_txtTrova->setFont(pixelFont(QStringLiteral("Verdana"), 12, true));
+    m_txtTrova->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12, true));
     m_txtTrova->installEventFilter(this);
     m_btnTrova = button(p, QStringLiteral("btnTrova"), QRect(710, 117, 105, 30), QStringLiteral("Trova"));
     connect(m_btnTrova, &QPushButton::clicked, this, &SummaryListDialog::btnTrovaClick);
@@ -94,7 +80,7 @@ void SummaryListDialog::buildListControls(QWidget* p)
     m_lstRecords = new QListWidget(p);
     m_lstRecords->setObjectName(QStringLiteral("lstRecords"));
     m_lstRecords->setGeometry(16, 176, 801, 273);
-    QFont courier = pixelFont(QStringLiteral("Courier New"), 12);
+    QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 12);
     courier.setStyleHint(QFont::TypeWriter);
     m_lstRecords->setFont(courier);
     QPalette palette = m_lstRecords->palette();
@@ -110,7 +96,7 @@ void SummaryListDialog::buildListControls(QWidget* p)
 
     auto* hint = kit::label(p, QStringLiteral("lblRigo03"), QRect(16, 454, 801, 22),
                             QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
-                            pixelFont({}, 12), Qt::AlignCenter);
+                            kit::pixelFont({}, 12), Qt::AlignCenter);
     hint->setStyleSheet(QStringLiteral("color: #DC143C;"));
 
     auto* close = button(p, QStringLiteral("btnChiudi"), QRect(8, 488, 150, 30), QStringLiteral("Chiudi"));

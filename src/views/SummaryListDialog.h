@@ -45,9 +45,6 @@ protected:
     QLineEdit* findBox() const { return m_txtTrova; }
     QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, const QString& caption);
 
-    // The fonts of the window's controls, sized in pixels.
-    static QFont pixelFont(const QString& family, int pixels, bool bold = false);
-
     void done(int result) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

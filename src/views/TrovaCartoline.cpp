@@ -45,32 +45,6 @@ const std::array<CriterionBox, cardsearch::kCriteriaCount> kBoxes = {{
     {"txtNote", {488, 421}, "Note:", "effCampo04"},
 }};
 
-// The highlight frame behind the box that has the focus: a yellow rectangle whose outline
-// fades from yellow to white.
-class FocusFrame : public QWidget
-{
-public:
-    FocusFrame(QWidget* parent, const QString& name, const QRect& rect) : QWidget(parent)
-    {
-        setObjectName(name);
-        setGeometry(rect);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::yellow);
-        QLinearGradient stroke(0, 0, 0, height());
-        stroke.setColorAt(0, Qt::yellow);
-        stroke.setColorAt(1, Qt::white);
-        p.setPen(QPen(QBrush(stroke), 1));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
 } // namespace
 
 TfrmTrovaCartoline::TfrmTrovaCartoline(CardSheet& sheet, QWidget* parent)
@@ -85,7 +59,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(CardSheet& sheet, QWidget* parent)
     buildListControls(results);
     m_lblTrovate =
         kit::label(results, QStringLiteral("lblTrovate"), QRect(168, 494, 497, 22),
-                   QStringLiteral("Il presente riepilogo contiene 0 schede"), pixelFont({}, 12), Qt::AlignCenter);
+                   QStringLiteral("Il presente riepilogo contiene 0 schede"), kit::pixelFont({}, 12), Qt::AlignCenter);
     m_lblTrovate->setStyleSheet(QStringLiteral("color: #008B8B;"));
     results->hide();
 
@@ -107,18 +81,18 @@ void TfrmTrovaCartoline::buildCriteriaPanel()
     new kit::Picture(p, QStringLiteral("icoTrova01"), QRect(24, 112, 98, 350),
                      QStringLiteral(":/views_search/search_column.svg"));
 
-    const QFont captionFont = pixelFont({}, 12);
-    const QFont boxFont = pixelFont(QStringLiteral("Verdana"), 12, true);
+    const QFont captionFont = kit::pixelFont({}, 12);
+    const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
     for (int i = 0; i < cardsearch::kCriteriaCount; ++i) {
         const CriterionBox& c = kBoxes[i];
         kit::label(p, QStringLiteral("lbl%1").arg(QLatin1String(c.box + 3)), c.at - QPoint(0, 21),
                    QString::fromUtf8(c.caption), captionFont);
-        m_frames[i] = new FocusFrame(p, QLatin1String(c.frame), QRect(c.at - QPoint(4, 4), QSize(328, 30)));
         auto* box = new QLineEdit(p);
         box->setObjectName(QLatin1String(c.box));
         box->setGeometry(QRect(c.at, kBoxSize));
         box->setFont(boxFont);
         box->installEventFilter(this);
+        new kit::FocusFrame(p, QLatin1String(c.frame), QRect(c.at - QPoint(4, 4), QSize(328, 30)), box);
         m_boxes[i] = box;
     }
 
@@ -129,7 +103,7 @@ void TfrmTrovaCartoline::buildCriteriaPanel()
     connect(search, &QPushButton::clicked, this, &TfrmTrovaCartoline::btnCercaClick);
 
     m_lblAttendere = kit::label(p, QStringLiteral("lblAttendere"), QPoint(177, 494),
-                                QStringLiteral("Ricerca schede in corso. Attendere..."), pixelFont({}, 12));
+                                QStringLiteral("Ricerca schede in corso. Attendere..."), kit::pixelFont({}, 12));
     m_lblAttendere->setStyleSheet(QStringLiteral("color: #008B8B;"));
     m_lblAttendere->hide();
     m_lblConta = kit::label(p, QStringLiteral("lblConta"), QPoint(400, 494), QStringLiteral("0"));
@@ -176,15 +150,9 @@ bool TfrmTrovaCartoline::eventFilter(QObject* watched, QEvent* event)
     if (it != m_boxes.end()) {
         const int i = int(it - m_boxes.begin());
         switch (event->type()) {
-        case QEvent::FocusIn:
-            m_frames[i]->show();
-            break;
-        case QEvent::FocusOut:
-            m_frames[i]->hide();
-            break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (kit::isEnter(key)) {
                 // Enter moves on to the next box (the last wraps to the first); it does not search.
                 m_boxes[(i + 1) % m_boxes.size()]->setFocus();
                 return true;

@@ -34,7 +34,6 @@ private:
 
     QWidget* m_panAvvio = nullptr;
     std::array<class QLineEdit*, 10> m_boxes{};
-    std::array<QWidget*, 10> m_frames{};
     QLabel* m_lblAttendere = nullptr;
     QLabel* m_lblConta = nullptr;
     QLabel* m_lblMemory = nullptr;
