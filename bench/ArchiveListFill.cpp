@@ -1,5 +1,6 @@
 // The archive list on a crowded program folder: collecting and sorting the archive names,
 // and the whole fill of the window when it is shown (list entries and count label).
+#include "BenchSupport.h"
 #include "app/AppWindows.h"
 #include "app/Avvio.h"
 #include "app/ProgramFolder.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
@@ -68,16 +68,5 @@ BENCHMARK(BM_ShowArchiveList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    // The windows need an application; they are never put on a screen.
-    int qtArgc = 3;
-    char platform[] = "-platform";
-    char offscreen[] = "offscreen";
-    char* qtArgv[] = {argv[0], platform, offscreen, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The export window on a large archive: reading 100 000 cards into the grid model and
 // writing the export document from it.
+#include "BenchSupport.h"
 #include "archive/CardRecord.h"
 #include "editor/CardSheet.h"
 #include "views/ExpCartoline.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -37,11 +37,7 @@ struct LargeArchive
     LargeArchive()
     {
         path = dir.filePath(QStringLiteral("Grande.alb"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        QByteArray block;
-        for (int i = 1; i <= kCards; ++i) {
+        bench::writeArchive(path, kCards, [](int i) {
             card::CardRecord r;
             r[card::Denominazione] = QStringLiteral("Giocatore numero %1 della collezione").arg(i);
             r[card::Tipologia] = QStringLiteral("Squadra %1").arg(i % 97);
@@ -60,14 +56,8 @@ struct LargeArchive
             r[card::Periodo] = QStringLiteral("Pagina %1").arg(i % 60);
             r[card::Note] = QStringLiteral("Nota <%1> & altro").arg(i);
             r[card::InVendita] = i % 2 ? card::forSaleYes() : card::forSaleNo();
-            block += card::encodeRecord(r);
-            if (block.size() > 4 * 1024 * 1024) {
-                file.write(block);
-                block.clear();
-            }
-        }
-        file.write(block);
-        file.close();
+            return r;
+        });
     }
 };
 
@@ -122,31 +112,10 @@ void BM_WriteExportDocument(benchmark::State& state)
 }
 BENCHMARK(BM_WriteExportDocument)->Unit(benchmark::kMillisecond);
 
-// The editor state the export window reads: only the archive path matters to it.
-class ArchiveSheet : public CardSheet
-{
-public:
-    QWidget window;
-    QString path;
-    QWidget* sheetWindow() override { return &window; }
-    QString archivePath() const override { return path; }
-    QString archiveName() const override { return QStringLiteral("Grande"); }
-    QString position() const override { return {}; }
-    card::CardRecord sheetRecord() const override { return {}; }
-    void showCard(const card::CardRecord&, int) override {}
-    QImage frontPhoto() const override { return {}; }
-    QImage backPhoto() const override { return {}; }
-    void setFrontPhoto(const QImage&) override {}
-    void setBackPhoto(const QImage&) override {}
-    QString attachmentFile(int) const override { return {}; }
-    QString attachmentDescription(int) const override { return {}; }
-    void setAttachment(int, const QString&, const QString&) override {}
-};
-
 // The whole window: created, shown (which reads the archive into the grid) and painted once.
 void BM_OpenExportWindow(benchmark::State& state)
 {
-    ArchiveSheet sheet;
+    bench::Sheet sheet;
     sheet.path = archive().path;
     for (auto _ : state) {
         TfrmExpCartoline window(sheet, &sheet.window);
@@ -162,11 +131,5 @@ BENCHMARK(BM_OpenExportWindow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Listing a large archive in the search and for-sale windows: reading and filtering the
 // cards, sorting their summary lines and filling the list, for an archive of 100 000 cards
 // written into a temporary folder.
+#include "BenchSupport.h"
 #include "archive/CardArchive.h"
 #include "editor/CardSheet.h"
 #include "views/CardSearch.h"
@@ -13,33 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kCards = 100000;
-
-// A card sheet that only knows the archive path and counts the cards brought back.
-class BenchSheet : public CardSheet
-{
-public:
-    QWidget window;
-    QString path;
-    int shown = 0;
-    QWidget* sheetWindow() override { return &window; }
-    QString archivePath() const override { return path; }
-    QString archiveName() const override { return QStringLiteral("Bench"); }
-    QString position() const override { return {}; }
-    card::CardRecord sheetRecord() const override { return {}; }
-    void showCard(const card::CardRecord&, int) override { ++shown; }
-    QImage frontPhoto() const override { return {}; }
-    QImage backPhoto() const override { return {}; }
-    void setFrontPhoto(const QImage&) override {}
-    void setBackPhoto(const QImage&) override {}
-    QString attachmentFile(int) const override { return {}; }
-    QString attachmentDescription(int) const override { return {}; }
-    void setAttachment(int, const QString&, const QString&) override {}
-};
 
 // The archive: varied names, teams, years and codes; every other card for sale.
 const QString& archivePath()
@@ -50,11 +28,8 @@ const QString& archivePath()
         const QStringList surnames = {"Rossi",  "Bianchi", "Verdi", "Esposito", "Romano", "Colombo", "Ricci",
                                       "Marino", "Greco",   "Bruno", "Gallo",    "Conti",  "De Luca", "Mancini"};
         const QStringList teams = {"Juventus", "Milan", "Inter", "Roma", "Lazio", "Napoli", "Torino", "Genoa"};
-        QFile file(p);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot write the benchmark archive");
-        QByteArray block;
-        for (int i = 0; i < kCards; ++i) {
+        bench::writeArchive(p, kCards, [&](int n) {
+            const int i = n - 1;
             card::CardRecord r;
             r[card::Denominazione] = QStringLiteral("%1 %2").arg(surnames[i % surnames.size()]).arg(i * 7919 % kCards);
             r[card::Tipologia] = teams[i % teams.size()];
@@ -64,14 +39,8 @@ const QString& archivePath()
             r[card::Valore] = QStringLiteral("%1,50").arg(i % 100);
             r[card::Note] = QStringLiteral("Nota della figurina numero %1").arg(i);
             r[card::InVendita] = i % 2 ? card::forSaleYes() : card::forSaleNo();
-            block += card::encodeRecord(r);
-            if (block.size() > (8 << 20)) {
-                file.write(block);
-                block.clear();
-            }
-        }
-        file.write(block);
-        file.close();
+            return r;
+        });
         return p;
     }();
     return path;
@@ -94,7 +63,7 @@ BENCHMARK(BM_CollectAndSortAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 // "Cerca" with every box blank: the whole archive listed in the search window.
 void BM_SearchWindowAllCards(benchmark::State& state)
 {
-    BenchSheet sheet;
+    bench::Sheet sheet;
     sheet.path = archivePath();
     for (auto _ : state) {
         TfrmTrovaCartoline window(sheet, nullptr);
@@ -110,7 +79,7 @@ BENCHMARK(BM_SearchWindowAllCards)->Unit(benchmark::kMillisecond)->Iterations(3)
 // Two criteria, one of them matching about one card in fourteen.
 void BM_SearchWindowTwoCriteria(benchmark::State& state)
 {
-    BenchSheet sheet;
+    bench::Sheet sheet;
     sheet.path = archivePath();
     for (auto _ : state) {
         TfrmTrovaCartoline window(sheet, nullptr);
@@ -127,7 +96,7 @@ BENCHMARK(BM_SearchWindowTwoCriteria)->Unit(benchmark::kMillisecond)->Iterations
 // The for-sale window shown: half the archive listed.
 void BM_ForSaleWindow(benchmark::State& state)
 {
-    BenchSheet sheet;
+    bench::Sheet sheet;
     sheet.path = archivePath();
     for (auto _ : state) {
         TfrmInVendita window(sheet, nullptr);
@@ -159,17 +128,5 @@ BENCHMARK(BM_FindCardsOfLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    // The windows need an application; they are never put on a screen.
-    int qtArgc = 3;
-    char platform[] = "-platform";
-    char offscreen[] = "offscreen";
-    char* qtArgv[] = {argv[0], platform, offscreen, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    archivePath(); // written once, before any timing
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run(argc, argv, [] { archivePath(); }); // the archive is written before any timing
 }
