@@ -609,7 +609,12 @@ bool TfrmCartoline::requiredFieldsFilled()
 void TfrmCartoline::cmdSalvaClick()
 {
     // The box being edited finishes first: the value box normalises its text on leaving.
+    // Qt sends no focus events to a window that is not active, so the value box is also
+    // finished here directly (normalising twice gives the same text).
+    const bool leavingValue = focusWidget() == box(card::Valore);
     m_btnFocus->setFocus();
+    if (leavingValue)
+        valueBoxExit();
     if (!requiredFieldsFilled())
         return;
 
@@ -696,7 +701,13 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
             break;
         const Field f = Field(it - m_boxes.begin());
         if (kit::isEnter(key->key())) {
-            box(returnTarget(f))->setFocus(Qt::OtherFocusReason);
+            if (f == card::Valore)
+                valueBoxExit(); // as above: also when the window is not active
+            // Moving on selects the next box's text, as Tab does, so typing replaces it
+            // (the value box's "0,00" is not extended into "0,0012").
+            QLineEdit* next = box(returnTarget(f));
+            next->setFocus(Qt::TabFocusReason);
+            next->selectAll();
             return true;
         }
         if (f == card::Valore && !valueBoxAccepts(key))

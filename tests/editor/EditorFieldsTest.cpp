@@ -147,6 +147,38 @@ private slots:
         QCOMPARE(value->text(), result);
     }
 
+    // Reaching a box by Return selects its text, so typing replaces "0,00" in the value
+    // box; and leaving by Return or by saving normalises even while the window is not the
+    // active one (no focus events reach it then).
+    void typingAfterReturnReplacesTheValue_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::newRow("active window") << true;
+        QTest::newRow("inactive window") << false;
+    }
+    void typingAfterReturnReplacesTheValue()
+    {
+        QFETCH(bool, active);
+        EditorFixture f;
+        if (active)
+            QVERIFY(f.active());
+        else
+            QApplication::setActiveWindow(nullptr);
+        f.box(card::Anno)->setFocus();
+        QTest::keyClick(f.box(card::Anno), Qt::Key_Return);
+        QLineEdit* value = f.box(card::Valore);
+        QTest::keyClicks(value, QStringLiteral("12,5"));
+        QCOMPARE(value->text(), QStringLiteral("12,5"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(value->text(), QStringLiteral("12,50"));
+
+        value->setFocus();
+        value->setText(QStringLiteral("0,125"));
+        f.click("cmdSalva"); // required fields are empty: a warning, but the value has left
+        QCOMPARE(value->text(), QStringLiteral("0,13"));
+        f.notices.take();
+    }
+
     void shownValueIsNotNormalised()
     {
         EditorFixture f;
