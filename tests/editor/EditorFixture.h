@@ -4,7 +4,7 @@
 #include "archive/CardArchive.h"
 #include "archive/PhotoFiles.h"
 #include "editor/Cartoline.h"
-#include "editor/PhotoBox.h"
+#include "ui/PhotoBox.h"
 #include "support/TestKit.h"
 
 #include <QApplication>

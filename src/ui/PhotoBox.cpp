@@ -1,4 +1,4 @@
-#include "editor/PhotoBox.h"
+#include "ui/PhotoBox.h"
 
 #include <QPainter>
 
