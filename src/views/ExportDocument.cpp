@@ -181,7 +181,9 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
         if (ok && file.write(block) != block.size())
             ok = false;
     });
-    if (!ok)
+    // commit() does not see a short write of the last buffered bytes (a full disk), so the
+    // buffer is flushed here and its outcome checked before the file replaces the old one.
+    if (!ok || !file.flush())
         return failed();
     if (!file.commit()) {
         if (error)

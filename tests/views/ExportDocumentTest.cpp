@@ -1,5 +1,6 @@
 #include "views/ExportDocument.h"
 #include "ExportFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "views/ExportGridModel.h"
@@ -129,6 +130,39 @@ private slots:
             QVERIFY(!error.isEmpty());
         }
         QCOMPARE(readAll(path), before);
+    }
+
+    void fullDiskKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        // A small document stays in the file's buffer until it is committed; a large one is
+        // written at once. Either way the disk filling up must be seen.
+        QTest::newRow("buffered") << 10;
+        QTest::newRow("written at once") << 400;
+    }
+
+    void fullDiskKeepsThePreviousFile()
+    {
+        QFETCH(int, rowCount);
+        TestProgramFolder folder;
+        ListRows rows;
+        rows.rows.resize(1);
+        const QString path = ExportDocument::filePath();
+        QVERIFY(ExportDocument::writeFile(path, rows));
+        const QByteArray before = readAll(path);
+
+        rows.rows.resize(rowCount);
+        for (auto& row : rows.rows)
+            row[0] = QStringLiteral("Giocatore");
+        QVERIFY(ExportDocument::document(rows).size() > 4096);
+        bool written = true;
+        {
+            FileSizeLimit limit(4096);
+            written = ExportDocument::writeFile(path, rows);
+        }
+        QVERIFY(!written);
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
     }
 
     void directoryInPlaceOfTheFile()
