@@ -6,61 +6,14 @@
 #include "archive/Text.h"
 #include "editor/CardSheet.h"
 #include "ui/Notices.h"
+#include "ui/PhotoBox.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
-
-namespace slideshow_detail {
-
-// A picture box that draws its image fitted into the box with the proportions kept, centred,
-// and reports a left click.
-class PhotoBox : public QWidget
-{
-    Q_OBJECT
-public:
-    PhotoBox(QWidget* parent, const QString& name) : QWidget(parent) { setObjectName(name); }
-
-    void setImage(const QImage& image)
-    {
-        m_image = image;
-        m_scaled = {};
-        update();
-    }
-    const QImage& image() const { return m_image; }
-
-signals:
-    void clicked();
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (m_image.isNull())
-            return;
-        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-        if (m_scaled.size() != fitted)
-            m_scaled = QPixmap::fromImage(m_image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        QPainter p(this);
-        p.drawPixmap((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, m_scaled);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            emit clicked();
-    }
-
-private:
-    QImage m_image;
-    QPixmap m_scaled; // the image at its drawn size, made once per image and size
-};
-
-} // namespace slideshow_detail
-
-using slideshow_detail::PhotoBox;
 
 namespace {
 
@@ -85,8 +38,7 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CardSheet& sheet, QWidget* parent)
     Formats::applyProcessFormats();
     QWidget* pan = panel();
 
-    m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"));
-    m_imgFoto->setGeometry(pan->rect());
+    m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"), pan->rect());
     m_imgFoto->setCursor(Qt::PointingHandCursor);
 
     m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QPoint(0, 0), QString());
@@ -107,7 +59,8 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CardSheet& sheet, QWidget* parent)
     m_timer->setInterval(kIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &TfrmSlideshow_Euro_01::timerTick);
 
-    connect(m_imgFoto, &PhotoBox::clicked, this, &QDialog::reject);
+    // A click on the picture or on the panel around it closes the window.
+    m_imgFoto->installEventFilter(this);
     pan->installEventFilter(this);
 }
 
@@ -149,10 +102,13 @@ void TfrmSlideshow_Euro_01::hideEvent(QHideEvent* event)
 
 bool TfrmSlideshow_Euro_01::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == panel() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        reject();
-        return true;
+    if ((watched == panel() || watched == m_imgFoto) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+            reject();
+            return true;
+        }
     }
     return kit::FormDialog::eventFilter(watched, event);
 }
@@ -221,5 +177,3 @@ void TfrmSlideshow_Euro_01::showPhoto(int position)
     }
     m_imgFoto->setImage(photo.isNull() ? m_banner : photo);
 }
-
-#include "Slideshow_Euro_01.moc"

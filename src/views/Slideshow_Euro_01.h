@@ -5,11 +5,8 @@
 #include <QImage>
 
 class CardSheet;
-class QTimer;
-
-namespace slideshow_detail {
 class PhotoBox;
-}
+class QTimer;
 
 // The slideshow: the front photos of the open archive, one at a time and nearly as large as
 // the screen, changing every interval and starting again after the last card, until the
@@ -44,7 +41,7 @@ private:
 
     CardSheet& m_sheet;
     QImage m_banner;
-    slideshow_detail::PhotoBox* m_imgFoto = nullptr;
+    PhotoBox* m_imgFoto = nullptr;
     QLabel* m_lblPosizione = nullptr;
     QTimer* m_timer = nullptr;
     bool m_stepRunning = false; // a step is running (its notice may be open)
