@@ -50,9 +50,10 @@ QStringList archiveFileNames(const QString& folder)
 {
     // Files only (links to files included), no sub-folders. The extension is compared here
     // rather than through a name filter, so the match ignores letter case on every file
-    // system and a longer extension such as ".albx" never matches.
+    // system and a longer extension such as ".albx" never matches. Hidden files count too:
+    // an archive whose name begins with a dot is hidden on some systems but is still one.
     QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();

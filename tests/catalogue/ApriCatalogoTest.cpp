@@ -53,6 +53,7 @@ private slots:
     void cleanup();
 
     void listsOnlyArchivesSorted();
+    void nameBeginningWithADotIsListed();
     void entriesAreCourierBlack();
     void refillsOnEveryShow();
     void refusesOpenAndDelete_data();
@@ -143,6 +144,16 @@ void ApriCatalogoTest::listsOnlyArchivesSorted()
     QCOMPARE(list().findChild<QLabel*>("lblFile")->text(), m_folder->path());
     QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
     QCOMPARE(archiveFileNames(m_folder->path()), expected);
+}
+
+// The creation window accepts a name that begins with a dot; on systems where such a file
+// counts as hidden the archive must still be listed and open.
+void ApriCatalogoTest::nameBeginningWithADotIsListed()
+{
+    touch(m_folder->file(".Riserva.alb"));
+    showList();
+    QCOMPARE(entries(), QStringList{".Riserva.alb"});
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 1 archivi di figurine."));
 }
 
 void ApriCatalogoTest::entriesAreCourierBlack()
