@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <stdexcept>
+#include <utility>
 
 namespace Clock {
 
@@ -132,9 +133,14 @@ void print(QPagedPaintDevice& device, const QString& title, const QStringList& l
     const QFont lineFont = reportFont(QStringLiteral("Courier New"), 8, false, QFont::TypeWriter);
     const QFont footerFont = reportFont(QStringLiteral("Verdana"), 8, true, QFont::SansSerif);
 
+    // Only the pages chosen in the print dialog are printed (all of them when none were chosen).
+    const QPageRanges chosen = device.pageRanges();
+    bool first = true;
     for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (!chosen.isEmpty() && !chosen.contains(int(i + 1)))
+            continue;
         const Page& page = pages.at(i);
-        if (i > 0)
+        if (!std::exchange(first, false))
             device.newPage();
         double y = 0.0;
         if (page.title) {

@@ -3,6 +3,7 @@
 
 #include "views/SummaryReport.h"
 
+#include <QPageRanges>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -134,6 +135,29 @@ private slots:
         QVERIFY(!first.contains(QStringLiteral("Stampa eseguita")));
         QCOMPARE(second.count(footer), 1);
         QVERIFY2(second.indexOf(footer) > second.indexOf(QStringLiteral("Riga 100")), "footer after the last line");
+    }
+
+    // The pages chosen in the print dialog are the only ones printed.
+    void printsOnlyTheChosenPages()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("pagina2.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QPageRanges second;
+            second.addPage(2);
+            writer.setPageRanges(second);
+            SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in archivio"), numberedLines(100));
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdfinfo/pdftotext (poppler-utils) are not installed: the PDF's pages are not checked");
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        const QString page = pageText(pdf, 1);
+        QVERIFY(!page.contains(QStringLiteral("Riepilogo figurine in archivio")));
+        QVERIFY(page.contains(QStringLiteral("Riga 054 [DATE] fine")));
+        QVERIFY(page.contains(QStringLiteral("Stampa eseguita in data ")));
     }
 
     void printsAnEmptyList()
