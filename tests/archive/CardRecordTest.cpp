@@ -1,5 +1,5 @@
-#include "archive/CardArchive.h"
 #include "archive/CardRecord.h"
+#include "archive/CardArchive.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -33,12 +33,18 @@ private slots:
 
         QTest::newRow("for sale yes") << QStringLiteral("S\u00EC") << 2 << QByteArray("\x02\x53\xEC", 3);
         QTest::newRow("for sale no") << QStringLiteral("No") << 2 << QByteArray("\x02\x4E\x6F", 3);
-        QTest::newRow("e grave is E8") << QStringLiteral("caff\u00E8") << 250 << QByteArray("\x05" "caff\xE8");
+        QTest::newRow("e grave is E8") << QStringLiteral("caff\u00E8") << 250
+                                       << QByteArray("\x05"
+                                                     "caff\xE8");
         QTest::newRow("euro sign") << QStringLiteral("\u20AC") << 12 << QByteArray("\x01\x80", 2);
         QTest::newRow("blanks around removed") << QStringLiteral("  Juventus  ") << 50 << QByteArray("\x08Juventus");
         QTest::newRow("controls around removed") << QStringLiteral("\t\r\nRoma\x01") << 50 << QByteArray("\x04Roma");
-        QTest::newRow("cut to capacity") << QStringLiteral("19701") << 4 << QByteArray("\x04" "1970");
-        QTest::newRow("outside cp1252") << QStringLiteral("a\u4E2Db\U0001F600") << 50 << QByteArray("\x04" "a?b?");
+        QTest::newRow("cut to capacity") << QStringLiteral("19701") << 4
+                                         << QByteArray("\x04"
+                                                       "1970");
+        QTest::newRow("outside cp1252") << QStringLiteral("a\u4E2Db\U0001F600") << 50
+                                        << QByteArray("\x04"
+                                                      "a?b?");
         QTest::newRow("empty") << QString() << 10 << QByteArray(1, '\0');
     }
 
@@ -51,7 +57,8 @@ private slots:
         QCOMPARE(field.size(), capacity + 1);
         QCOMPARE(field.left(expected.size()), expected);
         QCOMPARE(field.mid(expected.size()), QByteArray(capacity + 1 - expected.size(), '\0'));
-        QCOMPARE(decodeField(field.constData(), capacity), text.isEmpty() ? QString() : decodeField(expected.constData(), capacity));
+        QCOMPARE(decodeField(field.constData(), capacity),
+                 text.isEmpty() ? QString() : decodeField(expected.constData(), capacity));
     }
 
     void longNameKeepsItsFirst120Characters()
@@ -187,11 +194,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.rewrite(2, fixtures::card(2)));
     }
 
+    // A write the disk cannot take (/dev/full answers every write with "no space left") is
+    // an error for the caller, never a card reported as stored.
+    void fullDiskWriteIsAnError()
+    {
+        const QString full = QStringLiteral("/dev/full");
+        if (!QFileInfo::exists(full))
+            QSKIP("no device that is always full on this system");
+        auto save = [&] {
+            CardArchive archive(full);
+            archive.append(fixtures::card(1));
+            archive.close();
+        };
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, save());
+    }
+
     void readOnlyFileCannotBeOpened()
     {
         TestProgramFolder folder;
         const QString path = folder.file(QStringLiteral("Sola lettura.alb"));
-        { CardArchive(path).append(fixtures::card(1)); }
+        {
+            CardArchive(path).append(fixtures::card(1));
+        }
         QFile::setPermissions(path, QFile::ReadOwner);
         if (QFileInfo(path).isWritable())
             QSKIP("running with rights that ignore file permissions");
