@@ -14,6 +14,32 @@
 // exported and the three kinds of for-sale flag ("Sì", "No", empty).
 namespace exportfixtures {
 
+// The 21 exported column headers, in order, as a spreadsheet shows them.
+inline QStringList exportedHeaders()
+{
+    return {"Nome giocatore",
+            "Squadra",
+            "Nazionalit\u00e0",
+            "Data di nascita",
+            "Numero di maglia",
+            "Ruolo in campo",
+            "Descrizione figurina",
+            "Anno di uscita",
+            "Valore economico",
+            "Dimensioni",
+            "Valutazione personale",
+            "Rarit\u00e0",
+            "Codice figurina",
+            "Posizione in album",
+            "Descrizione retro",
+            "Provenienza",
+            "Data acquisizione",
+            "Stato conservazione",
+            "Luogo conservazione",
+            "Note",
+            "In vendita"};
+}
+
 inline std::vector<card::CardRecord> threeCards()
 {
     using namespace card;

@@ -86,27 +86,7 @@ private slots:
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
 
         QCOMPARE(lines.size(), 4);
-        QCOMPARE(splitCsvLine(lines[0]), QStringList({"Nome giocatore",
-                                                      "Squadra",
-                                                      "Nazionalit\u00e0",
-                                                      "Data di nascita",
-                                                      "Numero di maglia",
-                                                      "Ruolo in campo",
-                                                      "Descrizione figurina",
-                                                      "Anno di uscita",
-                                                      "Valore economico",
-                                                      "Dimensioni",
-                                                      "Valutazione personale",
-                                                      "Rarit\u00e0",
-                                                      "Codice figurina",
-                                                      "Posizione in album",
-                                                      "Descrizione retro",
-                                                      "Provenienza",
-                                                      "Data acquisizione",
-                                                      "Stato conservazione",
-                                                      "Luogo conservazione",
-                                                      "Note",
-                                                      "In vendita"}));
+        QCOMPARE(splitCsvLine(lines[0]), exportedHeaders());
         QCOMPARE(splitCsvLine(lines[1]), QStringList({"Giovanni Rivera",
                                                       "Milan",
                                                       "Italia",

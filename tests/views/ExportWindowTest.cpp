@@ -97,28 +97,7 @@ private slots:
         QCOMPARE(m->index(1, 20).data().toString(), QStringLiteral("Valore < 5 euro > 2"));
         QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 21);
 
-        const QStringList headers = {"N.",
-                                     "Nome giocatore",
-                                     "Squadra",
-                                     "Nazionalit\u00e0",
-                                     "Data di nascita",
-                                     "Numero di maglia",
-                                     "Ruolo in campo",
-                                     "Descrizione figurina",
-                                     "Anno di uscita",
-                                     "Valore economico",
-                                     "Dimensioni",
-                                     "Valutazione personale",
-                                     "Rarit\u00e0",
-                                     "Codice figurina",
-                                     "Posizione in album",
-                                     "Descrizione retro",
-                                     "Provenienza",
-                                     "Data acquisizione",
-                                     "Stato conservazione",
-                                     "Luogo conservazione",
-                                     "Note",
-                                     "In vendita"};
+        const QStringList headers = QStringList{"N."} + exportedHeaders();
         const QList<int> widths = {60,  250, 200, 200, 180, 180, 280, 380, 180, 180, 200,
                                    300, 200, 220, 280, 380, 250, 180, 200, 250, 350, 120};
         const QSet<int> editable = {2, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};

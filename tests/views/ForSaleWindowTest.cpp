@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -49,13 +48,7 @@ struct ForSaleFixture
 
     QListWidget* list() const { return window->findChild<QListWidget*>(QStringLiteral("lstRecords")); }
     void click(const QString& button) { QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton); }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const QString& line : window->lines())
-            out.append(summaryfixtures::nameOf(line));
-        return out;
-    }
+    QStringList names() const { return summaryfixtures::namesOf(window->lines()); }
 };
 
 } // namespace
@@ -198,10 +191,7 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the printed text is not checked");
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString text = summaryfixtures::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Riepilogo figurine in vendita")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Zoff [1]")));
     }

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -61,13 +60,7 @@ struct SearchFixture
 
     void type(const QString& box, const QString& text) { find<QLineEdit>(box)->setText(text); }
     void click(const QString& button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    QStringList names() const
-    {
-        QStringList out;
-        for (const QString& line : window->lines())
-            out.append(summaryfixtures::nameOf(line));
-        return out;
-    }
+    QStringList names() const { return summaryfixtures::namesOf(window->lines()); }
 };
 
 QList<card::CardRecord> searchCards()
@@ -369,10 +362,7 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the printed text is not checked");
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(30000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString text = summaryfixtures::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Riepilogo figurine in archivio")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Paolo Rossi")));
         QVERIFY(text.indexOf(QStringLiteral("Abc Xyz")) < text.indexOf(QStringLiteral("Xyz Primo")));

@@ -4,7 +4,9 @@
 #include "archive/CardRecord.h"
 
 #include <QList>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // Small archives for the tests of the summary lines and the list windows.
 namespace summaryfixtures {
@@ -40,6 +42,36 @@ inline QString writeArchive(const QString& path, const QList<card::CardRecord>& 
 inline QString nameOf(const QString& line)
 {
     return line.left(28).trimmed();
+}
+
+// The players' names of the lines, in their order.
+inline QStringList namesOf(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        out.append(nameOf(line));
+    return out;
+}
+
+// Runs a poppler tool and returns its output; empty when it failed.
+inline QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a printed PDF as laid out on its pages (one page, or all of them when `page` is
+// 0); compatibility forms folded, so a ligature such as "fi" reads as its letters.
+inline QString pdfText(const QString& pdf, int page = 0)
+{
+    QStringList args = {QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    return runTool(QStringLiteral("pdftotext"), args).normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace summaryfixtures

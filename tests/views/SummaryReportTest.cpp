@@ -1,11 +1,11 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
+#include "views/SummaryFixtures.h"
 #include "views/SummaryReport.h"
 
 #include <QPageRanges>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,23 +13,8 @@
 
 namespace {
 
-// Runs a poppler tool and returns its output; empty when it failed.
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of one page; compatibility forms folded, so a ligature such as "fi" reads as its letters.
-QString pageText(const QString& pdf, int page)
-{
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                                 QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")})
-        .normalized(QString::NormalizationForm_KC);
-}
+using summaryfixtures::pdfText;
+using summaryfixtures::runTool;
 
 QStringList numberedLines(int n)
 {
@@ -123,8 +108,8 @@ private slots:
         QVERIFY(qAbs(size.captured(2).toDouble() - 595.28) < 0.5);
 
         const QString footer = QStringLiteral("Stampa eseguita in data 16/12/2026 alle ore 10:13:24");
-        const QString first = pageText(pdf, 1);
-        const QString second = pageText(pdf, 2);
+        const QString first = pdfText(pdf, 1);
+        const QString second = pdfText(pdf, 2);
         QVERIFY(first.contains(QStringLiteral("Riepilogo [figurine] in archivio")));
         QVERIFY(!second.contains(QStringLiteral("Riepilogo [figurine]")));
         QVERIFY(first.contains(QStringLiteral("Riga 001 [DATE] fine")));
@@ -154,7 +139,7 @@ private slots:
             QSKIP("pdfinfo/pdftotext (poppler-utils) are not installed: the PDF's pages are not checked");
         const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        const QString page = pageText(pdf, 1);
+        const QString page = pdfText(pdf, 1);
         QVERIFY(!page.contains(QStringLiteral("Riepilogo figurine in archivio")));
         QVERIFY(page.contains(QStringLiteral("Riga 054 [DATE] fine")));
         QVERIFY(page.contains(QStringLiteral("Stampa eseguita in data ")));
@@ -173,7 +158,7 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");
         const QString text = runTool(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-        const QString page = pageText(pdf, 1);
+        const QString page = pdfText(pdf, 1);
         QVERIFY(page.contains(QStringLiteral("Riepilogo figurine in vendita")));
         QVERIFY(page.contains(QStringLiteral("Stampa eseguita in data 02/01/2026 alle ore 03:04:05")));
     }
