@@ -112,6 +112,8 @@ bool TfrmCreaCatalogo::isFilteredCharacter(QChar c)
 void TfrmCreaCatalogo::showEvent(QShowEvent* event)
 {
     kit::FormWindow::showEvent(event);
+    if (event->spontaneous())
+        return; // the window coming back from the task bar keeps the name typed so far
     m_txtFile->clear();
     activateWindow();
     m_txtFile->setFocus();

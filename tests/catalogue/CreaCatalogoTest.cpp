@@ -73,6 +73,16 @@ private slots:
         QVERIFY(c.box->styleSheet().contains(QStringLiteral("#F0F8FF")));
     }
 
+    // Coming back from the task bar is not a new showing: the name typed so far stays.
+    void restoringKeepsTheTypedName()
+    {
+        Creation c;
+        QTest::keyClicks(c.box, QStringLiteral("Coppa"));
+        QWindowStateChangeEvent restored(Qt::WindowMinimized); // as the desktop reports it
+        QCoreApplication::sendEvent(&c.window, &restored);
+        QCOMPARE(c.box->text(), QStringLiteral("Coppa"));
+    }
+
     void createsAnEmptyArchive_data()
     {
         QTest::addColumn<QString>("typed");
