@@ -112,9 +112,10 @@ bool TfrmCreaCatalogo::isFilteredCharacter(QChar c)
 void TfrmCreaCatalogo::showEvent(QShowEvent* event)
 {
     kit::FormWindow::showEvent(event);
-    if (event->spontaneous())
-        return; // the window coming back from the task bar keeps the name typed so far
-    m_txtFile->clear();
+    // A new showing starts empty; the window coming back from the task bar keeps the name
+    // typed so far.
+    if (!event->spontaneous())
+        m_txtFile->clear();
     activateWindow();
     m_txtFile->setFocus();
 }
