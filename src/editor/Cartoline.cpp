@@ -366,6 +366,7 @@ void TfrmCartoline::setArchive(const QString& path, const QString& name)
 
 void TfrmCartoline::clearSheet()
 {
+    resetValueBoxLength();
     for (QLineEdit* b : m_boxes)
         b->clear();
     box(card::Valore)->setText(QStringLiteral("0,00"));
@@ -415,6 +416,7 @@ card::CardRecord TfrmCartoline::sheetRecord() const
 
 void TfrmCartoline::showCard(const card::CardRecord& record, int position)
 {
+    resetValueBoxLength();
     for (int f = 0; f < card::kSheetFieldCount; ++f)
         m_boxes[f]->setText(text::trimmed(record.values[f]));
     const QString flag = text::trimmed(record[card::InVendita]);
@@ -667,7 +669,16 @@ void TfrmCartoline::writeCardPhotos()
 void TfrmCartoline::valueBoxExit()
 {
     QLineEdit* value = box(card::Valore);
-    value->setText(normaliseValue(value->text()));
+    const QString normalised = normaliseValue(value->text());
+    // The amount can come out longer than the 12 characters that can be typed (",00" after
+    // twelve digits): the box shows it whole, and saving keeps the record's 12 characters.
+    value->setMaxLength(std::max<int>(card::info(card::Valore).capacity, int(normalised.size())));
+    value->setText(normalised);
+}
+
+void TfrmCartoline::resetValueBoxLength()
+{
+    box(card::Valore)->setMaxLength(card::info(card::Valore).capacity);
 }
 
 bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)

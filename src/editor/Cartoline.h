@@ -100,6 +100,7 @@ private:
     void setStatus(const QString& text);
     bool isBackground(QWidget* w) const;
     void valueBoxExit();
+    void resetValueBoxLength();
     bool requiredFieldsFilled();
     void writeCardPhotos();
 

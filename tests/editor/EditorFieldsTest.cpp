@@ -124,6 +124,10 @@ private slots:
         QTest::newRow("click elsewhere") << ",5" << false << "0,50";
         QTest::newRow("empty") << "" << false << "0,00";
         QTest::newRow("several commas") << "1,2,3" << true << "0,00";
+        // The normalised amount may be longer than the 12 characters that can be typed;
+        // the box shows it whole (saving stores its first 12 characters).
+        QTest::newRow("twelve digits") << "999999999999" << false << "999999999999,00";
+        QTest::newRow("one decimal at the limit") << "1234567890,5" << true << "1234567890,50";
     }
     void leavingTheValueBoxNormalises()
     {

@@ -209,6 +209,29 @@ private slots:
         QCOMPARE(card::decodeRecordField(f.archiveBytes().constData(), card::Valore), QStringLiteral("12,50"));
     }
 
+    // Twelve digits gain ",00" in the box; the record keeps the first 12 characters, and a
+    // new sheet again takes no more than 12 typed characters.
+    void longAmountIsStoredAsItsFirst12Characters()
+    {
+        EditorFixture f;
+        QVERIFY(f.active());
+        fillSheet(f, fixtures::card(1));
+        QLineEdit* value = f.box(card::Valore);
+        value->setFocus();
+        value->clear();
+        QTest::keyClicks(value, QStringLiteral("999999999999"));
+        f.click("cmdSalva");
+        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kInserted)}));
+        QCOMPARE(value->text(), QStringLiteral("999999999999,00"));
+        QCOMPARE(card::decodeRecordField(f.archiveBytes().constData(), card::Valore), QStringLiteral("999999999999"));
+
+        f.click("cmdNuovo");
+        value->setFocus();
+        value->clear();
+        QTest::keyClicks(value, QStringLiteral("1234567890123"));
+        QCOMPARE(value->text(), QStringLiteral("123456789012"));
+    }
+
     // Photo files that cannot be written: the record stays saved, the panels keep their
     // pictures, a warning names the files, and the saving notice still follows.
     void photoWriteFailureIsReported()
