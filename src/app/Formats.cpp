@@ -6,8 +6,8 @@ namespace Formats {
 
 void applyProcessFormats()
 {
-    // Italian uses exactly the two conventions the program relies on (dd/MM/yyyy, decimal
-    // comma); setting it as the default locale makes Qt's own widgets agree with them.
+    // Italian gives Qt's own widgets the decimal comma. Its short date is dd/MM/yy, so
+    // dates are never formatted through the locale: shortDate() spells out dd/MM/yyyy.
     static const bool done = [] {
         QLocale italian(QLocale::Italian, QLocale::Italy);
         italian.setNumberOptions(QLocale::OmitGroupSeparator);
