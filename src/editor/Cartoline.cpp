@@ -35,7 +35,7 @@ const QString kRewritten =
 
 // One edit box of the sheet: its field, place and width (all 22 high), its label and the
 // label's place when it does not stand 18 above the box.
-struct BoxSpec
+struct BoxLayout
 {
     Field field;
     int x, y, width;
@@ -45,7 +45,7 @@ struct BoxSpec
     QPoint labelAt = {};
 };
 
-const BoxSpec kBoxes[] = {
+const BoxLayout kBoxes[] = {
     {card::Denominazione, 462, 148, 300, "lblCampo005", "Nome giocatore:"},
     {card::Tipologia, 770, 148, 192, "lblCampo006", "Squadra:"},
     {card::Paese, 462, 194, 300, "lblCampo007", "Nazionalit\u00E0:"},
@@ -69,7 +69,7 @@ const BoxSpec kBoxes[] = {
 };
 
 // An image button: its place, picture, status-line hint and command.
-struct ButtonSpec
+struct ButtonLayout
 {
     const char* name;
     QRect rect;
@@ -78,7 +78,7 @@ struct ButtonSpec
     void (TfrmCartoline::*command)();
 };
 
-const ButtonSpec kToolbar[] = {
+const ButtonLayout kToolbar[] = {
     {"cmdNuovo",
      {24, 26, 37, 39},
      "nuovo",
@@ -138,7 +138,7 @@ const char* const kSavePhotoHint = "Salva la foto su disco.";
 const char* const kClearHint = "Cancella la foto.";
 const char* const kZoomHint = "Visualizza la foto nelle sue dimensioni reali.";
 
-const ButtonSpec kPhotoButtons[] = {
+const ButtonLayout kPhotoButtons[] = {
     {"btnCaricaFoto", {22, 122, 42, 40}, "carica", kLoadHint, &TfrmCartoline::btnCaricaFotoClick},
     {"btnAcquisisciFoto", {22, 170, 42, 40}, "acquisisci", kWebcamHint, &TfrmCartoline::btnAcquisisciFotoClick},
     {"btnSalvaFoto", {22, 218, 42, 40}, "salvafoto", kSavePhotoHint, &TfrmCartoline::btnSalvaFotoClick},
@@ -168,13 +168,13 @@ Field returnTarget(Field f)
 }
 
 // The required fields, in the order they are checked, with their warnings.
-struct RequiredSpec
+struct RequiredField
 {
     Field field;
     const char* warning;
 };
 
-const RequiredSpec kRequired[] = {
+const RequiredField kRequired[] = {
     {card::Denominazione, "Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del giocatore."},
     {card::Tipologia, "Attenzione: per salvare la scheda \u00E8 necessario indicare la squadra del giocatore."},
     {card::Paese, "Attenzione: per salvare la scheda \u00E8 necessario indicare la nazionalit\u00E0 del giocatore."},
@@ -272,23 +272,23 @@ void TfrmCartoline::buildSheet()
     // The twenty edit boxes and their labels.
     const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
     const QFont labelFont = kit::pixelFont(QStringLiteral("Verdana"), 11, true);
-    for (const BoxSpec& spec : kBoxes) {
-        const QPoint labelAt = spec.labelAt.isNull() ? QPoint(spec.x, spec.y - 18) : spec.labelAt;
-        QLabel* l = kit::label(pan, QString::fromLatin1(spec.labelName), QRect(labelAt, QSize(spec.width, 16)),
-                               QString::fromUtf8(spec.labelText), labelFont);
+    for (const BoxLayout& entry : kBoxes) {
+        const QPoint labelAt = entry.labelAt.isNull() ? QPoint(entry.x, entry.y - 18) : entry.labelAt;
+        QLabel* l = kit::label(pan, QString::fromLatin1(entry.labelName), QRect(labelAt, QSize(entry.width, 16)),
+                               QString::fromUtf8(entry.labelText), labelFont);
         l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
-        if (spec.field == card::Note)
+        if (entry.field == card::Note)
             l->resize(40, 16);
 
         auto* b = new QLineEdit(pan);
-        b->setObjectName(QStringLiteral("txt") + QLatin1String(card::info(spec.field).stem));
-        b->setGeometry(spec.x, spec.y, spec.width, 22);
+        b->setObjectName(QStringLiteral("txt") + QLatin1String(card::info(entry.field).stem));
+        b->setGeometry(entry.x, entry.y, entry.width, 22);
         b->setFont(boxFont);
-        b->setAlignment(spec.align | Qt::AlignVCenter);
-        b->setMaxLength(card::info(spec.field).capacity);
+        b->setAlignment(entry.align | Qt::AlignVCenter);
+        b->setMaxLength(card::info(entry.field).capacity);
         kit::applyFieldHighlight(b);
         b->installEventFilter(this);
-        m_boxes[spec.field] = b;
+        m_boxes[entry.field] = b;
     }
 
     m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
@@ -340,21 +340,21 @@ void TfrmCartoline::buildPhotoPanels()
     m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"), {74, 90, 366, 260});
     m_imgFoto02 = new PhotoBox(pan, QStringLiteral("imgFoto02"), {74, 364, 366, 260});
 
-    for (const ButtonSpec& spec : kPhotoButtons) {
-        auto* b = new kit::Picture(pan, QString::fromLatin1(spec.name), spec.rect, resource(spec.picture), true);
-        const QString hint = QString::fromUtf8(spec.hint);
+    for (const ButtonLayout& entry : kPhotoButtons) {
+        auto* b = new kit::Picture(pan, QString::fromLatin1(entry.name), entry.rect, resource(entry.picture), true);
+        const QString hint = QString::fromUtf8(entry.hint);
         connect(b, &kit::Picture::hovered, this, [this, hint] { setStatus(hint); });
-        connect(b, &kit::Picture::clicked, this, spec.command);
+        connect(b, &kit::Picture::clicked, this, entry.command);
     }
 }
 
 void TfrmCartoline::buildToolbar()
 {
-    for (const ButtonSpec& spec : kToolbar) {
-        auto* b = new kit::Picture(panel(), QString::fromLatin1(spec.name), spec.rect, resource(spec.picture), true);
-        const QString hint = QString::fromUtf8(spec.hint);
+    for (const ButtonLayout& entry : kToolbar) {
+        auto* b = new kit::Picture(panel(), QString::fromLatin1(entry.name), entry.rect, resource(entry.picture), true);
+        const QString hint = QString::fromUtf8(entry.hint);
         connect(b, &kit::Picture::hovered, this, [this, hint] { setStatus(hint); });
-        connect(b, &kit::Picture::clicked, this, spec.command);
+        connect(b, &kit::Picture::clicked, this, entry.command);
     }
 }
 
@@ -598,7 +598,7 @@ void TfrmCartoline::move(Move where)
 
 bool TfrmCartoline::requiredFieldsFilled()
 {
-    for (const RequiredSpec& r : kRequired) {
+    for (const RequiredField& r : kRequired) {
         if (text::trimmed(box(r.field)->text()).isEmpty()) {
             Notices::warning(this, QString::fromUtf8(r.warning));
             box(r.field)->setFocus();

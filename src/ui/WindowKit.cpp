@@ -11,19 +11,19 @@
 
 namespace kit {
 
-void FormBody::setUp(QWidget* self, const FormSpec& spec)
+void FormBody::setUp(QWidget* self, const FormLayout& form)
 {
-    m_spec = spec;
-    self->setWindowTitle(spec.caption);
+    m_form = form;
+    self->setWindowTitle(form.caption);
     m_panel = new QWidget(self);
-    m_panel->setObjectName(spec.panelName);
-    m_panel->setFixedSize(spec.panelSize);
-    if (spec.kind == WindowKind::FixedDialog) {
+    m_panel->setObjectName(form.panelName);
+    m_panel->setFixedSize(form.panelSize);
+    if (form.kind == WindowKind::FixedDialog) {
         self->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        self->setFixedSize(spec.clientSize);
+        self->setFixedSize(form.clientSize);
     } else {
-        self->resize(spec.clientSize);
-        self->setMinimumSize(spec.panelSize);
+        self->resize(form.clientSize);
+        self->setMinimumSize(form.panelSize);
     }
     centrePanel(self);
 }
@@ -32,8 +32,8 @@ void FormBody::paintBackground(QWidget* self) const
 {
     QPainter p(self);
     QLinearGradient g(0, 0, 0, self->height());
-    g.setColorAt(0, m_spec.gradientTop);
-    g.setColorAt(1, m_spec.gradientBottom);
+    g.setColorAt(0, m_form.gradientTop);
+    g.setColorAt(1, m_form.gradientBottom);
     p.fillRect(self->rect(), g);
 }
 
@@ -46,7 +46,7 @@ void FormBody::centrePanel(QWidget* self) const
 
 void FormBody::showAsSpecified(QWidget* self) const
 {
-    if (m_spec.kind == WindowKind::Maximised) {
+    if (m_form.kind == WindowKind::Maximised) {
         self->showMaximized();
         return;
     }
@@ -58,9 +58,9 @@ void FormBody::showAsSpecified(QWidget* self) const
     self->show();
 }
 
-FormWindow::FormWindow(const FormSpec& spec, QWidget* parent) : QWidget(parent)
+FormWindow::FormWindow(const FormLayout& form, QWidget* parent) : QWidget(parent)
 {
-    m_body.setUp(this, spec);
+    m_body.setUp(this, form);
 }
 
 void FormWindow::showWindow()
@@ -78,9 +78,9 @@ void FormWindow::resizeEvent(QResizeEvent*)
     m_body.centrePanel(this);
 }
 
-FormDialog::FormDialog(const FormSpec& spec, QWidget* parent) : QDialog(parent)
+FormDialog::FormDialog(const FormLayout& form, QWidget* parent) : QDialog(parent)
 {
-    m_body.setUp(this, spec);
+    m_body.setUp(this, form);
     setModal(true);
 }
 
@@ -96,7 +96,7 @@ void FormDialog::resizeEvent(QResizeEvent*)
 
 void FormDialog::showEvent(QShowEvent* event)
 {
-    if (m_body.spec().kind == WindowKind::Maximised)
+    if (m_body.form().kind == WindowKind::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     QDialog::showEvent(event);
 }

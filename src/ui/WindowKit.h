@@ -23,7 +23,7 @@ enum class WindowKind
     Maximised,   // opens maximised with the ordinary border
 };
 
-struct FormSpec
+struct FormLayout
 {
     QString caption;  // begins with a blank, as every caption of the program
     QSize clientSize; // design client size
@@ -39,15 +39,15 @@ struct FormSpec
 class FormBody
 {
 public:
-    void setUp(QWidget* self, const FormSpec& spec);
+    void setUp(QWidget* self, const FormLayout& form);
     QWidget* panel() const { return m_panel; }
     void paintBackground(QWidget* self) const;
     void centrePanel(QWidget* self) const;
     void showAsSpecified(QWidget* self) const;
-    const FormSpec& spec() const { return m_spec; }
+    const FormLayout& form() const { return m_form; }
 
 private:
-    FormSpec m_spec;
+    FormLayout m_form;
     QWidget* m_panel = nullptr;
 };
 
@@ -55,7 +55,7 @@ class FormWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FormWindow(const FormSpec& spec, QWidget* parent = nullptr);
+    explicit FormWindow(const FormLayout& form, QWidget* parent = nullptr);
     QWidget* panel() const { return m_body.panel(); }
     // Shows the window the way its kind asks: maximised, or fixed and centred.
     void showWindow();
@@ -72,7 +72,7 @@ class FormDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit FormDialog(const FormSpec& spec, QWidget* parent = nullptr);
+    explicit FormDialog(const FormLayout& form, QWidget* parent = nullptr);
     QWidget* panel() const { return m_body.panel(); }
 
 protected:

@@ -25,15 +25,15 @@ const QString kHintExport = QStringLiteral("Esporta l'archivio in formato Micros
 const QString kHintHelp = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
 const QString kHintExit = QStringLiteral("Esci da questo ambiente di lavoro.");
 
-kit::FormSpec formSpec()
+kit::FormLayout formSpec()
 {
-    kit::FormSpec spec;
-    spec.caption = QStringLiteral(" Esporta archivio figurine in Excel");
-    spec.clientSize = {862, 560};
-    spec.panelSize = {837, 533};
-    spec.gradientTop = QColor::fromRgba(0xFF75A3C9);
-    spec.gradientBottom = Qt::white;
-    return spec;
+    kit::FormLayout form;
+    form.caption = QStringLiteral(" Esporta archivio figurine in Excel");
+    form.clientSize = {862, 560};
+    form.panelSize = {837, 533};
+    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientBottom = Qt::white;
+    return form;
 }
 
 // The controls of the panel and their rectangles in panel coordinates.

@@ -20,14 +20,14 @@ namespace {
 const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QSize kBannerSize{677, 184};
 
-kit::FormSpec formSpec()
+kit::FormLayout formSpec()
 {
-    kit::FormSpec spec;
-    spec.caption = QStringLiteral(" Slide Show Figurine");
-    spec.kind = kit::WindowKind::Maximised;
-    spec.clientSize = {1024, 768};
-    spec.panelSize = {640, 480}; // resized to the screen when the window is shown
-    return spec;
+    kit::FormLayout form;
+    form.caption = QStringLiteral(" Slide Show Figurine");
+    form.kind = kit::WindowKind::Maximised;
+    form.clientSize = {1024, 768};
+    form.panelSize = {640, 480}; // resized to the screen when the window is shown
+    return form;
 }
 
 } // namespace

@@ -41,8 +41,8 @@ bool isEnter(const QEvent* event)
 
 } // namespace
 
-SummaryListDialog::SummaryListDialog(const kit::FormSpec& spec, CardSheet& sheet, QWidget* parent, const Look& look)
-    : kit::FormDialog(spec, parent), m_sheet(sheet), m_look(look)
+SummaryListDialog::SummaryListDialog(const kit::FormLayout& form, CardSheet& sheet, QWidget* parent, const Look& look)
+    : kit::FormDialog(form, parent), m_sheet(sheet), m_look(look)
 {}
 
 QPushButton* SummaryListDialog::button(QWidget* parent, const QString& name, const QRect& rect, const QString& caption)

@@ -27,7 +27,7 @@ protected:
         int instructionsTop; // top of the instructions picture icoIstruzioni01
     };
 
-    SummaryListDialog(const kit::FormSpec& spec, CardSheet& sheet, QWidget* parent, const Look& look);
+    SummaryListDialog(const kit::FormLayout& form, CardSheet& sheet, QWidget* parent, const Look& look);
 
     // Builds the list, its find row and the buttons on `panel`.
     void buildListControls(QWidget* panel);
