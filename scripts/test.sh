@@ -5,8 +5,9 @@ cd "$(dirname "$0")/.."
 
 # pdftotext reads back the printed summary report; LibreOffice Calc checks that the
 # spreadsheet export really opens as a worksheet. The tests skip those checks without them.
+scripts/setup.sh
 extras=(poppler-utils)
 command -v soffice >/dev/null 2>&1 || extras+=(libreoffice-calc-nogui)
-scripts/setup.sh "${extras[@]}"
+scripts/setup.sh "${extras[@]}" || echo "warning: ${extras[*]} not installed; the tests that need them are skipped"
 scripts/build.sh
 ctest --test-dir build --output-on-failure
