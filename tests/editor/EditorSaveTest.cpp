@@ -193,38 +193,38 @@ private slots:
         QVERIFY(EditorFixture::looksLike(written.back, Qt::blue));
     }
 
-    // The value being typed is normalised by leaving its box before the sheet is read.
+    // The value being typed is normalised by leaving its box before the sheet is read; a
+    // normalised amount longer than the field keeps its first 12 characters in the record.
+    void valueBeingTypedIsNormalisedFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("decimals completed") << "12,5"
+                                            << "12,50"
+                                            << "12,50";
+        QTest::newRow("twelve digits") << "999999999999"
+                                       << "999999999999,00"
+                                       << "999999999999";
+    }
     void valueBeingTypedIsNormalisedFirst()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
         EditorFixture f;
         QVERIFY(f.active());
         fillSheet(f, fixtures::card(1));
         QLineEdit* value = f.box(card::Valore);
         value->setFocus();
         value->clear();
-        QTest::keyClicks(value, QStringLiteral("12,5"));
+        QTest::keyClicks(value, typed);
         f.click("cmdSalva");
         QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kInserted)}));
-        QCOMPARE(value->text(), QStringLiteral("12,50"));
-        QCOMPARE(card::decodeRecordField(f.archiveBytes().constData(), card::Valore), QStringLiteral("12,50"));
-    }
+        QCOMPARE(value->text(), shown);
+        QCOMPARE(card::decodeRecordField(f.archiveBytes().constData(), card::Valore), stored);
 
-    // Twelve digits gain ",00" in the box; the record keeps the first 12 characters, and a
-    // new sheet again takes no more than 12 typed characters.
-    void longAmountIsStoredAsItsFirst12Characters()
-    {
-        EditorFixture f;
-        QVERIFY(f.active());
-        fillSheet(f, fixtures::card(1));
-        QLineEdit* value = f.box(card::Valore);
-        value->setFocus();
-        value->clear();
-        QTest::keyClicks(value, QStringLiteral("999999999999"));
-        f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kInserted)}));
-        QCOMPARE(value->text(), QStringLiteral("999999999999,00"));
-        QCOMPARE(card::decodeRecordField(f.archiveBytes().constData(), card::Valore), QStringLiteral("999999999999"));
-
+        // A new sheet again takes no more than 12 typed characters.
         f.click("cmdNuovo");
         value->setFocus();
         value->clear();
