@@ -1,10 +1,10 @@
 // The archive list on a crowded program folder: collecting and sorting the archive names,
 // and the whole fill of the window when it is shown (list entries and count label).
 #include "BenchSupport.h"
-#include "app/AppWindows.h"
-#include "app/Avvio.h"
-#include "app/ProgramFolder.h"
-#include "catalogue/ApriCatalogo.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
+#include "core/ProgramFolder.h"
+#include "gui/catalogue/ApriCatalogo.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 // What the benchmark programs share: a large archive written fast, a card sheet without
 // the editor, and a main that gives the windows an application off screen.
-#include "archive/CardRecord.h"
-#include "support/FakeCardSheet.h"
+#include "core/archive/CardRecord.h"
+#include "support/gui/FakeCardSheet.h"
 
 #include <QApplication>
 #include <QFile>

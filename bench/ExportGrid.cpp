@@ -1,11 +1,11 @@
 // The export window on a large archive: reading 100 000 cards into the grid model and
 // writing the export document from it.
 #include "BenchSupport.h"
-#include "archive/CardRecord.h"
-#include "editor/CardSheet.h"
-#include "views/ExpCartoline.h"
-#include "views/ExportDocument.h"
-#include "views/ExportGridModel.h"
+#include "core/archive/CardRecord.h"
+#include "gui/editor/CardSheet.h"
+#include "gui/export/ExpCartoline.h"
+#include "core/export/ExportDocument.h"
+#include "core/export/ExportGridModel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,12 +2,12 @@
 // cards, sorting their summary lines and filling the list, for an archive of 100 000 cards
 // written into a temporary folder.
 #include "BenchSupport.h"
-#include "archive/CardArchive.h"
-#include "editor/CardSheet.h"
-#include "views/CardSearch.h"
-#include "views/InVendita.h"
-#include "views/SummaryLine.h"
-#include "views/TrovaCartoline.h"
+#include "core/archive/CardArchive.h"
+#include "gui/editor/CardSheet.h"
+#include "core/lists/CardSearch.h"
+#include "gui/lists/InVendita.h"
+#include "core/lists/SummaryLine.h"
+#include "gui/lists/TrovaCartoline.h"
 
 #include <QApplication>
 #include <QFile>

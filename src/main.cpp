@@ -1,6 +1,6 @@
-#include "app/AppWindows.h"
-#include "app/Formats.h"
-#include "ui/Application.h"
+#include "gui/start/AppWindows.h"
+#include "core/Formats.h"
+#include "gui/kit/Application.h"
 
 int main(int argc, char** argv)
 {

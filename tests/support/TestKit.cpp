@@ -1,8 +1,7 @@
 #include "support/TestKit.h"
 
-#include "app/ProgramFolder.h"
+#include "core/ProgramFolder.h"
 
-#include <QDebug>
 
 TestProgramFolder::TestProgramFolder()
 {
@@ -17,43 +16,6 @@ TestProgramFolder::~TestProgramFolder()
 QString TestProgramFolder::path() const
 {
     return ProgramFolder::path();
-}
-
-NoticeRecorder::NoticeRecorder()
-{
-    Notices::setResponder([this](const Notices::Notice& n) {
-        m_seen.append(n);
-        if (!m_answers.isEmpty())
-            return m_answers.dequeue();
-        return n.buttons == Notices::Buttons::YesNo ? Notices::Answer::Yes : Notices::Answer::Ok;
-    });
-}
-
-NoticeRecorder::~NoticeRecorder()
-{
-    Notices::setResponder({});
-}
-
-QList<Notices::Notice> NoticeRecorder::take()
-{
-    return std::exchange(m_seen, {});
-}
-
-QStringList NoticeRecorder::takeTexts()
-{
-    QStringList texts;
-    for (const auto& n : take())
-        texts.append(n.text);
-    return texts;
-}
-
-bool NoticeRecorder::verifyNoneLeft()
-{
-    for (const auto& n : m_seen)
-        qWarning() << "unexpected notice:" << n.text;
-    const bool none = m_seen.isEmpty();
-    m_seen.clear();
-    return none;
 }
 
 namespace fixtures {

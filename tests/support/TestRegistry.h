@@ -17,7 +17,11 @@ struct Registration
     Factory make;
 };
 
-std::vector<Registration>& registry();
+inline std::vector<Registration>& registry()
+{
+    static std::vector<Registration> r;
+    return r;
+}
 
 struct Registrar
 {

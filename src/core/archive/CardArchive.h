@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/archive/CardRecord.h"
+
+#include <QFile>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// Any failure to open, position, read, write or close an archive file. The text is for
+// the developer; windows show their own access-failure notice.
+class ArchiveError : public std::runtime_error
+{
+public:
+    explicit ArchiveError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+// One open archive file: records of kRecordSize bytes laid end to end, no header.
+// Opened at the start of a user action and closed before it ends (the destructor closes
+// it too, so an error never leaves the file open). Every failure throws ArchiveError.
+class CardArchive
+{
+public:
+    // Opens the file for reading and writing; a missing file is created empty.
+    explicit CardArchive(const QString& path);
+    ~CardArchive();
+    CardArchive(const CardArchive&) = delete;
+    CardArchive& operator=(const CardArchive&) = delete;
+
+    // Whole records in the file; the bytes of an incomplete last record do not count.
+    int count() const;
+
+    // Position p is 1-based: record p lies at (p - 1) * kRecordSize.
+    card::CardRecord read(int position);
+    QByteArray readRaw(int position);
+    void rewrite(int position, const card::CardRecord& record);
+    // Writes after the last whole record, over any incomplete one; returns the new position.
+    int append(const card::CardRecord& record);
+
+    // Visits every whole record in order, reading the file in large blocks. The pointer
+    // is valid during the call only and addresses kRecordSize bytes.
+    void scan(const std::function<void(int position, const char* record)>& visit);
+
+    void close();
+
+private:
+    void seekTo(int position);
+    void writeAt(int position, const QByteArray& bytes);
+    [[noreturn]] void fail(const QString& what) const;
+
+    QFile m_file;
+};

@@ -1,0 +1,196 @@
+#include "core/export/ExportDocument.h"
+
+#include "core/ProgramFolder.h"
+#include "core/archive/Text.h"
+
+#include <QSaveFile>
+
+namespace ExportDocument {
+
+const std::array<Column, kColumnCount>& columns()
+{
+    using namespace card;
+    static const std::array<Column, kColumnCount> table = {{
+        {Denominazione, "Nome giocatore", 250, 300, false}, {Tipologia, "Squadra", 200, 250, true},
+        {Paese, "Nazionalit\u00e0", 200, 300, false},       {Serie, "Data di nascita", 180, 250, false},
+        {Disegnatore, "Numero di maglia", 180, 250, false}, {Sicurezza, "Ruolo in campo", 280, 250, false},
+        {Fronte, "Descrizione figurina", 380, 450, false},  {Anno, "Anno di uscita", 180, 200, false},
+        {Valore, "Valore economico", 180, 250, true},       {Dimensioni, "Dimensioni", 200, 300, false},
+        {Carta, "Valutazione personale", 300, 400, false},  {Rarita, "Rarit\u00e0", 200, 250, true},
+        {Catalogo, "Codice figurina", 220, 300, true},      {Periodo, "Posizione in album", 280, 400, true},
+        {Retro, "Descrizione retro", 380, 450, true},       {Provenienza, "Provenienza", 250, 300, true},
+        {Data, "Data acquisizione", 180, 200, true},        {Stato, "Stato conservazione", 200, 250, true},
+        {Luogo, "Luogo conservazione", 250, 300, true},     {Note, "Note", 350, 400, true},
+        {InVendita, "In vendita", 120, 200, true},
+    }};
+    return table;
+}
+
+QString fileName()
+{
+    return QStringLiteral("Zuzavizu_Dararuza.xls");
+}
+
+QString filePath()
+{
+    return ProgramFolder::file(fileName());
+}
+
+namespace {
+
+// Everything before the header row: the html element with the Office, Excel and HTML 4.0
+// namespaces, the code page, the worksheet options that Excel reads from an HTML file,
+// and the opening of the table.
+constexpr const char* kOpening[] = {
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+    "xmlns=\"http://www.w3.org/TR/REC-html40\">",
+    "<head>",
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
+    "<!--[if gte mso 9]><xml>",
+    "<x:ExcelWorkbook>",
+    "<x:ExcelWorksheets>",
+    "<x:ExcelWorksheet>",
+    "<x:Name>Zuzavizu Dararuza</x:Name>",
+    "<x:WorksheetOptions>",
+    "<x:Selected/>",
+    "<x:Panes>",
+    "<x:Pane>",
+    "<x:Number>1</x:Number>",
+    "<x:ActiveRow>3</x:ActiveRow>",
+    "</x:Pane>",
+    "</x:Panes>",
+    "<x:ProtectContents>False</x:ProtectContents>",
+    "<x:ProtectObjects>False</x:ProtectObjects>",
+    "<x:ProtectScenarios>False</x:ProtectScenarios>",
+    "</x:WorksheetOptions>",
+    "</x:ExcelWorksheet>",
+    "</x:ExcelWorksheets>",
+    "</x:ExcelWorkbook>",
+    "</xml><![endif]-->",
+    "</head>",
+    "<body>",
+    "<table x:str>",
+};
+
+constexpr const char* kClosing[] = {"</table>", "</body>", "</html>"};
+
+} // namespace
+
+namespace {
+// Appends the trimmed text with & < > written as character references.
+void appendCellText(QString& out, const QString& text)
+{
+    for (QChar c : text::trimmed(text)) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+} // namespace
+
+QString cellText(const QString& text)
+{
+    QString out;
+    appendCellText(out, text);
+    return out;
+}
+
+void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>& visit)
+{
+    for (const char* piece : kOpening)
+        visit(QString::fromLatin1(piece));
+
+    const QString tr = QStringLiteral("<tr>");
+    const QString trEnd = QStringLiteral("</tr>");
+    visit(tr);
+    for (const Column& c : columns())
+        visit(QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=%1>%2</td>")
+                  .arg(c.exportWidth)
+                  .arg(QString::fromUtf8(c.header)));
+    visit(trEnd);
+
+    const QString cellStart = QStringLiteral("<td style=\"text-align: left;\">");
+    const QString cellEnd = QStringLiteral("</td>");
+    QString cell;
+    const int count = rows.size();
+    for (int r = 0; r < count; ++r) {
+        visit(tr);
+        for (int c = 0; c < kColumnCount; ++c) {
+            cell.clear();
+            cell += cellStart;
+            appendCellText(cell, rows.cell(r, c));
+            cell += cellEnd;
+            visit(cell);
+        }
+        visit(trEnd);
+    }
+
+    for (const char* piece : kClosing)
+        visit(QString::fromLatin1(piece));
+}
+
+namespace {
+// Collects pieces and hands them on in Windows-1252 blocks of a useful size.
+template <typename Sink> void encodeInBlocks(const Rows& rows, Sink&& sink)
+{
+    constexpr qsizetype kBlock = 256 * 1024;
+    QString buffer;
+    buffer.reserve(kBlock + 4096);
+    forEachPiece(rows, [&](QStringView piece) {
+        buffer += piece;
+        if (buffer.size() >= kBlock) {
+            sink(card::toWindows1252(buffer));
+            buffer.clear();
+        }
+    });
+    if (!buffer.isEmpty())
+        sink(card::toWindows1252(buffer));
+}
+} // namespace
+
+QByteArray document(const Rows& rows)
+{
+    QByteArray out;
+    encodeInBlocks(rows, [&](const QByteArray& block) { out += block; });
+    return out;
+}
+
+bool writeFile(const QString& path, const Rows& rows, QString* error)
+{
+    QSaveFile file(path);
+    auto failed = [&] {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    bool ok = true;
+    encodeInBlocks(rows, [&](const QByteArray& block) {
+        if (ok && file.write(block) != block.size())
+            ok = false;
+    });
+    // commit() does not see a short write of the last buffered bytes (a full disk), so the
+    // buffer is flushed here and its outcome checked before the file replaces the old one.
+    if (!ok || !file.flush())
+        return failed();
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ExportDocument

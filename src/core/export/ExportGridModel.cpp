@@ -1,0 +1,117 @@
+#include "core/export/ExportGridModel.h"
+
+#include "core/archive/CardArchive.h"
+
+ExportGridModel::ExportGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool ExportGridModel::load(const QString& archivePath)
+{
+    beginResetModel();
+    m_packed.clear();
+    m_starts.clear();
+    m_edits.clear();
+    bool ok = true;
+    try {
+        CardArchive archive(archivePath);
+        const int count = archive.count();
+        m_starts.reserve(count);
+        const auto& cols = ExportDocument::columns();
+        archive.scan([&](int, const char* record) {
+            m_starts.push_back(m_packed.size());
+            for (const auto& c : cols) {
+                const card::FieldInfo& f = card::info(c.field);
+                const char* field = record + f.offset;
+                const int length = std::min<int>(uchar(field[0]), f.capacity);
+                m_packed.append(char(length));
+                m_packed.append(field + 1, length);
+            }
+        });
+        archive.close();
+    } catch (const ArchiveError&) {
+        ok = false;
+    }
+    m_packed.squeeze();
+    endResetModel();
+    return ok;
+}
+
+QString ExportGridModel::text(int row, int column) const
+{
+    if (column > 0) {
+        if (const auto edit = m_edits.constFind(key(row, column)); edit != m_edits.cend())
+            return *edit;
+    }
+    if (row < 0 || row >= cardCount())
+        return {};
+    if (column == 0)
+        return QString::number(row + 1);
+    const char* p = m_packed.constData() + m_starts[row];
+    for (int c = 1; c < column; ++c)
+        p += 1 + uchar(*p);
+    return card::decodeField(p, 255);
+}
+
+QString ExportGridModel::columnName(int column)
+{
+    if (column == 0)
+        return QStringLiteral("colNum");
+    return QStringLiteral("col") + QLatin1String(card::info(ExportDocument::columns()[column - 1].field).stem);
+}
+
+int ExportGridModel::columnWidth(int column)
+{
+    return column == 0 ? 60 : ExportDocument::columns()[column - 1].gridWidth;
+}
+
+int ExportGridModel::rows() const
+{
+    return cardCount() > 0 ? cardCount() : kEmptyRows;
+}
+
+int ExportGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int ExportGridModel::size() const
+{
+    return rows();
+}
+
+int ExportGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant ExportGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return text(index.row(), index.column());
+}
+
+bool ExportGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    m_edits.insert(key(index.row(), index.column()), value.toString());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount)
+        return {};
+    return section == 0 ? QStringLiteral("N.") : ExportDocument::header(section - 1);
+}
+
+Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() > 0 && ExportDocument::columns()[index.column() - 1].editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}

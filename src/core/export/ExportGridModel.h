@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/export/ExportDocument.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <vector>
+
+// The rows of the export grid: column 0 is the row number, columns 1 to 21 the exported
+// fields. The cards are read once and kept in their Windows-1252 form, packed without the
+// unused bytes of each field; a cell is decoded when it is asked for. What the collector
+// types into an editable cell is kept apart and wins over the card's text; it goes into the
+// export and never into the archive.
+class ExportGridModel : public QAbstractTableModel, public ExportDocument::Rows
+{
+    Q_OBJECT
+public:
+    static constexpr int kColumnCount = ExportDocument::kColumnCount + 1;
+    static constexpr int kEmptyRows = 10; // an empty grid shows this many empty rows
+
+    explicit ExportGridModel(QObject* parent = nullptr);
+
+    // Reads every card of the archive file in file order (a missing file is created empty).
+    // A failure stops the reading silently: the rows read so far stay. Returns false then.
+    bool load(const QString& archivePath);
+    int rows() const; // the grid rows: one per card, or kEmptyRows when there is none
+    int cardCount() const { return int(m_starts.size()); }
+
+    // The grid cell text (column 0 .. 21).
+    QString text(int row, int column) const;
+    static QString columnName(int column); // colNum, colDenominazione, ...
+    static int columnWidth(int column);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // ExportDocument::Rows: the exported columns are grid columns 1 to 21.
+    int size() const override;
+    QString cell(int row, int column) const override { return text(row, column + 1); }
+
+private:
+    static quint64 key(int row, int column) { return (quint64(row) << 8) | quint64(column); }
+
+    QByteArray m_packed;             // per card, per exported column: length byte + bytes
+    std::vector<qsizetype> m_starts; // where each card starts in m_packed
+    QHash<quint64, QString> m_edits; // typed texts by (row, grid column)
+};

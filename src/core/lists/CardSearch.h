@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/archive/CardRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+// Which cards the search and for-sale lists hold, decided on the stored record so that
+// only the fields a rule needs are decoded.
+namespace cardsearch {
+
+constexpr int kCriteriaCount = 10;
+
+// The fields searched by the ten criterion boxes, in the order of the boxes.
+const std::array<card::Field, kCriteriaCount>& criterionFields();
+
+// The criteria of one search. A box whose text is blank after trimming takes no part; any
+// other box is a criterion that matches when its text exactly as typed (leading and
+// trailing blanks included) occurs in the field, only A-Z folded onto a-z on both sides.
+// A card is found when every criterion matches; with no criterion every card is found.
+class Criteria
+{
+public:
+    explicit Criteria(const std::array<QString, kCriteriaCount>& typed);
+    int count() const { return int(m_active.size()); } // the non-blank criteria
+    bool matches(const char* record) const;
+
+private:
+    struct Criterion
+    {
+        card::Field field;
+        QString lowered;
+    };
+    std::vector<Criterion> m_active;
+};
+
+// The for-sale list holds every card whose flag, trimmed, is not exactly "No": cards flagged
+// "Sì" and also those with an empty or any other flag.
+bool listedForSale(const char* record);
+
+// Reads the archive in file order and appends the summary line of every card `accept`
+// keeps. Throws ArchiveError on any failure; the lines added before it stay in `lines`.
+void collectLines(const QString& archivePath, const std::function<bool(const char* record)>& accept,
+                  QStringList& lines);
+
+} // namespace cardsearch

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/archive/CardRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The summary line: the fixed-width, one-line rendering of a card that the search and
+// for-sale lists show and the summary report prints, with the order of those lists and
+// the way the card behind a line is found again in the archive file.
+namespace summary {
+
+// Widths of the fixed pieces; the literal pieces between them are part of the line.
+constexpr int kNameWidth = 28;
+constexpr int kTeamWidth = 24;
+constexpr int kCountryWidth = 24;
+constexpr int kYearWidth = 4;
+constexpr int kCodeWidth = 18;
+// Every line has this many characters before the value, which follows unchanged.
+constexpr int kFixedLength = 145;
+
+// Builds the line from the six fields (trimmed): name, team, country, year and code padded
+// with blanks or cut to their widths, the value neither padded nor cut.
+QString renderLine(const card::CardRecord& record);
+
+// The same from a stored record (kRecordSize bytes), decoding only the six fields needed.
+QString renderLine(const char* record);
+
+// The order of the lists: character by character by code, after turning a-z into A-Z
+// (every other character, accented letters included, is compared as it is); a text that
+// is the beginning of another comes first. Lines that differ only in the case of a-z are equal.
+bool lessThan(const QString& a, const QString& b);
+
+// Sorts lines into list order; equal lines keep the order they had (file order).
+void sortLines(QStringList& lines);
+
+// Finds the cards whose summary line equals `line` (both trimmed, compared exactly).
+// Opens the archive at `archivePath`, reads it from the first card to the last, calls
+// `onMatch` for every match in file order (the scan does not stop at a match, so the
+// caller is left with the last one), and closes it. Throws ArchiveError on any failure;
+// matches handed over before the failure stay handed over.
+void findCardsOfLine(const QString& archivePath, const QString& line,
+                     const std::function<void(const card::CardRecord& record, int position)>& onMatch);
+
+// Lower case as the searches use it: only A-Z become a-z.
+QString lowerAZ(const QString& s);
+
+// Find in list: the line index to select after a find for `typed` in `lines`, given the
+// selected index (-1 for none) and the last find text, which is updated. The list must not
+// be empty. A new text is looked for from the first line, the first line included; the
+// same text again moves on from the selected line, wrapping at the end. An empty text is
+// contained in no line. When nothing is found the selection stays (with nothing selected,
+// the first line is selected).
+int findInList(const QStringList& lines, int selected, const QString& typed, QString& lastFindText);
+
+} // namespace summary

@@ -1,0 +1,142 @@
+#include "core/lists/SummaryReport.h"
+
+#include "core/Clock.h"
+#include "core/Formats.h"
+
+#include <QFont>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <stdexcept>
+#include <utility>
+
+namespace SummaryReport {
+
+namespace {
+
+constexpr double kContentHeight = kPageHeight - 2 * kMargin;
+constexpr double kEpsilon = 1e-6;
+constexpr QRgb kSlateGrey = 0xFF708090;
+
+QFont reportFont(const QString& family, int pointSize, bool bold, QFont::StyleHint hint)
+{
+    QFont f(family);
+    f.setStyleHint(hint);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+// Millimetres inside the margins to device coordinates (the painter's origin is the top
+// left corner of the area inside the margins).
+class Millimetres
+{
+public:
+    explicit Millimetres(const QPaintDevice& device)
+        : m_x(device.logicalDpiX() / 25.4), m_y(device.logicalDpiY() / 25.4)
+    {}
+    QRectF rect(double left, double top, double width, double height) const
+    {
+        return QRectF(left * m_x, top * m_y, width * m_x, height * m_y);
+    }
+
+private:
+    double m_x, m_y;
+};
+
+// A text on a slate-grey box, white, bold and centred: the title and the footer.
+void drawBanner(QPainter& p, const QRectF& box, const QFont& font, const QString& text)
+{
+    p.fillRect(box, QColor::fromRgba(kSlateGrey));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+QList<Page> paginate(int lineCount)
+{
+    QList<Page> pages;
+    Page page;
+    page.title = true;
+    double y = kTitleBandHeight; // the lines' band starts under the title
+    int next = 0;
+    while (next < lineCount) {
+        if (y + kLineHeight > kContentHeight + kEpsilon) {
+            // The band splits here and goes on at the top of the next page.
+            pages.append(page);
+            page = Page();
+            page.firstLine = next;
+            y = 0.0;
+        }
+        ++page.lineCount;
+        ++next;
+        y += kLineHeight;
+    }
+    y += kBandExtra;
+    if (y + kFooterBandHeight > kContentHeight + kEpsilon) {
+        pages.append(page);
+        page = Page();
+        page.firstLine = lineCount;
+        y = 0.0;
+    }
+    page.footer = true;
+    page.footerTop = y;
+    pages.append(page);
+    return pages;
+}
+
+QString footerText(const QDateTime& at)
+{
+    return QStringLiteral("Stampa eseguita in data ") + Formats::shortDate(at.date()) + QStringLiteral(" alle ore ") +
+           Formats::time(at.time());
+}
+
+QPageLayout pageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(kMargin, kMargin, kMargin, kMargin),
+                       QPageLayout::Millimeter);
+}
+
+void print(QPagedPaintDevice& device, const QString& title, const QStringList& lines)
+{
+    device.setPageLayout(pageLayout());
+    const QString footer = footerText(Clock::now());
+    const QList<Page> pages = paginate(int(lines.size()));
+
+    QPainter p;
+    if (!p.begin(&device))
+        throw std::runtime_error("La stampa del riepilogo non può essere avviata.");
+    const Millimetres mm(device);
+    const QFont titleFont = reportFont(QStringLiteral("Verdana"), 9, true, QFont::SansSerif);
+    const QFont lineFont = reportFont(QStringLiteral("Courier New"), 8, false, QFont::TypeWriter);
+    const QFont footerFont = reportFont(QStringLiteral("Verdana"), 8, true, QFont::SansSerif);
+
+    // Only the pages chosen in the print dialog are printed (all of them when none were chosen).
+    const QPageRanges chosen = device.pageRanges();
+    bool first = true;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (!chosen.isEmpty() && !chosen.contains(int(i + 1)))
+            continue;
+        const Page& page = pages.at(i);
+        if (!std::exchange(first, false))
+            device.newPage();
+        double y = 0.0;
+        if (page.title) {
+            drawBanner(p, mm.rect(2, 1, 273, 5), titleFont, title);
+            y = kTitleBandHeight;
+        }
+        p.setFont(lineFont);
+        p.setPen(Qt::black);
+        for (int k = 0; k < page.lineCount; ++k) {
+            p.drawText(mm.rect(3, y, 273, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       lines.at(page.firstLine + k));
+            y += kLineHeight;
+        }
+        if (page.footer)
+            drawBanner(p, mm.rect(3, page.footerTop + 2, 272, 5), footerFont, footer);
+    }
+    p.end();
+}
+
+} // namespace SummaryReport

@@ -1,0 +1,243 @@
+#include "gui/catalogue/ApriCatalogo.h"
+
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
+#include "core/Formats.h"
+#include "core/ProgramFolder.h"
+#include "core/archive/Text.h"
+#include "gui/editor/Cartoline.h"
+#include "gui/kit/Notices.h"
+
+#include <QCloseEvent>
+#include <QCollator>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".alb");
+
+const QString kOpenEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun archivio.");
+const QString kOpenNoSelection = QStringLiteral(
+    "Attenzione: selezionare l'archivio di figurine dall'elenco prima di premere il pulsante Apri archivio.");
+const QString kDeleteEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun archivio di figurine.");
+const QString kDeleteNoSelection = QStringLiteral(
+    "Attenzione: selezionare dall'elenco l'archivio da eliminare prima di premere il pulsante del cestino.");
+const QString kDeleteQuestion =
+    QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Si ricorda che il file eliminato non "
+                   "potr\u00E0 essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString kDeleted = QStringLiteral("L'archivio di figurine \u00E8 stato eliminato con successo.");
+const QString kNotDeleted =
+    QStringLiteral("Attenzione: il sistema non permette di eliminare l'archivio di figurine selezionato.\r\n\r\n"
+                   "Accertarsi che il file non sia di sola lettura e che non sia aperto su un'altra postazione.");
+
+const QString kRouteStart = QStringLiteral("avvio");
+const QString kRouteEditor = QStringLiteral("figurine");
+
+QString countText(qsizetype n)
+{
+    return QStringLiteral("Sono stati creati %1 archivi di figurine.").arg(n);
+}
+
+} // namespace
+
+QStringList archiveFileNames(const QString& folder)
+{
+    // Files only (links to files included), no sub-folders. The extension is compared here
+    // rather than through a name filter, so the match ignores letter case on every file
+    // system and a longer extension such as ".albx" never matches. Hidden files count too:
+    // an archive whose name begins with a dot is hidden on some systems but is still one.
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(kExtension, Qt::CaseInsensitive))
+            names.append(name);
+    }
+
+    // Alphabetical as a collector reads it: letter case and accents do not split the list
+    // (Italian collation); names that differ only there keep a fixed order.
+    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (const QString& name : std::as_const(names))
+        keyed.push_back({collator.sortKey(name), name});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = keyed[size_t(i)].name;
+    return names;
+}
+
+TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
+    : kit::FormWindow({QStringLiteral(" Albumero - Apertura archivio figurine"), QSize(1016, 713), QSize(995, 692),
+                       kit::WindowKind::Maximised, QColor::fromRgba(0xFF427AA8)}),
+      m_windows(windows)
+{
+    Formats::applyProcessFormats();
+    QWidget* p = panel();
+
+    // Backgrounds first, so everything else lies over them.
+    new kit::Shape(p, QStringLiteral("shpSfondo"), QRect(0, 0, 995, 692), QColor::fromRgba(kit::kSteelBlue));
+    new kit::Shape(p, QStringLiteral("shpElenco"), QRect(24, 216, 946, 316), QColor(0xFF, 0xEB, 0xCD));
+
+    m_lstFiles = new QListWidget(p);
+    m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
+    m_lstFiles->setGeometry(34, 224, 926, 298);
+    m_lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_lblCreati = kit::label(p, QStringLiteral("lblCreati"), QRect(24, 537, 946, 24), countText(0),
+                             kit::pixelFont(QStringLiteral("Verdana"), 12), Qt::AlignLeft | Qt::AlignTop);
+    QPalette green = m_lblCreati->palette();
+    green.setColor(QPalette::WindowText, QColor::fromRgba(0xFF008000));
+    m_lblCreati->setPalette(green);
+
+    struct Item
+    {
+        const char* name;
+        QRect rect;
+        const char* picture;
+        void (TfrmApriCatalogo::*command)();
+    };
+    const Item items[] = {
+        {"btnElimina", QRect(24, 158, 43, 45), "cestino", &TfrmApriCatalogo::btnEliminaClick},
+        {"icoMano", QRect(490, 148, 30, 58), "mano", nullptr},
+        {"icoIstruzioni", QRect(152, 24, 675, 106), "istruzioni", nullptr},
+        {"imgGuida", QRect(946, 156, 29, 28), "guida", &TfrmApriCatalogo::imgGuidaClick},
+        {"btnAnnulla", QRect(44, 602, 258, 45), "annulla", &TfrmApriCatalogo::btnAnnullaClick},
+        {"btnApri", QRect(694, 602, 258, 45), "apri", &TfrmApriCatalogo::btnApriClick},
+    };
+    for (const Item& item : items) {
+        auto* picture = new kit::Picture(p, QString::fromLatin1(item.name), item.rect,
+                                         QStringLiteral(":/archivelist/%1.svg").arg(QLatin1String(item.picture)),
+                                         item.command != nullptr);
+        if (item.command)
+            connect(picture, &kit::Picture::clicked, this, item.command);
+    }
+    findChild<kit::Picture*>(QStringLiteral("btnApri"))->setAccessibleName(QStringLiteral("Apri archivio"));
+    findChild<kit::Picture*>(QStringLiteral("btnAnnulla"))->setAccessibleName(QStringLiteral("Annulla"));
+
+    m_lblFile = kit::label(p, QStringLiteral("lblFile"), QPoint(0, 0), QString());
+    m_lblFile->hide();
+    m_lblMemory = kit::label(p, QStringLiteral("lblMemory"), QPoint(0, 0), kRouteStart);
+    m_lblMemory->hide();
+}
+
+void TfrmApriCatalogo::showEvent(QShowEvent* event)
+{
+    kit::FormWindow::showEvent(event);
+    if (event->spontaneous())
+        return; // the window coming back from the task bar: the list stays as it is
+    m_lblFile->setText(ProgramFolder::path());
+    fill();
+}
+
+void TfrmApriCatalogo::fill()
+{
+    m_lblMemory->setText(kRouteStart);
+    m_lstFiles->clear();
+
+    const QStringList names = archiveFileNames(ProgramFolder::path());
+    QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 14);
+    courier.setStyleHint(QFont::TypeWriter);
+    const QBrush black(QColor::fromRgba(0xFF000000));
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name);
+        item->setFont(courier);
+        item->setForeground(black);
+        m_lstFiles->addItem(item);
+    }
+    m_lblCreati->setText(countText(names.size()));
+}
+
+QString TfrmApriCatalogo::selectedEntry() const
+{
+    const QList<QListWidgetItem*> selected = m_lstFiles->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TfrmApriCatalogo::btnApriClick()
+{
+    if (m_lstFiles->count() == 0) {
+        Notices::warning(this, kOpenEmptyList);
+        return;
+    }
+    const QString entry = selectedEntry();
+    if (entry.isEmpty()) {
+        Notices::warning(this, kOpenNoSelection);
+        return;
+    }
+    // The entry is the name as stored on disk; it is used as it is, so a name that begins
+    // with a blank still leads to its own file.
+    m_lblFile->setText(ProgramFolder::path() + entry);
+    m_lblMemory->setText(kRouteEditor);
+    close();
+}
+
+void TfrmApriCatalogo::btnEliminaClick()
+{
+    if (m_lstFiles->count() == 0) {
+        Notices::warning(this, kDeleteEmptyList);
+        return;
+    }
+    const QString entry = selectedEntry();
+    if (entry.isEmpty()) {
+        Notices::warning(this, kDeleteNoSelection);
+        return;
+    }
+    if (Notices::ask(this, kDeleteQuestion) != Notices::Answer::Yes)
+        return;
+
+    // Only the archive file goes: its photo files and attachment copies stay where they are.
+    m_lblFile->setText(ProgramFolder::path() + entry);
+    const QString path = m_lblFile->text();
+    const bool gone = QFile::remove(path) || !QFileInfo(path).exists();
+    if (gone)
+        Notices::information(this, kDeleted);
+    else
+        Notices::error(this, kNotDeleted);
+
+    m_lblFile->clear();
+    fill();
+}
+
+void TfrmApriCatalogo::btnAnnullaClick()
+{
+    close();
+}
+
+void TfrmApriCatalogo::imgGuidaClick()
+{
+    // The help window is not part of the program yet: the icon shows but opens nothing.
+}
+
+void TfrmApriCatalogo::closeEvent(QCloseEvent* event)
+{
+    // The window is never destroyed here: the next working window replaces it.
+    event->ignore();
+    if (!isVisible())
+        return;
+
+    const QString entry = selectedEntry();
+    if (text::trimmed(m_lblMemory->text()) == kRouteEditor && !entry.isEmpty()) {
+        m_lblFile->setText(ProgramFolder::path() + entry);
+        m_windows.editor().setArchive(m_lblFile->text(), entry.left(entry.size() - kExtension.size()));
+        AppWindows::switchTo(*this, m_windows.editor());
+        return;
+    }
+    AppWindows::switchTo(*this, m_windows.startScreen());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gui/kit/WindowKit.h"
+
+#include <QStringList>
+
+class AppWindows;
+class QListWidget;
+
+// The archives in the program folder: every file directly in it whose name ends in ".alb",
+// whatever the letter case, sorted for the list. Folders and files in sub-folders are left
+// out. One pass over the folder and one sort.
+QStringList archiveFileNames(const QString& folder);
+
+// The archive list: shows every archive of the program folder, opens the selected one in
+// the card editor and deletes the selected one. Filled again on every show, so archives
+// created or removed in the meantime appear or disappear.
+class TfrmApriCatalogo : public kit::FormWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmApriCatalogo(AppWindows& windows);
+
+public slots:
+    void btnApriClick();
+    void btnEliminaClick();
+    void btnAnnullaClick();
+    void imgGuidaClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fill();
+    QString selectedEntry() const;
+
+    AppWindows& m_windows;
+    QListWidget* m_lstFiles = nullptr;
+    QLabel* m_lblCreati = nullptr;
+    QLabel* m_lblFile = nullptr;
+    QLabel* m_lblMemory = nullptr;
+};

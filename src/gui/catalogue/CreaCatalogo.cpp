@@ -1,0 +1,174 @@
+#include "gui/catalogue/CreaCatalogo.h"
+
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
+#include "core/Formats.h"
+#include "core/ProgramFolder.h"
+#include "core/archive/Text.h"
+#include "gui/kit/Notices.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kNoName = QStringLiteral("Attenzione: per creare l'archivio di figurine è necessario indicarne il nome.");
+const QString kNameUsed = QStringLiteral(
+    "Attenzione: il nome dell'archivio di figurine indicato è già stato utilizzato in precedenza.\r\n\r\n"
+    "Inserire un nome diverso oppure, se si desidera aprire un archivio di figurine già creato, premere il "
+    "pulsante Apri archivio esistente.");
+const QString kCreated =
+    QStringLiteral("Il file relativo al nuovo archivio di figurine è stato creato con successo.\r\n\r\n"
+                   "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
+const QString kNameRefused =
+    QStringLiteral("Attenzione: il nome dell'archivio di figurine indicato non è valido.\r\n\r\n"
+                   "Il nome non può essere \".\" o \"..\" e non può contenere caratteri di controllo né i caratteri "
+                   "\" * / : < > ? \\ ° Ç Ñ ç ñ.");
+
+const QString kFiltered = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
+
+// A name that would leave the program folder, or that the typing filter would not have let
+// through (it may have been pasted), is refused before it becomes a path.
+bool isSafeName(const QString& name)
+{
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32 || c.unicode() == 127 || c.category() == QChar::Other_Control ||
+            TfrmCreaCatalogo::isFilteredCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+// Whether the program folder holds an entry of that name, in any letter case, whatever the
+// file system's own rule is.
+bool nameTaken(const QString& fileName)
+{
+    const QStringList entries =
+        QDir(ProgramFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return QFileInfo::exists(ProgramFolder::file(fileName));
+}
+
+} // namespace
+
+TfrmCreaCatalogo::TfrmCreaCatalogo(AppWindows& windows)
+    : kit::FormWindow({QStringLiteral(" Albumero - Creazione archivio figurine"), QSize(1016, 713), QSize(995, 692),
+                       kit::WindowKind::Maximised, QColor::fromRgba(0xFF427AA8)}),
+      m_windows(windows)
+{
+    Formats::applyProcessFormats();
+    QWidget* p = panel();
+
+    new kit::Picture(p, QStringLiteral("icoIstruzioni"), QRect(154, 28, 672, 100),
+                     QStringLiteral(":/catalogue/istruzioni.svg"));
+    new kit::Picture(p, QStringLiteral("icoIcona02"), QRect(146, 154, 262, 492),
+                     QStringLiteral(":/catalogue/laterale.svg"));
+    new kit::Picture(p, QStringLiteral("icoMano"), QRect(692, 154, 30, 58), QStringLiteral(":/catalogue/mano.svg"));
+    new kit::Shape(p, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), QColor::fromRgba(kit::kSteelBlue),
+                   Qt::white);
+
+    m_txtFile = new QLineEdit(p);
+    m_txtFile->setObjectName(QStringLiteral("txtFile"));
+    m_txtFile->setGeometry(438, 240, 526, 34);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(16);
+    verdana.setBold(true);
+    m_txtFile->setFont(verdana);
+    m_txtFile->setMaxLength(250);
+    kit::applyFieldHighlight(m_txtFile);
+    m_txtFile->installEventFilter(this);
+
+    auto* imgGuida = new kit::Picture(p, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28),
+                                      QStringLiteral(":/app/guida.svg"), true);
+    auto* btnAnnulla = new kit::Picture(p, QStringLiteral("btnAnnulla"), QRect(436, 603, 258, 45),
+                                        QStringLiteral(":/catalogue/annulla.svg"), true);
+    auto* btnApplica = new kit::Picture(p, QStringLiteral("btnApplica"), QRect(710, 603, 258, 45),
+                                        QStringLiteral(":/catalogue/applica.svg"), true);
+    btnApplica->setToolTip(QStringLiteral("Applica e chiudi"));
+    btnAnnulla->setToolTip(QStringLiteral("Annulla"));
+    m_lblFile = kit::label(p, QStringLiteral("lblFile"), QPoint(428, 340), QString());
+    m_lblFile->hide();
+
+    connect(imgGuida, &kit::Picture::clicked, this, &TfrmCreaCatalogo::imgGuidaClick);
+    connect(btnAnnulla, &kit::Picture::clicked, this, &QWidget::close);
+    connect(btnApplica, &kit::Picture::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
+}
+
+bool TfrmCreaCatalogo::isFilteredCharacter(QChar c)
+{
+    return kFiltered.contains(c);
+}
+
+void TfrmCreaCatalogo::showEvent(QShowEvent* event)
+{
+    kit::FormWindow::showEvent(event);
+    // A new showing starts empty; the window coming back from the task bar keeps the name
+    // typed so far.
+    if (!event->spontaneous())
+        m_txtFile->clear();
+    activateWindow();
+    m_txtFile->setFocus();
+}
+
+void TfrmCreaCatalogo::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    AppWindows::switchTo(*this, m_windows.startScreen());
+}
+
+bool TfrmCreaCatalogo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_txtFile && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() == 1 && isFilteredCharacter(typed.at(0)))
+            return true; // swallowed: nothing is typed
+    }
+    return kit::FormWindow::eventFilter(watched, event);
+}
+
+void TfrmCreaCatalogo::btnApplicaClick()
+{
+    m_lblFile->clear();
+    const QString name = text::trimmed(m_txtFile->text());
+    if (name.isEmpty()) {
+        Notices::warning(this, kNoName);
+        m_txtFile->setFocus();
+        return;
+    }
+    if (!isSafeName(name)) {
+        Notices::warning(this, kNameRefused);
+        m_txtFile->setFocus();
+        return;
+    }
+    const QString fileName = name + QStringLiteral(".alb");
+    const QString path = ProgramFolder::file(fileName);
+    m_lblFile->setText(QDir::toNativeSeparators(path));
+    if (nameTaken(fileName)) {
+        Notices::warning(this, kNameUsed);
+        return;
+    }
+
+    // Created only when no file of that name exists, so an archive is never emptied.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error(QStringLiteral("Impossibile creare il file \"%1\": %2.")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
+    file.close();
+
+    Notices::information(this, kCreated);
+    close();
+}
+
+// The help window is built with the help subsystem; until then this opens nothing.
+void TfrmCreaCatalogo::imgGuidaClick() {}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gui/kit/WindowKit.h"
+
+class AppWindows;
+class QLabel;
+class QLineEdit;
+
+// The archive creation window: the collector types a name and confirms, and an empty
+// archive file "<name>.alb" is created in the program folder. However it closes, the
+// start screen comes back.
+class TfrmCreaCatalogo : public kit::FormWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmCreaCatalogo(AppWindows& windows);
+
+    // The characters the name box swallows when they are typed.
+    static bool isFilteredCharacter(QChar c);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnApplicaClick();
+    void imgGuidaClick();
+
+    AppWindows& m_windows;
+    QLineEdit* m_txtFile = nullptr;
+    QLabel* m_lblFile = nullptr;
+};

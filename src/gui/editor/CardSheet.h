@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/archive/CardRecord.h"
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+// What the companion windows of the card editor (search, for-sale summary, attachments,
+// webcam, print and preview, export, slideshow) read and write of the editor's state.
+// The card editor implements it; tests may use a fake.
+class CardSheet
+{
+public:
+    virtual ~CardSheet() = default;
+
+    // The window that owns companion windows and notices.
+    virtual QWidget* sheetWindow() = 0;
+
+    virtual QString archivePath() const = 0; // lblFile, trimmed
+    virtual QString archiveName() const = 0; // lblNome, trimmed
+    virtual QString position() const = 0;    // lblPosizione, trimmed; empty for a new card
+
+    // The 27 fields as saving builds them from the sheet (edit boxes, check box, labels).
+    virtual card::CardRecord sheetRecord() const = 0;
+
+    // Brings a stored card onto the sheet: the twenty fields, the for-sale flag (only
+    // "Sì" and "No" change the check box), the six attachment labels, the position and
+    // the two photos of that position.
+    virtual void showCard(const card::CardRecord& record, int position) = 0;
+
+    virtual QImage frontPhoto() const = 0;
+    virtual QImage backPhoto() const = 0;
+    virtual void setFrontPhoto(const QImage& image) = 0;
+    virtual void setBackPhoto(const QImage& image) = 0;
+
+    // Attachment i (0, 1, 2): the file name and description labels.
+    virtual QString attachmentFile(int i) const = 0;
+    virtual QString attachmentDescription(int i) const = 0;
+    virtual void setAttachment(int i, const QString& file, const QString& description) = 0;
+};

@@ -1,0 +1,767 @@
+#include "gui/editor/Cartoline.h"
+
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
+#include "core/Formats.h"
+#include "core/archive/CardArchive.h"
+#include "core/archive/PhotoFiles.h"
+#include "core/archive/Text.h"
+#include "core/ValueNormalisation.h"
+#include "gui/kit/Notices.h"
+#include "gui/kit/PhotoBox.h"
+#include "gui/export/ExpCartoline.h"
+#include "gui/lists/InVendita.h"
+#include "gui/slideshow/Slideshow_Euro_01.h"
+#include "gui/lists/TrovaCartoline.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+namespace {
+
+using card::Field;
+
+const QString kDesignStatus = QStringLiteral("Pronto per archiviare una nuova scheda...");
+const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kInserted = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
+const QString kRewritten =
+    QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+
+// One edit box of the sheet: its field, place and width (all 22 high), its label and the
+// label's place when it does not stand 18 above the box.
+struct BoxLayout
+{
+    Field field;
+    int x, y, width;
+    const char* labelName;
+    const char* labelText;
+    Qt::Alignment align = Qt::AlignLeft;
+    QPoint labelAt = {};
+};
+
+const BoxLayout kBoxes[] = {
+    {card::Denominazione, 462, 148, 300, "lblCampo005", "Nome giocatore:"},
+    {card::Tipologia, 770, 148, 192, "lblCampo006", "Squadra:"},
+    {card::Paese, 462, 194, 300, "lblCampo007", "Nazionalit\u00E0:"},
+    {card::Serie, 770, 194, 192, "lblCampo008", "Data di nascita:"},
+    {card::Disegnatore, 462, 240, 212, "lblCampo016", "Numero di maglia:"},
+    {card::Sicurezza, 682, 240, 280, "lblCampo017", "Ruolo in campo:"},
+    {card::Fronte, 462, 286, 500, "lblCampo009", "Descrizione figurina:"},
+    {card::Anno, 462, 332, 144, "lblCampo010", "Anno di uscita:", Qt::AlignHCenter},
+    {card::Valore, 614, 332, 148, "lblCampo019", "Valore economico: \u20AC", Qt::AlignRight},
+    {card::Dimensioni, 770, 332, 192, "lblCampo011", "Dimensioni:"},
+    {card::Carta, 462, 378, 300, "lblCampo012", "Valutazione personale:"},
+    {card::Rarita, 770, 378, 192, "lblCampo015", "Rarit\u00E0:"},
+    {card::Catalogo, 462, 424, 212, "lblCampo018", "Codice figurina:"},
+    {card::Periodo, 682, 424, 280, "lblCampo020", "Posizione in album:"},
+    {card::Retro, 462, 470, 500, "lblCampo021", "Descrizione retro:"},
+    {card::Provenienza, 462, 516, 346, "lblCampo004", "Provenienza:"},
+    {card::Data, 816, 516, 146, "lblCampo003", "Data acquisizione:", Qt::AlignHCenter},
+    {card::Stato, 462, 562, 212, "lblCampo002", "Stato di conservazione:"},
+    {card::Luogo, 682, 562, 280, "lblCampo014", "Luogo di conservazione:"},
+    {card::Note, 506, 598, 290, "lblCampo001", "Note:", Qt::AlignLeft, {462, 602}},
+};
+
+// An image button: its place, picture, status-line hint and command.
+struct ButtonLayout
+{
+    const char* name;
+    QRect rect;
+    const char* picture;
+    const char* hint;
+    void (TfrmCartoline::*command)();
+};
+
+const ButtonLayout kToolbar[] = {
+    {"cmdNuovo",
+     {24, 26, 37, 39},
+     "nuovo",
+     "Prepara la schermata per l'inserimento di una nuova scheda.",
+     &TfrmCartoline::cmdNuovoClick},
+    {"cmdSalva", {64, 26, 37, 39}, "salva", "Salva la scheda in archivio.", &TfrmCartoline::cmdSalvaClick},
+    {"cmdTrova", {104, 26, 37, 39}, "trova", "Trova schede in archivio.", &TfrmCartoline::cmdTrovaClick},
+    {"cmdCercaDisponibili",
+     {144, 26, 37, 39},
+     "cercadisponibili",
+     "Visualizza il riepilogo delle figurine in vendita.",
+     &TfrmCartoline::cmdCercaDisponibiliClick},
+    {"cmdFile", {200, 28, 148, 32}, "file", "Allega file alla scheda corrente.", &TfrmCartoline::cmdFileClick},
+    {"cmdAnteprima",
+     {367, 26, 37, 39},
+     "anteprima",
+     "Visualizza l'anteprima di stampa della scheda corrente.",
+     &TfrmCartoline::cmdAnteprimaClick},
+    {"cmdStampa", {408, 28, 148, 32}, "stampa", "Stampa la scheda corrente.", &TfrmCartoline::cmdStampaClick},
+    {"cmdPrimo", {576, 26, 37, 39}, "primo", "Visualizza la prima scheda in archivio.", &TfrmCartoline::cmdPrimoClick},
+    {"cmdIndietro",
+     {618, 26, 37, 39},
+     "indietro",
+     "Visualizza la scheda precedente in archivio.",
+     &TfrmCartoline::cmdIndietroClick},
+    {"cmdAvanti",
+     {698, 26, 37, 39},
+     "avanti",
+     "Visualizza la scheda successiva in archivio.",
+     &TfrmCartoline::cmdAvantiClick},
+    {"cmdUltimo",
+     {740, 26, 37, 39},
+     "ultimo",
+     "Visualizza l'ultima scheda in archivio.",
+     &TfrmCartoline::cmdUltimoClick},
+    {"cmdEsporta",
+     {795, 26, 37, 39},
+     "esporta",
+     "Esporta l'archivio in un file di Excel.",
+     &TfrmCartoline::cmdEsportaClick},
+    {"cmdSlideShow",
+     {835, 26, 37, 39},
+     "slideshow",
+     "Esegui lo slide show delle figurine in archivio.",
+     &TfrmCartoline::cmdSlideShowClick},
+    {"cmdGuida",
+     {892, 26, 37, 39},
+     "guida",
+     "Visualizza la pagina della guida sensibile al contesto.",
+     &TfrmCartoline::cmdGuidaClick},
+    {"cmdEsci", {933, 26, 37, 39}, "esci", "Esci da questa schermata.", &TfrmCartoline::cmdEsciClick},
+};
+
+const char* const kLoadHint = "Carica una foto esistente.";
+const char* const kWebcamHint = "Acquisisci la foto da WebCam.";
+const char* const kSavePhotoHint = "Salva la foto su disco.";
+const char* const kClearHint = "Cancella la foto.";
+const char* const kZoomHint = "Visualizza la foto nelle sue dimensioni reali.";
+
+const ButtonLayout kPhotoButtons[] = {
+    {"btnCaricaFoto", {22, 122, 42, 40}, "carica", kLoadHint, &TfrmCartoline::btnCaricaFotoClick},
+    {"btnAcquisisciFoto", {22, 170, 42, 40}, "acquisisci", kWebcamHint, &TfrmCartoline::btnAcquisisciFotoClick},
+    {"btnSalvaFoto", {22, 218, 42, 40}, "salvafoto", kSavePhotoHint, &TfrmCartoline::btnSalvaFotoClick},
+    {"btnCancFoto", {22, 266, 42, 40}, "cancella", kClearHint, &TfrmCartoline::btnCancFotoClick},
+    {"btnZoomFoto", {22, 314, 42, 40}, "zoom", kZoomHint, &TfrmCartoline::btnZoomFotoClick},
+    {"btnCaricaFoto02", {22, 396, 42, 40}, "carica", kLoadHint, &TfrmCartoline::btnCaricaFoto02Click},
+    {"btnAcquisisciFoto02", {22, 444, 42, 40}, "acquisisci", kWebcamHint, &TfrmCartoline::btnAcquisisciFoto02Click},
+    {"btnSalvaFoto02", {22, 492, 42, 40}, "salvafoto", kSavePhotoHint, &TfrmCartoline::btnSalvaFoto02Click},
+    {"btnCancFoto02", {22, 540, 42, 40}, "cancella", kClearHint, &TfrmCartoline::btnCancFoto02Click},
+    {"btnZoomFoto02", {22, 588, 42, 40}, "zoom", kZoomHint, &TfrmCartoline::btnZoomFoto02Click},
+};
+
+// The Return cycle: Return in a box gives the focus to the next box on screen, from left
+// to right and top to bottom, and from the notes back to the player's name.
+constexpr Field kReturnCycle[] = {
+    card::Denominazione, card::Tipologia, card::Paese,    card::Serie,   card::Disegnatore,
+    card::Sicurezza,     card::Fronte,    card::Anno,     card::Valore,  card::Dimensioni,
+    card::Carta,         card::Rarita,    card::Catalogo, card::Periodo, card::Retro,
+    card::Provenienza,   card::Data,      card::Stato,    card::Luogo,   card::Note,
+};
+
+Field returnTarget(Field f)
+{
+    const auto* it = std::find(std::begin(kReturnCycle), std::end(kReturnCycle), f);
+    ++it;
+    return it == std::end(kReturnCycle) ? kReturnCycle[0] : *it;
+}
+
+// The required fields, in the order they are checked, with their warnings.
+struct RequiredField
+{
+    Field field;
+    const char* warning;
+};
+
+const RequiredField kRequired[] = {
+    {card::Denominazione, "Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del giocatore."},
+    {card::Tipologia, "Attenzione: per salvare la scheda \u00E8 necessario indicare la squadra del giocatore."},
+    {card::Paese, "Attenzione: per salvare la scheda \u00E8 necessario indicare la nazionalit\u00E0 del giocatore."},
+    {card::Anno, "Attenzione: per salvare la scheda \u00E8 necessario indicare l'anno di uscita della figurina."},
+    {card::Catalogo,
+     "Attenzione: per salvare la scheda \u00E8 necessario indicare il codice identificativo della figurina."},
+};
+
+QString resource(const char* picture)
+{
+    return QStringLiteral(":/editor/%1.svg").arg(QLatin1String(picture));
+}
+
+// Draws a placeholder picture at its full 366 x 260 size.
+QImage placeholder(const char* picture)
+{
+    QImage image(366, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QSvgRenderer(resource(picture)).render(&p);
+    return image;
+}
+
+// Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
+// digits and the comma, and Tab to move on.
+bool valueBoxAccepts(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab: // moving on with Tab is not editing
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    const QString t = key->text();
+    return t.size() == 1 && (t[0] == u',' || (t[0] >= u'0' && t[0] <= u'9'));
+}
+
+} // namespace
+
+TfrmCartoline::TfrmCartoline(AppWindows& windows)
+    : kit::FormWindow({QStringLiteral(" Albumero - Zuzavizu Dararuza"), QSize(1016, 713), QSize(995, 692),
+                       kit::WindowKind::Maximised}),
+      m_windows(windows)
+{
+    Formats::applyProcessFormats();
+    buildSheet();
+    clearSheet();
+}
+
+void TfrmCartoline::buildSheet()
+{
+    QWidget* pan = panel();
+
+    // Saving moves the keyboard focus here so that the box being edited finishes its
+    // editing first. It can hold the focus, so it is shown, but it lies under the
+    // decoration, draws nothing and lets the mouse through.
+    m_btnFocus = new QPushButton(pan);
+    m_btnFocus->setObjectName(QStringLiteral("btnFocus"));
+    m_btnFocus->setGeometry(24, 650, 25, 20);
+    m_btnFocus->setFocusPolicy(Qt::NoFocus);
+    m_btnFocus->setFlat(true);
+    m_btnFocus->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_btnFocus->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_btnFocus, &QPushButton::clicked, this, &TfrmCartoline::btnFocusClick);
+
+    const QColor white = Qt::white;
+    new kit::Shape(pan, QStringLiteral("shpContainer"), {8, 8, 977, 675}, QColor::fromRgba(0xFF427AA8), white, white);
+    const int groups[][2] = {{16, 172}, {193, 162}, {360, 203}, {568, 214}, {787, 92}, {884, 93}};
+    for (int i = 0; i < 6; ++i)
+        new kit::Shape(pan, QStringLiteral("shpPulsanti%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                       {groups[i][0], 16, groups[i][1], 57}, white);
+    new kit::Shape(pan, QStringLiteral("shpSezione01"), {16, 80, 962, 554}, QColor::fromRgba(0xFFC8D6E3));
+    new kit::Shape(pan, QStringLiteral("shpInfo"), {16, 642, 962, 32}, QColor::fromRgba(0xFF3030DD));
+    new kit::Shape(pan, QStringLiteral("shpFoto"), {70, 86, 374, 268}, white);
+    new kit::Shape(pan, QStringLiteral("shpFoto02"), {70, 360, 374, 268}, white);
+    new kit::Shape(pan, QStringLiteral("shpSfondo"), {452, 86, 520, 542}, white);
+    new kit::Picture(pan, QStringLiteral("ico01"), {22, 86, 42, 28}, resource("badge1"));
+    new kit::Picture(pan, QStringLiteral("ico02"), {22, 360, 42, 28}, resource("badge2"));
+    new kit::Picture(pan, QStringLiteral("icoInVendita"), {830, 595, 24, 24}, resource("invendita"));
+
+    buildPhotoPanels();
+
+    // The archive banner.
+    new kit::Picture(pan, QStringLiteral("bkgNomeArchivio"), {462, 96, 500, 22}, resource("banner"));
+    m_lblNome =
+        kit::label(pan, QStringLiteral("lblNome"), QRect(462, 96, 500, 22), QStringLiteral("NOME ARCHIVIO FIGURINE"),
+                   kit::pixelFont(QStringLiteral("Verdana"), 13, true), Qt::AlignCenter);
+    m_lblNome->setStyleSheet(QStringLiteral("color: #FFFF00;"));
+
+    // The twenty edit boxes and their labels.
+    const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
+    const QFont labelFont = kit::pixelFont(QStringLiteral("Verdana"), 11, true);
+    for (const BoxLayout& entry : kBoxes) {
+        const QPoint labelAt = entry.labelAt.isNull() ? QPoint(entry.x, entry.y - 18) : entry.labelAt;
+        QLabel* l = kit::label(pan, QString::fromLatin1(entry.labelName), QRect(labelAt, QSize(entry.width, 16)),
+                               QString::fromUtf8(entry.labelText), labelFont);
+        l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+        if (entry.field == card::Note)
+            l->resize(40, 16);
+
+        auto* b = new QLineEdit(pan);
+        b->setObjectName(QStringLiteral("txt") + QLatin1String(card::info(entry.field).stem));
+        b->setGeometry(entry.x, entry.y, entry.width, 22);
+        b->setFont(boxFont);
+        b->setAlignment(entry.align | Qt::AlignVCenter);
+        b->setMaxLength(card::info(entry.field).capacity);
+        kit::applyFieldHighlight(b);
+        b->installEventFilter(this);
+        m_boxes[entry.field] = b;
+    }
+
+    m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
+    m_chkInVendita->setObjectName(QStringLiteral("chkInVendita"));
+    m_chkInVendita->setGeometry(858, 596, 103, 22);
+    m_chkInVendita->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12, true));
+    m_chkInVendita->installEventFilter(this);
+
+    buildToolbar();
+
+    m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(653, 34, 45, 24), QString(),
+                                kit::pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
+    m_lblPosizione->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+
+    m_panInfo = kit::label(pan, QStringLiteral("panInfo"), QRect(24, 650, 946, 17), kDesignStatus,
+                           kit::pixelFont(QStringLiteral("Tahoma"), 12, false));
+    m_panInfo->setStyleSheet(QStringLiteral("color: white;"));
+
+    // The editor state that is not on show.
+    auto hidden = [pan](const QString& name) {
+        QLabel* l = kit::label(pan, name, QRect(0, 0, 200, 16), QString());
+        l->hide();
+        return l;
+    };
+    m_lblFile = hidden(QStringLiteral("lblFile"));
+    for (int i = 0; i < 3; ++i) {
+        m_lblFiles[i] = hidden(QStringLiteral("lblFile%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        m_lblDescs[i] = hidden(QStringLiteral("lblDesc%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+    }
+
+    // Moving over the background clears the status line; the background widgets report
+    // every movement.
+    for (QWidget* w : {static_cast<QWidget*>(this), pan, static_cast<QWidget*>(m_imgFoto),
+                       static_cast<QWidget*>(m_imgFoto02), static_cast<QWidget*>(m_lblNome)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+}
+
+void TfrmCartoline::buildPhotoPanels()
+{
+    QWidget* pan = panel();
+    m_imgBianco = new PhotoBox(pan, QStringLiteral("imgBianco"), {74, 90, 366, 260});
+    m_imgBianco->setImage(placeholder("placeholder_front"));
+    m_imgBianco->hide();
+    m_imgBianco02 = new PhotoBox(pan, QStringLiteral("imgBianco02"), {74, 364, 366, 260});
+    m_imgBianco02->setImage(placeholder("placeholder_back"));
+    m_imgBianco02->hide();
+    m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"), {74, 90, 366, 260});
+    m_imgFoto02 = new PhotoBox(pan, QStringLiteral("imgFoto02"), {74, 364, 366, 260});
+
+    for (const ButtonLayout& entry : kPhotoButtons) {
+        auto* b = new kit::Picture(pan, QString::fromLatin1(entry.name), entry.rect, resource(entry.picture), true);
+        const QString hint = QString::fromUtf8(entry.hint);
+        connect(b, &kit::Picture::hovered, this, [this, hint] { setStatus(hint); });
+        connect(b, &kit::Picture::clicked, this, entry.command);
+    }
+}
+
+void TfrmCartoline::buildToolbar()
+{
+    for (const ButtonLayout& entry : kToolbar) {
+        auto* b = new kit::Picture(panel(), QString::fromLatin1(entry.name), entry.rect, resource(entry.picture), true);
+        const QString hint = QString::fromUtf8(entry.hint);
+        connect(b, &kit::Picture::hovered, this, [this, hint] { setStatus(hint); });
+        connect(b, &kit::Picture::clicked, this, entry.command);
+    }
+}
+
+void TfrmCartoline::setArchive(const QString& path, const QString& name)
+{
+    m_lblFile->setText(path);
+    m_lblNome->setText(name);
+}
+
+void TfrmCartoline::clearSheet()
+{
+    resetValueBoxLength();
+    for (QLineEdit* b : m_boxes)
+        b->clear();
+    box(card::Valore)->setText(QStringLiteral("0,00"));
+    m_chkInVendita->setChecked(false);
+    for (int i = 0; i < 3; ++i) {
+        m_lblFiles[i]->clear();
+        m_lblDescs[i]->clear();
+    }
+    m_imgFoto->setImage(m_imgBianco->image());
+    m_imgFoto02->setImage(m_imgBianco02->image());
+    m_lblPosizione->clear();
+    box(card::Denominazione)->setFocus();
+}
+
+// --- CardSheet ------------------------------------------------------------------------
+
+QString TfrmCartoline::archivePath() const
+{
+    return text::trimmed(m_lblFile->text());
+}
+
+QString TfrmCartoline::archiveName() const
+{
+    return text::trimmed(m_lblNome->text());
+}
+
+QString TfrmCartoline::position() const
+{
+    return text::trimmed(m_lblPosizione->text());
+}
+
+QLabel* TfrmCartoline::attachmentLabel(Field f) const
+{
+    return f >= card::Desc01 ? m_lblDescs[f - card::Desc01] : m_lblFiles[f - card::File01];
+}
+
+card::CardRecord TfrmCartoline::sheetRecord() const
+{
+    card::CardRecord r;
+    for (int f = 0; f < card::kSheetFieldCount; ++f)
+        r.values[f] = text::trimmed(m_boxes[f]->text());
+    r[card::InVendita] = m_chkInVendita->isChecked() ? card::forSaleYes() : card::forSaleNo();
+    for (int f = card::File01; f <= card::Desc03; ++f)
+        r.values[f] = text::trimmed(attachmentLabel(Field(f))->text());
+    return r;
+}
+
+void TfrmCartoline::showCard(const card::CardRecord& record, int position)
+{
+    resetValueBoxLength();
+    for (int f = 0; f < card::kSheetFieldCount; ++f)
+        m_boxes[f]->setText(text::trimmed(record.values[f]));
+    const QString flag = text::trimmed(record[card::InVendita]);
+    if (flag == card::forSaleYes())
+        m_chkInVendita->setChecked(true);
+    else if (flag == card::forSaleNo())
+        m_chkInVendita->setChecked(false);
+    for (int f = card::File01; f <= card::Desc03; ++f)
+        attachmentLabel(Field(f))->setText(text::trimmed(record.values[f]));
+    m_lblPosizione->setText(QString::number(position));
+    loadCardPhotos();
+}
+
+QImage TfrmCartoline::frontPhoto() const
+{
+    return m_imgFoto->image();
+}
+
+QImage TfrmCartoline::backPhoto() const
+{
+    return m_imgFoto02->image();
+}
+
+void TfrmCartoline::setFrontPhoto(const QImage& image)
+{
+    m_imgFoto->setImage(image);
+}
+
+void TfrmCartoline::setBackPhoto(const QImage& image)
+{
+    m_imgFoto02->setImage(image);
+}
+
+QString TfrmCartoline::attachmentFile(int i) const
+{
+    return text::trimmed(m_lblFiles.at(i)->text());
+}
+
+QString TfrmCartoline::attachmentDescription(int i) const
+{
+    return text::trimmed(m_lblDescs.at(i)->text());
+}
+
+void TfrmCartoline::setAttachment(int i, const QString& file, const QString& description)
+{
+    m_lblFiles.at(i)->setText(file);
+    m_lblDescs.at(i)->setText(description);
+}
+
+// Front and back are loaded each on its own: a side whose file is missing or unreadable
+// shows its placeholder, and the other side still shows its photo.
+void TfrmCartoline::loadCardPhotos()
+{
+    const PhotoFiles::Loaded loaded = PhotoFiles::load(archiveName(), position());
+    m_imgFoto->setImage(loaded.front.isNull() ? m_imgBianco->image() : loaded.front);
+    m_imgFoto02->setImage(loaded.back.isNull() ? m_imgBianco02->image() : loaded.back);
+}
+
+// --- Window life ----------------------------------------------------------------------
+
+void TfrmCartoline::showEvent(QShowEvent* event)
+{
+    kit::FormWindow::showEvent(event);
+    if (!event->spontaneous())
+        clearSheet();
+}
+
+void TfrmCartoline::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (isVisible())
+        cmdEsciClick();
+}
+
+void TfrmCartoline::cmdEsciClick()
+{
+    AppWindows::switchTo(*this, m_windows.startScreen());
+}
+
+void TfrmCartoline::cmdNuovoClick()
+{
+    clearSheet();
+}
+
+void TfrmCartoline::btnFocusClick()
+{
+    box(card::Denominazione)->setText(text::trimmed(box(card::Denominazione)->text()));
+}
+
+// --- Status line ----------------------------------------------------------------------
+
+void TfrmCartoline::setStatus(const QString& text)
+{
+    m_panInfo->setText(text);
+}
+
+bool TfrmCartoline::isBackground(QWidget* w) const
+{
+    return w == nullptr || w == this || w == panel() || w == m_imgFoto || w == m_imgFoto02 || w == m_lblNome;
+}
+
+// --- Navigation -----------------------------------------------------------------------
+
+void TfrmCartoline::cmdPrimoClick()
+{
+    move(Move::First);
+}
+
+void TfrmCartoline::cmdIndietroClick()
+{
+    move(Move::Previous);
+}
+
+void TfrmCartoline::cmdAvantiClick()
+{
+    move(Move::Next);
+}
+
+void TfrmCartoline::cmdUltimoClick()
+{
+    move(Move::Last);
+}
+
+// Each press opens the archive, reads at most one card and closes it again before the
+// sheet changes, so an access failure leaves the sheet as it was.
+void TfrmCartoline::move(Move where)
+{
+    const QString current = position();
+    bool empty = false;
+    int target = 0;
+    card::CardRecord record;
+    try {
+        CardArchive archive(archivePath());
+        const int count = archive.count();
+        switch (where) {
+        case Move::First:
+            empty = count == 0;
+            target = empty ? 0 : 1;
+            break;
+        case Move::Last:
+            empty = count == 0;
+            target = count;
+            break;
+        case Move::Next: {
+            const int p = current.isEmpty() ? 0 : current.toInt();
+            empty = count == 0;
+            if (!empty && p < count)
+                target = p + 1;
+            break;
+        }
+        case Move::Previous:
+            if (current == QLatin1String("1"))
+                break;
+            empty = count == 0;
+            if (empty)
+                break;
+            if (current.isEmpty() || current == QLatin1String("2"))
+                target = 1;
+            else
+                target = current.toInt() - 1;
+            break;
+        }
+        if (target != 0)
+            record = archive.read(target);
+        archive.close();
+    } catch (const ArchiveError&) {
+        Notices::accessFailure(this);
+        return;
+    }
+    if (empty) {
+        Notices::information(this, kEmptyArchive);
+        return;
+    }
+    if (target != 0)
+        showCard(record, target);
+}
+
+// --- Saving ---------------------------------------------------------------------------
+
+bool TfrmCartoline::requiredFieldsFilled()
+{
+    for (const RequiredField& r : kRequired) {
+        if (text::trimmed(box(r.field)->text()).isEmpty()) {
+            Notices::warning(this, QString::fromUtf8(r.warning));
+            box(r.field)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmCartoline::cmdSalvaClick()
+{
+    // The box being edited finishes first: the value box normalises its text on leaving.
+    // Qt sends no focus events to a window that is not active, so the value box is also
+    // finished here directly (normalising twice gives the same text).
+    const bool leavingValue = focusWidget() == box(card::Valore);
+    m_btnFocus->setFocus();
+    if (leavingValue)
+        valueBoxExit();
+    if (!requiredFieldsFilled())
+        return;
+
+    const bool rewrite = !position().isEmpty();
+    try {
+        CardArchive archive(archivePath());
+        const card::CardRecord record = sheetRecord();
+        if (rewrite) {
+            const int p = position().toInt();
+            archive.rewrite(p, record);
+            m_lblPosizione->setText(QString::number(p));
+        } else {
+            m_lblPosizione->setText(QString::number(archive.append(record)));
+        }
+        archive.close();
+    } catch (const ArchiveError&) {
+        Notices::accessFailure(this);
+        return;
+    }
+    writeCardPhotos();
+    Notices::information(this, rewrite ? kRewritten : kInserted);
+}
+
+// Writes both photo files of the card on the sheet. The panels keep their pictures when a
+// file cannot be written; the collector is told which photos were not saved.
+void TfrmCartoline::writeCardPhotos()
+{
+    const QString name = archiveName();
+    const QString pos = position();
+    const PhotoFiles::WriteResult result = PhotoFiles::write(name, pos, frontPhoto(), backPhoto());
+    if (result.ok())
+        return;
+    const QString front = QFileInfo(PhotoFiles::frontPath(name, pos)).fileName();
+    const QString back = QFileInfo(PhotoFiles::backPath(name, pos)).fileName();
+    QString text;
+    if (!result.front && !result.back)
+        text = QStringLiteral("Attenzione: le foto del fronte e del retro non sono state salvate nei file \"%1\" e "
+                              "\"%2\".")
+                   .arg(front, back);
+    else if (!result.front)
+        text = QStringLiteral("Attenzione: la foto del fronte non \u00E8 stata salvata nel file \"%1\".").arg(front);
+    else
+        text = QStringLiteral("Attenzione: la foto del retro non \u00E8 stata salvata nel file \"%1\".").arg(back);
+    text += QStringLiteral("\n\nAccertarsi di possedere i privilegi di scrittura nella cartella Foto_Figurine.");
+    Notices::warning(this, text);
+}
+
+// --- Field editing --------------------------------------------------------------------
+
+void TfrmCartoline::valueBoxExit()
+{
+    QLineEdit* value = box(card::Valore);
+    const QString normalised = normaliseValue(value->text());
+    // The amount can come out longer than the 12 characters that can be typed (",00" after
+    // twelve digits): the box shows it whole, and saving keeps the record's 12 characters.
+    value->setMaxLength(std::max<int>(card::info(card::Valore).capacity, int(normalised.size())));
+    value->setText(normalised);
+}
+
+void TfrmCartoline::resetValueBoxLength()
+{
+    box(card::Valore)->setMaxLength(card::info(card::Valore).capacity);
+}
+
+bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == m_chkInVendita)
+            setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
+        break;
+    case QEvent::MouseMove: {
+        // Movements over controls that do not follow the pointer reach here through their
+        // parents: only the background itself clears the status line.
+        if (!watched->isWidgetType() || !isBackground(static_cast<QWidget*>(watched)))
+            break;
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const QPoint inPanel = panel()->mapFromGlobal(global);
+        QWidget* under = nullptr; // outside the panel: the window itself
+        if (panel()->rect().contains(inPanel)) {
+            under = panel()->childAt(inPanel);
+            if (!under)
+                under = panel();
+        }
+        if (isBackground(under))
+            setStatus(QString());
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto* it = std::find(m_boxes.begin(), m_boxes.end(), watched);
+        if (it == m_boxes.end())
+            break;
+        const Field f = Field(it - m_boxes.begin());
+        if (kit::isEnter(key->key())) {
+            if (f == card::Valore)
+                valueBoxExit(); // as above: also when the window is not active
+            // Moving on selects the next box's text, as Tab does, so typing replaces it
+            // (the value box's "0,00" is not extended into "0,0012").
+            QLineEdit* next = box(returnTarget(f));
+            next->setFocus(Qt::TabFocusReason);
+            next->selectAll();
+            return true;
+        }
+        if (f == card::Valore && !valueBoxAccepts(key))
+            return true;
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving the value box normalises its text; a window that merely loses activation
+        // (a notice on top of it) does not count as leaving.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched == box(card::Valore) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            valueBoxExit();
+        break;
+    }
+    default:
+        break;
+    }
+    return kit::FormWindow::eventFilter(watched, event);
+}
+
+// Companion windows: a fresh instance per use, owned by the editor, shown modally and
+// destroyed when it closes, so each starts from its initial state.
+void TfrmCartoline::cmdTrovaClick()
+{
+    TfrmTrovaCartoline window(*this, this);
+    window.setRoutingFlag(QStringLiteral("cartoline"));
+    window.exec();
+}
+
+void TfrmCartoline::cmdCercaDisponibiliClick()
+{
+    TfrmInVendita window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdEsportaClick()
+{
+    TfrmExpCartoline window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdSlideShowClick()
+{
+    TfrmSlideshow_Euro_01 window(*this, this);
+    window.exec();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "gui/editor/CardSheet.h"
+#include "gui/kit/WindowKit.h"
+
+#include <array>
+
+class AppWindows;
+class PhotoBox;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The card editor: one card sheet of the open archive at a time, with the toolbar above
+// and the status line below. The state of the open archive lives in its labels: lblFile
+// (archive path), lblNome (archive name), lblPosizione (position of the card on the sheet,
+// empty for a new card) and the hidden attachment labels.
+class TfrmCartoline : public kit::FormWindow, public CardSheet
+{
+    Q_OBJECT
+public:
+    explicit TfrmCartoline(AppWindows& windows);
+
+    // Written by the archive list window before it shows the editor: the full path of the
+    // archive file (lblFile) and the archive name (lblNome).
+    void setArchive(const QString& path, const QString& name);
+
+    // Empties the sheet for a new card; the archive stays open.
+    void clearSheet();
+
+    // CardSheet
+    QWidget* sheetWindow() override { return this; }
+    QString archivePath() const override;
+    QString archiveName() const override;
+    QString position() const override;
+    card::CardRecord sheetRecord() const override;
+    void showCard(const card::CardRecord& record, int position) override;
+    QImage frontPhoto() const override;
+    QImage backPhoto() const override;
+    void setFrontPhoto(const QImage& image) override;
+    void setBackPhoto(const QImage& image) override;
+    QString attachmentFile(int i) const override;
+    QString attachmentDescription(int i) const override;
+    void setAttachment(int i, const QString& file, const QString& description) override;
+
+public slots:
+    void cmdNuovoClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdEsciClick();
+    void btnFocusClick();
+
+    // Commands that open companion windows.
+    void cmdTrovaClick();
+    void cmdCercaDisponibiliClick();
+    void cmdFileClick() {}
+    void cmdAnteprimaClick() {}
+    void cmdStampaClick() {}
+    void cmdEsportaClick();
+    void cmdSlideShowClick();
+    void cmdGuidaClick() {}
+
+    // Photo panel commands.
+    void btnCaricaFotoClick() {}
+    void btnAcquisisciFotoClick() {}
+    void btnSalvaFotoClick() {}
+    void btnCancFotoClick() {}
+    void btnZoomFotoClick() {}
+    void btnCaricaFoto02Click() {}
+    void btnAcquisisciFoto02Click() {}
+    void btnSalvaFoto02Click() {}
+    void btnCancFoto02Click() {}
+    void btnZoomFoto02Click() {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSheet();
+    void buildToolbar();
+    void buildPhotoPanels();
+    QLineEdit* box(card::Field f) const { return m_boxes[f]; }
+    QLabel* attachmentLabel(card::Field f) const;
+
+    // First, Previous, Next and Last card: one open of the archive, at most one read.
+    enum class Move
+    {
+        First,
+        Previous,
+        Next,
+        Last
+    };
+    void move(Move where);
+    void loadCardPhotos();
+    void setStatus(const QString& text);
+    bool isBackground(QWidget* w) const;
+    void valueBoxExit();
+    void resetValueBoxLength();
+    bool requiredFieldsFilled();
+    void writeCardPhotos();
+
+    AppWindows& m_windows;
+    std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
+    QCheckBox* m_chkInVendita = nullptr;
+    QLabel* m_lblFile = nullptr;
+    QLabel* m_lblNome = nullptr;
+    QLabel* m_lblPosizione = nullptr;
+    std::array<QLabel*, 3> m_lblFiles{};
+    std::array<QLabel*, 3> m_lblDescs{};
+    QLabel* m_panInfo = nullptr;
+    QPushButton* m_btnFocus = nullptr;
+    PhotoBox* m_imgFoto = nullptr;
+    PhotoBox* m_imgFoto02 = nullptr;
+    PhotoBox* m_imgBianco = nullptr;
+    PhotoBox* m_imgBianco02 = nullptr;
+};

@@ -1,0 +1,184 @@
+#include "gui/export/ExpCartoline.h"
+
+#include "gui/editor/CardSheet.h"
+#include "gui/kit/OpenURL.h"
+#include "gui/kit/Notices.h"
+#include "core/export/ExportDocument.h"
+#include "core/export/ExportGridModel.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+const QString kAskExport = QStringLiteral(
+    "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kAskOpen =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kExportFailed = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia gi\u00e0 "
+    "aperto.");
+
+const QString kHintExport = QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+const QString kHintHelp = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
+const QString kHintExit = QStringLiteral("Esci da questo ambiente di lavoro.");
+
+kit::FormLayout formSpec()
+{
+    kit::FormLayout form;
+    form.caption = QStringLiteral(" Esporta archivio figurine in Excel");
+    form.clientSize = {862, 560};
+    form.panelSize = {837, 533};
+    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientBottom = Qt::white;
+    return form;
+}
+
+// The controls of the panel and their rectangles in panel coordinates.
+const QRect rShpSfondo{8, 8, 821, 65};
+const QRect rImgLogo{13, 13, 505, 55};
+const QRect rIcoHand{528, 32, 31, 25};
+const QRect rCmdEsporta{566, 15, 49, 50};
+const QRect rCmdGuida{670, 13, 50, 55};
+const QRect rCmdEsci{766, 15, 40, 50};
+const QRect rGrdRecords{8, 80, 821, 409};
+const QRect rShpInfo{8, 493, 821, 32};
+const QRect rPanInfo{14, 499, 809, 21};
+
+constexpr QRgb kTopBarOutline = 0xFF71A1C9;
+constexpr QRgb kSlateBlue = 0xFF6A5ACD;
+constexpr QRgb kRoyalBlue = 0xFF4169E1;
+constexpr int kRowHeight = 21;
+
+// The grid, able to hand over a cell that is still being typed into: the export buttons
+// are pictures that take no focus, so the edit would otherwise stay open and be lost.
+class ExportGridView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    void commitOpenEdit()
+    {
+        if (state() != EditingState)
+            return;
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+};
+
+} // namespace
+
+TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
+    : kit::FormDialog(formSpec(), parent), m_sheet(sheet)
+{
+    QWidget* pan = panel();
+
+    new kit::Shape(pan, QStringLiteral("shpSfondo"), rShpSfondo, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+    new kit::Picture(pan, QStringLiteral("imgLogo"), rImgLogo, QStringLiteral(":/views_export/logo.svg"));
+    new kit::Picture(pan, QStringLiteral("icoHand"), rIcoHand, QStringLiteral(":/views_export/hand.svg"));
+    auto* cmdEsporta = new kit::Picture(pan, QStringLiteral("cmdEsporta"), rCmdEsporta,
+                                        QStringLiteral(":/views_export/export.svg"), true);
+    auto* cmdGuida =
+        new kit::Picture(pan, QStringLiteral("cmdGuida"), rCmdGuida, QStringLiteral(":/views_export/help.svg"), true);
+    auto* cmdEsci =
+        new kit::Picture(pan, QStringLiteral("cmdEsci"), rCmdEsci, QStringLiteral(":/views_export/exit.svg"), true);
+
+    m_model = new ExportGridModel(this);
+    m_grid = new ExportGridView(pan);
+    m_grid->setObjectName(QStringLiteral("grdRecords"));
+    m_grid->setGeometry(rGrdRecords);
+    m_grid->setModel(m_model);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    for (int c = 0; c < ExportGridModel::kColumnCount; ++c)
+        m_grid->setColumnWidth(c, ExportGridModel::columnWidth(c));
+    m_grid->setWordWrap(false);
+
+    new kit::Shape(pan, QStringLiteral("shpInfo"), rShpInfo, QColor::fromRgba(kSlateBlue), {},
+                   QColor::fromRgba(kRoyalBlue));
+    m_status = kit::label(pan, QStringLiteral("panInfo"), rPanInfo,
+                          QStringLiteral("Esportazione archivio in Microsoft Excel."),
+                          kit::font(QStringLiteral("Tahoma"), 12));
+    m_status->setStyleSheet(QStringLiteral("color: white;"));
+
+    connect(cmdEsporta, &kit::Picture::clicked, this, &TfrmExpCartoline::cmdEsportaClick);
+    connect(cmdGuida, &kit::Picture::clicked, this, &TfrmExpCartoline::cmdGuidaClick);
+    connect(cmdEsci, &kit::Picture::clicked, this, &TfrmExpCartoline::cmdEsciClick);
+    connect(cmdEsporta, &kit::Picture::hovered, this, [this] { setStatus(kHintExport); });
+    connect(cmdGuida, &kit::Picture::hovered, this, [this] { setStatus(kHintHelp); });
+    connect(cmdEsci, &kit::Picture::hovered, this, [this] { setStatus(kHintExit); });
+
+    // Moving onto the window, the panel (the two bars are part of it for the mouse) or the
+    // grid empties the status line. Leaving a button counts too, since Qt tells a parent
+    // nothing when the pointer comes back to it from a child.
+    for (QObject* o :
+         {static_cast<QObject*>(this), static_cast<QObject*>(pan), static_cast<QObject*>(m_grid),
+          static_cast<QObject*>(m_grid->viewport()), static_cast<QObject*>(m_grid->horizontalHeader()),
+          static_cast<QObject*>(cmdEsporta), static_cast<QObject*>(cmdGuida), static_cast<QObject*>(cmdEsci)})
+        o->installEventFilter(this);
+}
+
+QString TfrmExpCartoline::helpTopic()
+{
+    return QStringLiteral("Esportazione archivio figurine in Excel");
+}
+
+void TfrmExpCartoline::showEvent(QShowEvent* event)
+{
+    kit::FormDialog::showEvent(event);
+    if (!m_filled) {
+        m_filled = true;
+        fillGrid();
+    }
+}
+
+bool TfrmExpCartoline::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isButton = qobject_cast<kit::Picture*>(watched) != nullptr;
+    if ((!isButton && event->type() == QEvent::Enter) || (isButton && event->type() == QEvent::Leave))
+        setStatus({});
+    return kit::FormDialog::eventFilter(watched, event);
+}
+
+void TfrmExpCartoline::setStatus(const QString& text)
+{
+    m_status->setText(text);
+}
+
+void TfrmExpCartoline::fillGrid()
+{
+    // A failure leaves the rows read so far (or the empty rows) without a notice.
+    m_model->load(m_sheet.archivePath());
+}
+
+void TfrmExpCartoline::cmdEsportaClick()
+{
+    if (Notices::ask(this, kAskExport) == Notices::Answer::No)
+        return;
+    static_cast<ExportGridView*>(m_grid)->commitOpenEdit(); // what is being typed is exported too
+    const QString path = ExportDocument::filePath();
+    if (!ExportDocument::writeFile(path, *m_model)) {
+        Notices::plain(this, kExportFailed);
+        return;
+    }
+    if (Notices::ask(this, kAskOpen) != Notices::Answer::No)
+        TMisc::Open(u'"' + path + u'"');
+}
+
+void TfrmExpCartoline::cmdGuidaClick()
+{
+    // The help window on helpTopic() opens here once the program has one.
+}
+
+void TfrmExpCartoline::cmdEsciClick()
+{
+    close();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/kit/WindowKit.h"
+
+class CardSheet;
+class ExportGridModel;
+class QTableView;
+
+// The export window: every card of the open archive as a row of a grid, written on request
+// into the spreadsheet file of the program folder. Cells of some columns can be changed
+// for the export; the archive is never written.
+class TfrmExpCartoline : public kit::FormDialog
+{
+    Q_OBJECT
+public:
+    TfrmExpCartoline(CardSheet& sheet, QWidget* parent = nullptr);
+
+    ExportGridModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+
+    static QString helpTopic(); // "Esportazione archivio figurine in Excel"
+
+    // Button handlers, public so the editor's tests can drive them.
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillGrid();
+    void setStatus(const QString& text);
+
+    CardSheet& m_sheet;
+    ExportGridModel* m_model = nullptr;
+    QTableView* m_grid = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_filled = false;
+};

@@ -1,0 +1,72 @@
+#include "gui/kit/Notices.h"
+
+#include <QMessageBox>
+
+namespace Notices {
+
+namespace {
+Responder& responder()
+{
+    static Responder r;
+    return r;
+}
+
+QMessageBox::Icon iconOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Warning:
+        return QMessageBox::Warning;
+    case Kind::Information:
+        return QMessageBox::Information;
+    case Kind::Confirmation:
+        return QMessageBox::Question;
+    case Kind::Error:
+        return QMessageBox::Critical;
+    case Kind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+QString accessFailureText()
+{
+    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
+                          "possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text)
+{
+    if (responder())
+        return responder()(Notice{kind, buttons, text});
+
+    QMessageBox box(iconOf(kind), QStringLiteral("Albumero"), text, QMessageBox::NoButton, parent);
+    switch (buttons) {
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+void setForTesting(Responder r)
+{
+    responder() = std::move(r);
+}
+
+} // namespace Notices

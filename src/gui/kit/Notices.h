@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here, so a test can answer it.
+namespace Notices {
+
+enum class Kind { Warning, Information, Confirmation, Error, Plain };
+enum class Buttons { OkCancel, YesNo, Ok };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Notice
+{
+    Kind kind;
+    Buttons buttons;
+    QString text;
+    bool operator==(const Notice&) const = default;
+};
+
+Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text);
+
+// The usual forms: reports carry OK and Cancel, questions Yes and No, plain notices OK.
+inline void warning(QWidget* parent, const QString& text) { show(parent, Kind::Warning, Buttons::OkCancel, text); }
+inline void information(QWidget* parent, const QString& text) { show(parent, Kind::Information, Buttons::OkCancel, text); }
+inline void error(QWidget* parent, const QString& text) { show(parent, Kind::Error, Buttons::OkCancel, text); }
+inline void plain(QWidget* parent, const QString& text) { show(parent, Kind::Plain, Buttons::Ok, text); }
+inline Answer ask(QWidget* parent, const QString& text) { return show(parent, Kind::Confirmation, Buttons::YesNo, text); }
+
+// The text every window shows when an archive file cannot be opened, read or written.
+QString accessFailureText();
+inline void accessFailure(QWidget* parent) { error(parent, accessFailureText()); }
+
+// Tests install a responder that sees every notice instead of the person; pass an empty
+// function to go back to real message boxes.
+using Responder = std::function<Answer(const Notice&)>;
+void setForTesting(Responder responder);
+
+} // namespace Notices

@@ -1,0 +1,32 @@
+#include "gui/kit/PhotoBox.h"
+
+#include <QPainter>
+
+PhotoBox::PhotoBox(QWidget* parent, const QString& name, const QRect& rect) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(rect);
+}
+
+void PhotoBox::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+QRect PhotoBox::fittedRect() const
+{
+    if (m_image.isNull())
+        return {};
+    const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+void PhotoBox::paintEvent(QPaintEvent*)
+{
+    if (m_image.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(fittedRect(), m_image);
+}

@@ -1,0 +1,277 @@
+#include "gui/kit/WindowKit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+
+namespace kit {
+
+void FormBody::setUp(QWidget* self, const FormLayout& form)
+{
+    m_form = form;
+    self->setWindowTitle(form.caption);
+    m_panel = new QWidget(self);
+    m_panel->setObjectName(form.panelName);
+    m_panel->setFixedSize(form.panelSize);
+    if (form.kind == WindowKind::FixedDialog) {
+        self->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        self->setFixedSize(form.clientSize);
+    } else {
+        self->resize(form.clientSize);
+        self->setMinimumSize(form.panelSize);
+    }
+    centrePanel(self);
+}
+
+void FormBody::paintBackground(QWidget* self) const
+{
+    QPainter p(self);
+    QLinearGradient g(0, 0, 0, self->height());
+    g.setColorAt(0, m_form.gradientTop);
+    g.setColorAt(1, m_form.gradientBottom);
+    p.fillRect(self->rect(), g);
+}
+
+void FormBody::centrePanel(QWidget* self) const
+{
+    if (!m_panel)
+        return;
+    m_panel->move((self->width() - m_panel->width()) / 2, (self->height() - m_panel->height()) / 2);
+}
+
+void FormBody::showAsSpecified(QWidget* self) const
+{
+    if (m_form.kind == WindowKind::Maximised) {
+        self->showMaximized();
+        return;
+    }
+    if (const QScreen* screen = self->screen() ? self->screen() : QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), self->size());
+        r.moveCenter(screen->availableGeometry().center());
+        self->move(r.topLeft());
+    }
+    self->show();
+}
+
+FormWindow::FormWindow(const FormLayout& form, QWidget* parent) : QWidget(parent)
+{
+    m_body.setUp(this, form);
+}
+
+void FormWindow::showWindow()
+{
+    m_body.showAsSpecified(this);
+}
+
+void FormWindow::paintEvent(QPaintEvent*)
+{
+    m_body.paintBackground(this);
+}
+
+void FormWindow::resizeEvent(QResizeEvent*)
+{
+    m_body.centrePanel(this);
+}
+
+FormDialog::FormDialog(const FormLayout& form, QWidget* parent) : QDialog(parent)
+{
+    m_body.setUp(this, form);
+    setModal(true);
+}
+
+void FormDialog::paintEvent(QPaintEvent*)
+{
+    m_body.paintBackground(this);
+}
+
+void FormDialog::resizeEvent(QResizeEvent*)
+{
+    m_body.centrePanel(this);
+}
+
+void FormDialog::showEvent(QShowEvent* event)
+{
+    if (m_body.form().kind == WindowKind::Maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    QDialog::showEvent(event);
+}
+
+Shape::Shape(QWidget* parent, const QString& name, const QRect& rect, QColor top, QColor bottom, QColor border)
+    : QWidget(parent), m_top(top), m_bottom(bottom.isValid() ? bottom : top), m_border(border)
+{
+    setObjectName(name);
+    setGeometry(rect);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, m_top);
+    g.setColorAt(1, m_bottom);
+    p.fillRect(rect(), g);
+    if (m_border.isValid()) {
+        p.setPen(m_border);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+QPixmap renderPicture(const QString& resource, const QSize& size)
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (resource.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(resource);
+        QPixmap pm(size * ratio);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        pm.setDevicePixelRatio(ratio);
+        return pm;
+    }
+    QPixmap source(resource);
+    if (source.isNull())
+        return {};
+    QPixmap pm = source.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pm.setDevicePixelRatio(ratio);
+    return pm;
+}
+
+Picture::Picture(QWidget* parent, const QString& name, const QRect& rect, const QString& resource, bool clickable)
+    : QLabel(parent), m_resource(resource)
+{
+    setObjectName(name);
+    setGeometry(rect);
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+    render();
+}
+
+void Picture::setResource(const QString& resource)
+{
+    m_resource = resource;
+    render();
+}
+
+void Picture::render()
+{
+    if (!m_resource.isEmpty() && !size().isEmpty())
+        setPixmap(renderPicture(m_resource, size()));
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        cursor().shape() == Qt::PointingHandCursor && isEnabled())
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void Picture::enterEvent(QEnterEvent* event)
+{
+    emit hovered();
+    QLabel::enterEvent(event);
+}
+
+void Picture::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    render();
+}
+
+QFont font(const QString& family, int pointSize, bool bold)
+{
+    QFont f(family, pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+QFont pixelFont(const QString& family, int pixels, bool bold)
+{
+    QFont f = family.isEmpty() ? QApplication::font() : QFont(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(rect);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+FocusFrame::FocusFrame(QWidget* parent, const QString& name, const QRect& rect, QLineEdit* box)
+    : QWidget(parent), m_box(box)
+{
+    setObjectName(name);
+    setGeometry(rect);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    stackUnder(box);
+    hide();
+    box->installEventFilter(this);
+}
+
+void FocusFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::yellow);
+    QLinearGradient shade(0, 0, 0, height());
+    shade.setColorAt(0, Qt::yellow);
+    shade.setColorAt(1, Qt::white);
+    p.setPen(QPen(QBrush(shade), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box) {
+        if (event->type() == QEvent::FocusIn)
+            show();
+        else if (event->type() == QEvent::FocusOut)
+            hide();
+    }
+    return false;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QPoint& at, const QString& text, const QFont& f)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(f);
+    l->adjustSize();
+    l->move(at);
+    return l;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text, const QFont& f,
+              Qt::Alignment align)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(f);
+    l->setGeometry(rect);
+    l->setAlignment(align);
+    return l;
+}
+
+void applyFieldHighlight(QLineEdit* box)
+{
+    box->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
+                                      "QLineEdit:focus { background-color: #FFFF00; }"));
+}
+
+} // namespace kit

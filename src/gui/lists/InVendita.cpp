@@ -1,0 +1,39 @@
+#include "gui/lists/InVendita.h"
+
+#include "core/Formats.h"
+#include "core/archive/CardArchive.h"
+#include "gui/editor/CardSheet.h"
+#include "core/lists/CardSearch.h"
+
+#include <QLineEdit>
+#include <QShowEvent>
+
+TfrmInVendita::TfrmInVendita(CardSheet& sheet, QWidget* parent)
+    : SummaryListDialog(
+          {QStringLiteral(" Riepilogo figurine in vendita"), QSize(862, 560), QSize(833, 529)}, sheet, parent,
+          {QStringLiteral("Riepilogo figurine in vendita"), QStringLiteral(":/views_search/banner_forsale.svg"), 67})
+{
+    Formats::applyProcessFormats();
+    buildListControls(panel());
+}
+
+void TfrmInVendita::showEvent(QShowEvent* event)
+{
+    SummaryListDialog::showEvent(event);
+    if (!event->spontaneous())
+        fillList();
+}
+
+void TfrmInVendita::fillList()
+{
+    resetFind();
+    clearLines();
+    QStringList found;
+    try {
+        cardsearch::collectLines(sheet().archivePath(), cardsearch::listedForSale, found);
+    } catch (const ArchiveError&) {
+        // The list keeps the cards read before the failure; nothing is said.
+    }
+    showLines(std::move(found));
+    findBox()->setFocus();
+}

@@ -1,0 +1,204 @@
+#include "gui/lists/SummaryListDialog.h"
+
+#include "core/archive/CardArchive.h"
+#include "gui/editor/CardSheet.h"
+#include "gui/kit/PrintSeam.h"
+#include "gui/kit/Notices.h"
+#include "core/lists/SummaryLine.h"
+#include "core/lists/SummaryReport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr QRgb kOutline = 0xFFACC9E1;
+constexpr QRgb kBandTop = 0xFF8DB2D1;
+constexpr int kItemWidth = 1600; // wider than the list: long lines are reached sideways
+
+// Every item is as wide as kItemWidth, so the list scrolls sideways to the end of a line.
+class WideItems : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(kItemWidth, QStyledItemDelegate::sizeHint(option, index).height());
+    }
+};
+
+bool isEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    return kit::isEnter(static_cast<const QKeyEvent*>(event)->key());
+}
+
+} // namespace
+
+SummaryListDialog::SummaryListDialog(const kit::FormLayout& form, CardSheet& sheet, QWidget* parent, const Look& look)
+    : kit::FormDialog(form, parent), m_sheet(sheet), m_look(look)
+{}
+
+QPushButton* SummaryListDialog::button(QWidget* parent, const QString& name, const QRect& rect, const QString& caption)
+{
+    auto* b = kit::button(parent, name, rect, caption);
+    b->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12));
+    b->installEventFilter(this);
+    return b;
+}
+
+void SummaryListDialog::buildListControls(QWidget* p)
+{
+    const QColor outline = QColor::fromRgba(kOutline);
+    const QColor bandTop = QColor::fromRgba(kBandTop);
+
+    new kit::Picture(p, QStringLiteral("imgLogo"), QRect(8, 8, 817, 53), m_look.banner);
+    new kit::Picture(p, QStringLiteral("icoIstruzioni01"), QRect(8, m_look.instructionsTop, 645, 31),
+                     QStringLiteral(":/views_search/instructions_find.svg"));
+
+    // The find row.
+    new kit::Shape(p, QStringLiteral("shpLente"), QRect(8, 104, 81, 57), Qt::white, {}, outline);
+    new kit::Picture(p, QStringLiteral("imgLente"), QRect(24, 108, 49, 49),
+                     QStringLiteral(":/views_search/magnifier.svg"));
+    new kit::Shape(p, QStringLiteral("shpSfondo"), QRect(96, 104, 729, 57), bandTop, Qt::white, outline);
+    m_txtTrova = new QLineEdit(p);
+    m_txtTrova->setObjectName(QStringLiteral("txtTrova"));
+    m_txtTrova->setGeometry(112, 122, 593, 22);
+    m_txtTrova->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12, true));
+    m_txtTrova->installEventFilter(this);
+    m_btnTrova = button(p, QStringLiteral("btnTrova"), QRect(710, 117, 105, 30), QStringLiteral("Trova"));
+    connect(m_btnTrova, &QPushButton::clicked, this, &SummaryListDialog::btnTrovaClick);
+
+    // The list.
+    new kit::Shape(p, QStringLiteral("shpLista"), QRect(8, 168, 817, 313), bandTop, Qt::white, outline);
+    m_lstRecords = new QListWidget(p);
+    m_lstRecords->setObjectName(QStringLiteral("lstRecords"));
+    m_lstRecords->setGeometry(16, 176, 801, 273);
+    QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 12);
+    courier.setStyleHint(QFont::TypeWriter);
+    m_lstRecords->setFont(courier);
+    QPalette palette = m_lstRecords->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    m_lstRecords->setPalette(palette);
+    m_lstRecords->setItemDelegate(new WideItems(m_lstRecords));
+    m_lstRecords->setUniformItemSizes(true);
+    m_lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(m_lstRecords, &QListWidget::itemDoubleClicked, this, &SummaryListDialog::lstRecordsDblClick);
+
+    auto* hint = kit::label(p, QStringLiteral("lblRigo03"), QRect(16, 454, 801, 22),
+                            QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
+                            kit::pixelFont({}, 12), Qt::AlignCenter);
+    hint->setStyleSheet(QStringLiteral("color: #DC143C;"));
+
+    auto* close = button(p, QStringLiteral("btnChiudi"), QRect(8, 488, 150, 30), QStringLiteral("Chiudi"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* print = button(p, QStringLiteral("btnStampa"), QRect(675, 488, 150, 30), QStringLiteral("Stampa"));
+    connect(print, &QPushButton::clicked, this, &SummaryListDialog::btnStampaClick);
+}
+
+void SummaryListDialog::showLines(QStringList lines)
+{
+    summary::sortLines(lines);
+    m_lstRecords->clear();
+    m_lstRecords->addItems(lines);
+    m_lines = std::move(lines);
+}
+
+void SummaryListDialog::clearLines()
+{
+    m_lstRecords->clear();
+    m_lines.clear();
+}
+
+void SummaryListDialog::resetFind()
+{
+    m_lastFindText.clear();
+    m_lstRecords->clearSelection();
+    m_lstRecords->setCurrentRow(-1);
+    m_txtTrova->clear();
+}
+
+int SummaryListDialog::selectedRow() const
+{
+    const QList<QListWidgetItem*> selected = m_lstRecords->selectedItems();
+    return selected.isEmpty() ? -1 : m_lstRecords->row(selected.first());
+}
+
+void SummaryListDialog::btnTrovaClick()
+{
+    if (m_lines.isEmpty()) {
+        Notices::plain(this, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        return;
+    }
+    const int row = summary::findInList(m_lines, selectedRow(), m_txtTrova->text(), m_lastFindText);
+    m_lstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    m_lstRecords->scrollToItem(m_lstRecords->item(row));
+}
+
+void SummaryListDialog::btnStampaClick()
+{
+    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, SummaryReport::pageLayout());
+    if (!printer)
+        return;
+    SummaryReport::print(*printer, m_look.reportTitle, m_lines);
+}
+
+void SummaryListDialog::lstRecordsDblClick()
+{
+    // Every card whose line equals the selected one is copied in file order, so the sheet is
+    // left with the last of them. Any failure ends here without a notice; what was already
+    // copied stays on the sheet.
+    try {
+        const int row = selectedRow();
+        if (row >= 0) {
+            const bool copy = copiesCards();
+            summary::findCardsOfLine(m_sheet.archivePath(), m_lines.at(row),
+                                     [&](const card::CardRecord& record, int position) {
+                                         if (copy)
+                                             m_sheet.showCard(record, position);
+                                     });
+        }
+    } catch (const std::exception&) {
+    }
+    accept();
+}
+
+void SummaryListDialog::done(int result)
+{
+    clearLines();
+    kit::FormDialog::done(result);
+}
+
+void SummaryListDialog::keyPressEvent(QKeyEvent* event)
+{
+    // The window is left through its own buttons only.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    kit::FormDialog::keyPressEvent(event);
+}
+
+bool SummaryListDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnter(event)) {
+        if (watched == m_txtTrova) {
+            m_btnTrova->setFocus();
+            return true;
+        }
+        if (auto* b = qobject_cast<QPushButton*>(watched)) {
+            b->click();
+            return true;
+        }
+    }
+    return kit::FormDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "gui/kit/WindowKit.h"
+
+#include <QStringList>
+
+class CardSheet;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// What the search window's results panel and the for-sale window share: the list of
+// summary lines with its find row, the printed summary and the double-click that brings
+// a card back onto the card sheet.
+class SummaryListDialog : public kit::FormDialog
+{
+    Q_OBJECT
+public:
+    // The lines of the list, in list order.
+    const QStringList& lines() const { return m_lines; }
+
+protected:
+    struct Look
+    {
+        QString reportTitle; // printed over the lines
+        QString banner;      // resource of the banner picture imgLogo
+        int instructionsTop; // top of the instructions picture icoIstruzioni01
+    };
+
+    SummaryListDialog(const kit::FormLayout& form, CardSheet& sheet, QWidget* parent, const Look& look);
+
+    // Builds the list, its find row and the buttons on `panel`.
+    void buildListControls(QWidget* panel);
+
+    // Puts the lines into the list in list order, in one go.
+    void showLines(QStringList lines);
+    void clearLines();
+    // The find starts afresh: no last find text, no line selected, an empty find box.
+    void resetFind();
+
+    // Whether the card of a double-clicked line is copied onto the sheet.
+    virtual bool copiesCards() const = 0;
+
+    CardSheet& sheet() const { return m_sheet; }
+    QLineEdit* findBox() const { return m_txtTrova; }
+    QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, const QString& caption);
+
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void btnTrovaClick();
+    void btnStampaClick();
+    void lstRecordsDblClick();
+
+private:
+    int selectedRow() const;
+
+    CardSheet& m_sheet;
+    Look m_look;
+    QStringList m_lines;
+    QString m_lastFindText;
+    QListWidget* m_lstRecords = nullptr;
+    QLineEdit* m_txtTrova = nullptr;
+    QPushButton* m_btnTrova = nullptr;
+};

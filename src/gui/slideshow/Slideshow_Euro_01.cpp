@@ -1,0 +1,179 @@
+#include "gui/slideshow/Slideshow_Euro_01.h"
+
+#include "core/Formats.h"
+#include "core/archive/CardArchive.h"
+#include "core/archive/PhotoFiles.h"
+#include "core/archive/Text.h"
+#include "gui/editor/CardSheet.h"
+#include "gui/kit/Notices.h"
+#include "gui/kit/PhotoBox.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QSize kBannerSize{677, 184};
+
+kit::FormLayout formSpec()
+{
+    kit::FormLayout form;
+    form.caption = QStringLiteral(" Slide Show Figurine");
+    form.kind = kit::WindowKind::Maximised;
+    form.clientSize = {1024, 768};
+    form.panelSize = {640, 480}; // resized to the screen when the window is shown
+    return form;
+}
+
+} // namespace
+
+TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CardSheet& sheet, QWidget* parent)
+    : kit::FormDialog(formSpec(), parent), m_sheet(sheet)
+{
+    Formats::applyProcessFormats();
+    QWidget* pan = panel();
+
+    m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"), pan->rect());
+    m_imgFoto->setCursor(Qt::PointingHandCursor);
+
+    m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QPoint(0, 0), QString());
+    m_lblPosizione->hide();
+
+    // The start banner, kept by a hidden picture as the bitmap every failure falls back to.
+    auto* imgBianco = new kit::Picture(pan, QStringLiteral("imgBianco"), QRect(QPoint(0, 0), kBannerSize),
+                                       QStringLiteral(":/views_slideshow/banner.svg"));
+    imgBianco->hide();
+    m_banner = kit::renderPicture(QStringLiteral(":/views_slideshow/banner.svg"), kBannerSize).toImage();
+
+    auto* cmdAvanti = new kit::Picture(pan, QStringLiteral("cmdAvanti"), QRect(0, 0, 1, 1), QString(), true);
+    cmdAvanti->hide();
+    connect(cmdAvanti, &kit::Picture::clicked, this, &TfrmSlideshow_Euro_01::cmdAvantiClick);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    m_timer->setInterval(kIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &TfrmSlideshow_Euro_01::timerTick);
+
+    // A click on the picture or on the panel around it closes the window.
+    m_imgFoto->installEventFilter(this);
+    pan->installEventFilter(this);
+}
+
+QString TfrmSlideshow_Euro_01::slidePosition() const
+{
+    return m_lblPosizione->text();
+}
+
+QImage TfrmSlideshow_Euro_01::picture() const
+{
+    return m_imgFoto->image();
+}
+
+void TfrmSlideshow_Euro_01::showEvent(QShowEvent* event)
+{
+    kit::FormDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // shown again after being minimised: nothing starts over
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = s ? s->geometry().size() : QSize(1024, 768);
+    const QSize box(std::max(1, screenSize.width() - 60), std::max(1, screenSize.height() - 90));
+    panel()->setFixedSize(box);
+    m_imgFoto->setGeometry(QRect(QPoint(0, 0), box));
+    panel()->move((width() - box.width()) / 2, (height() - box.height()) / 2);
+    // The banner is drawn at the size it will be seen at, so it stays crisp on any screen.
+    m_banner =
+        kit::renderPicture(QStringLiteral(":/views_slideshow/banner.svg"), kBannerSize.scaled(box, Qt::KeepAspectRatio))
+            .toImage();
+    m_imgFoto->setImage(m_banner);
+    m_timer->start();
+}
+
+void TfrmSlideshow_Euro_01::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_timer->stop();
+    kit::FormDialog::hideEvent(event);
+}
+
+bool TfrmSlideshow_Euro_01::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == panel() || watched == m_imgFoto) && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
+            reject();
+            return true;
+        }
+    }
+    return kit::FormDialog::eventFilter(watched, event);
+}
+
+void TfrmSlideshow_Euro_01::timerTick()
+{
+    cmdAvantiClick();
+}
+
+void TfrmSlideshow_Euro_01::cmdAvantiClick()
+{
+    // A step's notice is modal, and the timer keeps ticking under it: a tick that falls due
+    // then waits for the step to end instead of opening a second notice.
+    if (m_stepRunning) {
+        m_tickHeld = true;
+        return;
+    }
+    m_stepRunning = true;
+    advance();
+    m_stepRunning = false;
+    if (std::exchange(m_tickHeld, false) && m_timer->isActive())
+        QTimer::singleShot(0, this, &TfrmSlideshow_Euro_01::timerTick);
+}
+
+void TfrmSlideshow_Euro_01::advance()
+{
+    try {
+        CardArchive archive(m_sheet.archivePath());
+        int p = 0;
+        if (text::trimmed(m_lblPosizione->text()).isEmpty())
+            m_lblPosizione->setText(QStringLiteral("0"));
+        else
+            p = text::trimmed(m_lblPosizione->text()).toInt();
+        const int n = archive.count();
+        if (n == 0) {
+            m_lblPosizione->clear();
+            archive.close();
+            m_timer->stop();
+            Notices::information(this, kEmptyArchive);
+            reject();
+            return;
+        }
+        if (p < n) {
+            archive.read(p + 1);
+            m_lblPosizione->setText(QString::number(p + 1));
+            archive.close();
+            showPhoto(p + 1);
+        } else {
+            // The last card was shown at the previous tick: it stays one more interval.
+            m_lblPosizione->setText(QStringLiteral("0"));
+            archive.close();
+        }
+    } catch (const ArchiveError&) {
+        // The timer goes on, so the next tick tries again.
+        Notices::accessFailure(this);
+    }
+}
+
+void TfrmSlideshow_Euro_01::showPhoto(int position)
+{
+    QImage photo;
+    if (QDir().mkpath(PhotoFiles::folder())) {
+        QImageReader reader(PhotoFiles::frontPath(m_sheet.archiveName(), QString::number(position)));
+        reader.setDecideFormatFromContent(true);
+        photo = reader.read();
+    }
+    m_imgFoto->setImage(photo.isNull() ? m_banner : photo);
+}

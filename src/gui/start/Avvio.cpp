@@ -1,0 +1,88 @@
+#include "gui/start/Avvio.h"
+
+#include "gui/start/AppWindows.h"
+#include "core/Formats.h"
+#include "core/Maker.h"
+#include "gui/catalogue/ApriCatalogo.h"
+#include "gui/catalogue/CreaCatalogo.h"
+#include "gui/kit/OpenURL.h"
+
+#include <QCloseEvent>
+
+TfrmAvvio::TfrmAvvio(AppWindows& windows)
+    : kit::FormWindow({QStringLiteral(" Albumero"), QSize(1016, 713), QSize(995, 692), kit::WindowKind::Maximised}),
+      m_windows(windows)
+{
+    Formats::applyProcessFormats();
+    QWidget* p = panel();
+    const QColor white = Qt::white;
+
+    // The four white areas, then what lies on them, in panel coordinates.
+    new kit::Shape(p, QStringLiteral("shpBandaAlta"), QRect(4, 4, 986, 120), white);
+    new kit::Shape(p, QStringLiteral("shpRiquadro01"), QRect(4, 130, 490, 472), white);
+    new kit::Shape(p, QStringLiteral("shpRiquadro02"), QRect(500, 130, 490, 472), white);
+    new kit::Shape(p, QStringLiteral("shpBandaBassa"), QRect(4, 608, 986, 80), white);
+
+    struct Item
+    {
+        const char* name;
+        QRect rect;
+        const char* picture;
+        void (TfrmAvvio::*command)();
+    };
+    const Item items[] = {
+        {"icoIcona", QRect(62, 18, 60, 60), "icona", nullptr},
+        {"icoTitolo", QRect(132, 27, 805, 55), "titolo", nullptr},
+        {"icoSottotitolo", QRect(17, 90, 961, 22), "sottotitolo", nullptr},
+        {"imgInfo", QRect(14, 14, 30, 30), "info", &TfrmAvvio::imgInfoClick},
+        {"imgGuida", QRect(952, 16, 29, 28), "guida", &TfrmAvvio::imgGuidaClick},
+        {"imgApp01", QRect(64, 154, 368, 368), "riquadro_crea", &TfrmAvvio::imgApp01Click},
+        {"btnApp01", QRect(52, 532, 395, 53), "pulsante_crea", &TfrmAvvio::imgApp01Click},
+        {"imgApp02", QRect(560, 154, 368, 368), "riquadro_apri", &TfrmAvvio::imgApp02Click},
+        {"btnApp02", QRect(548, 532, 395, 53), "pulsante_apri", &TfrmAvvio::imgApp02Click},
+        {"imgSito", QRect(17, 628, 961, 22), "sito", &TfrmAvvio::imgSitoClick},
+        {"imgSplash", QRect(16, 660, 23, 22), "splash", &TfrmAvvio::imgSplashClick},
+        {"imgEsci", QRect(960, 662, 17, 18), "esci", &TfrmAvvio::imgEsciClick},
+    };
+    for (const Item& item : items) {
+        auto* picture =
+            new kit::Picture(p, QString::fromLatin1(item.name), item.rect,
+                             QStringLiteral(":/app/%1.svg").arg(QLatin1String(item.picture)), item.command != nullptr);
+        if (item.command)
+            connect(picture, &kit::Picture::clicked, this, item.command);
+    }
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_windows.quit();
+}
+
+void TfrmAvvio::imgApp01Click()
+{
+    AppWindows::switchTo(*this, m_windows.archiveCreation());
+}
+
+void TfrmAvvio::imgApp02Click()
+{
+    AppWindows::switchTo(*this, m_windows.archiveList());
+}
+
+// The information, help and splash windows are built with the help subsystem; until then
+// these three commands open nothing.
+void TfrmAvvio::imgInfoClick() {}
+
+void TfrmAvvio::imgGuidaClick() {}
+
+void TfrmAvvio::imgSplashClick() {}
+
+void TfrmAvvio::imgSitoClick()
+{
+    TMisc::Open(maker::webAddress());
+}
+
+void TfrmAvvio::imgEsciClick()
+{
+    m_windows.quit();
+}

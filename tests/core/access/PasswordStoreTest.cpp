@@ -1,0 +1,199 @@
+#include "core/access/PasswordStore.h"
+#include "support/AppTestKit.h"
+#include "core/access/Crypt.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+
+namespace {
+const QString kSettings = QStringLiteral("unins000.dll");
+
+QByteArray scrambled(const QString& plain)
+{
+    return Crypt::Scramble(plain).toLatin1();
+}
+} // namespace
+
+class PasswordStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedPasswordInAnyCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("lower case") << QStringLiteral("albumero") << true;
+        QTest::newRow("capitals") << QStringLiteral("ALBUMERO") << true;
+        QTest::newRow("mixed case") << QStringLiteral("AlBuMeRo") << true;
+        QTest::newRow("blanks and controls around") << QStringLiteral(" \t albumero \r\n") << true;
+        QTest::newRow("one letter short") << QStringLiteral("albumer") << false;
+        QTest::newRow("one letter more") << QStringLiteral("albumeroo") << false;
+        QTest::newRow("inner blank") << QStringLiteral("album ero") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void shippedPasswordInAnyCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        TestProgramFolder folder;
+        QVERIFY(apptest::writeFile(folder.file(kSettings), apptest::shippedSettings()));
+        QCOMPARE(PasswordStore::matches(typed), accepted);
+    }
+
+    void accentedLettersKeepTheirCase_data()
+    {
+        QTest::addColumn<bool>("hashed");
+        QTest::newRow("scrambled value") << false;
+        QTest::newRow("hashed value") << true;
+    }
+
+    void accentedLettersKeepTheirCase()
+    {
+        QFETCH(bool, hashed);
+        TestProgramFolder folder;
+        if (hashed) {
+            QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=\r\n"));
+            PasswordStore::store(QStringLiteral(" città "));
+        } else {
+            QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + scrambled("CITTà") + "\r\n"));
+        }
+        QVERIFY(PasswordStore::matches(QStringLiteral("città")));
+        QVERIFY(PasswordStore::matches(QStringLiteral("CITTà")));
+        QVERIFY(!PasswordStore::matches(QStringLiteral("CITTÀ")));
+    }
+
+    void missingFileOrEntryIsTheEmptyPassword_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("no section") << QByteArray("[Altro]\r\nValore=1B45\r\n");
+        QTest::newRow("no key") << QByteArray("[Accesso]\r\nAltro=1B45\r\n");
+        QTest::newRow("empty value") << QByteArray("[Accesso]\r\nValore=\r\n");
+    }
+
+    void missingFileOrEntryIsTheEmptyPassword()
+    {
+        QFETCH(QByteArray, content);
+        TestProgramFolder folder;
+        if (!content.isNull())
+            QVERIFY(apptest::writeFile(folder.file(kSettings), content));
+        QCOMPARE(PasswordStore::storedValue(), QString());
+        QVERIFY(!PasswordStore::matches(QStringLiteral("albumero")));
+    }
+
+    void entryIsFoundAsIniReadersFindIt_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray v = scrambled("ALBUMERO");
+        QTest::newRow("other case of names") << "[ACCESSO]\r\nvalore=" + v + "\r\n";
+        QTest::newRow("blanks around") << "  [Accesso]  \n  Valore =  " + v + "  \n";
+        QTest::newRow("among other sections")
+            << "[Prima]\nValore=00\n[Accesso]\nAltro=1\nValore=" + v + "\n[Dopo]\nValore=11\n";
+        QTest::newRow("UTF-8 mark before the section") << "\xEF\xBB\xBF[Accesso]\r\nValore=" + v + "\r\n";
+        QTest::newRow("lower-case digits, odd digit, no final line end") << "[Accesso]\r\nValore=" + v.toLower() + "F";
+    }
+
+    void entryIsFoundAsIniReadersFindIt()
+    {
+        QFETCH(QByteArray, content);
+        TestProgramFolder folder;
+        QVERIFY(apptest::writeFile(folder.file(kSettings), content));
+        QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+    }
+
+    void damagedValueIsAReadingError_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("not hexadecimal") << QByteArray("1B451E66EB423CXY");
+        QTest::newRow("damaged hash") << QByteArray("$argon2id$v=19$m=65536,t=2,p=1$rotto");
+    }
+
+    void damagedValueIsAReadingError()
+    {
+        QFETCH(QByteArray, value);
+        TestProgramFolder folder;
+        QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + value + "\r\n"));
+        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+    }
+
+    void unreadableFileIsAReadingError()
+    {
+        TestProgramFolder folder;
+        // A folder where the file should be: it exists but cannot be read as a file.
+        QVERIFY(QDir().mkpath(folder.file(kSettings)));
+        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+    }
+
+    void storeWritesAHashAndLeavesEveryOtherLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after"); // HASH stands for the written value
+        const QByteArray v = scrambled("ALBUMERO");
+        QTest::newRow("shipped file") << apptest::shippedSettings() << QByteArray("[Accesso]\r\nValore=HASH\r\n");
+        QTest::newRow("other sections, keys and comments")
+            << "; impostazioni\r\n[Setup]\r\nLingua = "
+               "\"it\"\r\nPercorso=C:\\Albumero\\\r\n\r\n[accesso]\r\nAltro=a,b,%c\r\n"
+               "valore = " +
+                   v + "\r\n\r\n[Dopo]\r\nValore=" + v + "\r\n"
+            << QByteArray("; impostazioni\r\n[Setup]\r\nLingua = \"it\"\r\nPercorso=C:\\Albumero\\\r\n\r\n[accesso]\r\n"
+                          "Altro=a,b,%c\r\nvalore =HASH\r\n\r\n[Dopo]\r\nValore=" +
+                          v + "\r\n");
+        QTest::newRow("LF line ends") << "[A]\nX=1\n[Accesso]\nValore=" + v + "\n"
+                                      << QByteArray("[A]\nX=1\n[Accesso]\nValore=HASH\n");
+        QTest::newRow("section without the key")
+            << QByteArray("[Accesso]\r\nAltro=1\r\n\r\n[Dopo]\r\nY=2\r\n")
+            << QByteArray("[Accesso]\r\nAltro=1\r\nValore=HASH\r\n\r\n[Dopo]\r\nY=2\r\n");
+        QTest::newRow("no section, no final line end")
+            << QByteArray("[Setup]\nLingua=it") << QByteArray("[Setup]\nLingua=it\n[Accesso]\nValore=HASH\n");
+    }
+
+    void storeWritesAHashAndLeavesEveryOtherLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        TestProgramFolder folder;
+        QVERIFY(apptest::writeFile(folder.file(kSettings), before));
+
+        PasswordStore::store(QStringLiteral("  Nuova Parola  "));
+
+        const QString value = PasswordStore::storedValue();
+        QVERIFY2(value.startsWith(QStringLiteral("$argon2id$")), qPrintable(value));
+        QVERIFY(PasswordStore::isHash(value));
+        QCOMPARE(apptest::readFile(folder.file(kSettings)), QByteArray(after).replace("HASH", value.toLatin1()));
+        QVERIFY(PasswordStore::matches(QStringLiteral("nuova parola")));
+        QVERIFY(PasswordStore::matches(QStringLiteral("NUOVA PAROLA ")));
+        QVERIFY(!PasswordStore::matches(QStringLiteral("nuovaparola")));
+        QVERIFY(!PasswordStore::matches(QStringLiteral("albumero")));
+    }
+
+    void sameSecretGivesDifferentHashes()
+    {
+        TestProgramFolder folder;
+        PasswordStore::store(QStringLiteral("segreto"));
+        const QString first = PasswordStore::storedValue();
+        PasswordStore::store(QStringLiteral("segreto"));
+        QVERIFY(PasswordStore::storedValue() != first); // salted
+        QVERIFY(!first.contains(QStringLiteral("SEGRETO")));
+        QVERIFY(PasswordStore::matches(QStringLiteral("Segreto")));
+    }
+
+    void failedWriteLeavesTheFileWhole()
+    {
+        TestProgramFolder folder;
+        const QByteArray before = apptest::shippedSettings();
+        QVERIFY(apptest::writeFile(folder.file(kSettings), before));
+        {
+            FileSizeLimit limit(before.size() + 8);
+            QVERIFY_THROWS_EXCEPTION(PasswordStore::WriteError, PasswordStore::store(QStringLiteral("nuova")));
+        }
+        QCOMPARE(apptest::readFile(folder.file(kSettings)), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{kSettings});
+        QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+    }
+};
+
+ALBUMERO_TEST(PasswordStoreTest)
+#include "PasswordStoreTest.moc"

@@ -1,0 +1,182 @@
+#include "core/export/ExportDocument.h"
+#include "support/ExportFixtures.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+#include "core/export/ExportGridModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace exportfixtures;
+
+namespace {
+
+// Rows given directly, for documents that need no archive.
+class ListRows : public ExportDocument::Rows
+{
+public:
+    std::vector<std::array<QString, ExportDocument::kColumnCount>> rows;
+    int size() const override { return int(rows.size()); }
+    QString cell(int row, int column) const override { return rows[row][column]; }
+};
+
+QStringList pieces(const ExportDocument::Rows& rows)
+{
+    QStringList out;
+    ExportDocument::forEachPiece(rows, [&](QStringView p) { out.append(p.toString()); });
+    return out;
+}
+
+} // namespace
+
+class ExportDocumentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void threeCardsByteForByte()
+    {
+        TestProgramFolder folder;
+        const QString archive = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        writeArchive(archive, threeCards());
+        ExportGridModel model;
+        QVERIFY(model.load(archive));
+        QCOMPARE(model.rows(), 3);
+
+        const QStringList parts = pieces(model);
+        QCOMPARE(parts.size(), 50 + 69 + 3);
+        QCOMPARE(parts.at(27), QStringLiteral("<tr>"));
+        QCOMPARE(parts.at(28), QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=300>Nome "
+                                              "giocatore</td>"));
+
+        const QByteArray expected = readAll(QStringLiteral(TEST_DATA_DIR "/Export3Cards.xls"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(ExportDocument::document(model), expected);
+
+        QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
+        QCOMPARE(ExportDocument::filePath(), folder.file(QStringLiteral("Zuzavizu_Dararuza.xls")));
+        const QByteArray written = readAll(ExportDocument::filePath());
+        QCOMPARE(written, expected);
+        QVERIFY(!written.contains('\n') && !written.contains('\r'));
+    }
+
+    void emptyArchiveGivesTenEmptyRows()
+    {
+        TestProgramFolder folder;
+        ExportGridModel model;
+        QVERIFY(model.load(folder.file(QStringLiteral("Nuovo.alb")))); // created empty
+        QCOMPARE(QFileInfo(folder.file(QStringLiteral("Nuovo.alb"))).size(), 0);
+        QCOMPARE(model.rows(), 10);
+        QCOMPARE(model.text(0, 0), QString()); // empty rows carry no number
+
+        const QStringList parts = pieces(model);
+        QCOMPARE(parts.size(), 50 + 23 * 10 + 3);
+        const QByteArray doc = ExportDocument::document(model);
+        const QByteArray emptyCell = "<td style=\"text-align: left;\"></td>";
+        const QByteArray emptyRow = "<tr>" + emptyCell.repeated(21) + "</tr>";
+        QVERIFY(doc.endsWith("</tr>" + emptyRow.repeated(10) + "</table></body></html>"));
+        QCOMPARE(doc.count("<tr>"), 11);
+    }
+
+    void encodingAndEscapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("a grave") << QStringLiteral("Nazionalit\u00e0") << QByteArray("Nazionalit\xe0");
+        QTest::newRow("i grave") << QStringLiteral("S\u00ec") << QByteArray("S\xec");
+        QTest::newRow("euro sign") << QStringLiteral("12 \u20ac") << QByteArray("12 \x80");
+        QTest::newRow("less than") << QStringLiteral("a<b") << QByteArray("a&lt;b");
+        QTest::newRow("markup") << QStringLiteral("<b>&nbsp;</b>") << QByteArray("&lt;b&gt;&amp;nbsp;&lt;/b&gt;");
+        QTest::newRow("blanks trimmed") << QStringLiteral(" \t x y \r\n") << QByteArray("x y");
+        QTest::newRow("outside 1252") << QStringLiteral("\u4e2d") << QByteArray("?");
+    }
+
+    void encodingAndEscapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, cell);
+        ListRows rows;
+        rows.rows.resize(1);
+        rows.rows[0][19] = text; // the note column
+        const QByteArray doc = ExportDocument::document(rows);
+        QVERIFY(doc.contains("<td style=\"text-align: left;\">" + cell +
+                             "</td><td style=\"text-align: left;\"></td></tr>"));
+        QVERIFY(!doc.contains('\n') && !doc.contains('\r'));
+        // The header keeps its accent as one byte whatever the cells hold.
+        QVERIFY(doc.contains("width=300>Nazionalit\xe0</td>"));
+        QVERIFY(doc.contains("width=250>Rarit\xe0</td>"));
+        QCOMPARE(pieces(rows).size(), 50 + 23 + 3);
+    }
+
+    void failedWriteKeepsThePreviousFile()
+    {
+        TestProgramFolder folder;
+        ListRows rows;
+        rows.rows.resize(2);
+        const QString path = ExportDocument::filePath();
+        QVERIFY(ExportDocument::writeFile(path, rows));
+        const QByteArray before = readAll(path);
+
+        // A folder that cannot take the temporary file: the target stays as it was.
+        rows.rows.resize(5);
+        {
+            LockedFolder lock(folder.path());
+            if (!lock.locked())
+                QSKIP("cannot make the program folder refuse new files here (root without chattr)");
+            QString error;
+            QVERIFY(!ExportDocument::writeFile(path, rows, &error));
+            QVERIFY(!error.isEmpty());
+        }
+        QCOMPARE(readAll(path), before);
+    }
+
+    void fullDiskKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<int>("rowCount");
+        // A small document stays in the file's buffer until it is committed; a large one is
+        // written at once. Either way the disk filling up must be seen.
+        QTest::newRow("buffered") << 10;
+        QTest::newRow("written at once") << 400;
+    }
+
+    void fullDiskKeepsThePreviousFile()
+    {
+        QFETCH(int, rowCount);
+        TestProgramFolder folder;
+        ListRows rows;
+        rows.rows.resize(1);
+        const QString path = ExportDocument::filePath();
+        QVERIFY(ExportDocument::writeFile(path, rows));
+        const QByteArray before = readAll(path);
+
+        rows.rows.resize(rowCount);
+        for (auto& row : rows.rows)
+            row[0] = QStringLiteral("Giocatore");
+        QVERIFY(ExportDocument::document(rows).size() > 4096);
+        bool written = true;
+        {
+            FileSizeLimit limit(4096);
+            written = ExportDocument::writeFile(path, rows);
+        }
+        QVERIFY(!written);
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+    }
+
+    void directoryInPlaceOfTheFile()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir().mkpath(ExportDocument::filePath()));
+        ListRows rows;
+        QString error;
+        QVERIFY(!ExportDocument::writeFile(ExportDocument::filePath(), rows, &error));
+        QVERIFY(QFileInfo(ExportDocument::filePath()).isDir());
+        // Nothing is left behind next to it.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+};
+ALBUMERO_TEST(ExportDocumentTest)
+
+#include "ExportDocumentTest.moc"

@@ -1,0 +1,420 @@
+#include "gui/catalogue/ApriCatalogo.h"
+
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
+#include "core/archive/PhotoFiles.h"
+#include "gui/editor/Cartoline.h"
+#include "support/TestKit.h"
+#include "support/gui/Guards.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+using Notices::Answer;
+using Notices::Buttons;
+using Notices::Kind;
+using Notices::Notice;
+
+const QString kDeleteQuestion =
+    QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Si ricorda che il file eliminato non "
+                   "potr\u00E0 essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString kDeleted = QStringLiteral("L'archivio di figurine \u00E8 stato eliminato con successo.");
+const QString kNotDeleted =
+    QStringLiteral("Attenzione: il sistema non permette di eliminare l'archivio di figurine selezionato.\r\n\r\n"
+                   "Accertarsi che il file non sia di sola lettura e che non sia aperto su un'altra postazione.");
+
+void touch(const QString& path, const QByteArray& content = QByteArray(3555, 'x'))
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(content);
+}
+
+void click(QWidget* w)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+} // namespace
+
+class ApriCatalogoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsOnlyArchivesSorted();
+    void nameBeginningWithADotIsListed();
+    void entriesAreCourierBlack();
+    void refillsOnEveryShow();
+    void refusesOpenAndDelete_data();
+    void refusesOpenAndDelete();
+    void opensSelectedArchiveInEditor_data();
+    void opensSelectedArchiveInEditor();
+    void deletesOnlyOnYes_data();
+    void deletesOnlyOnYes();
+    void deletingLastArchiveLeavesEmptyList();
+    void reportsFileThatCannotBeDeleted_data();
+    void reportsFileThatCannotBeDeleted();
+    void cancelAndCloseBoxGoBackToStartScreen_data();
+    void cancelAndCloseBoxGoBackToStartScreen();
+
+private:
+    TfrmApriCatalogo& list() { return m_windows->archiveList(); }
+    QListWidget* files() { return list().findChild<QListWidget*>("lstFiles"); }
+    QStringList entries();
+    QString countLabel() { return list().findChild<QLabel*>("lblCreati")->text(); }
+    QWidget* control(const char* name) { return list().findChild<QWidget*>(name); }
+    void showList();
+    void select(const QString& entry);
+
+    std::unique_ptr<TestProgramFolder> m_folder;
+    std::unique_ptr<NoticeRecorder> m_notices;
+    std::unique_ptr<AppWindows> m_windows;
+};
+
+void ApriCatalogoTest::init()
+{
+    m_folder = std::make_unique<TestProgramFolder>();
+    m_notices = std::make_unique<NoticeRecorder>();
+    m_windows = std::make_unique<AppWindows>();
+}
+
+void ApriCatalogoTest::cleanup()
+{
+    QVERIFY(m_notices->verifyNoneLeft());
+    m_windows.reset();
+    m_notices.reset();
+    m_folder.reset();
+}
+
+QStringList ApriCatalogoTest::entries()
+{
+    QStringList texts;
+    for (int i = 0; i < files()->count(); ++i)
+        texts.append(files()->item(i)->text());
+    return texts;
+}
+
+void ApriCatalogoTest::showList()
+{
+    // As the start screen's right tile does it.
+    m_windows->startScreen().showWindow();
+    AppWindows::switchTo(m_windows->startScreen(), list());
+    QVERIFY(list().isVisible());
+}
+
+void ApriCatalogoTest::select(const QString& entry)
+{
+    const QList<QListWidgetItem*> found = files()->findItems(entry, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    const QRect r = files()->visualItemRect(found.first());
+    QTest::mouseClick(files()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(files()->selectedItems().value(0), found.first());
+}
+
+void ApriCatalogoTest::listsOnlyArchivesSorted()
+{
+    for (const char* name : {"beta.alb", "Alfa.ALB", "gamma.Alb", "Delta.alb", "\u00C9lite.alb", "2024.alb"})
+        touch(m_folder->file(QString::fromUtf8(name)));
+    // Not archives: a longer extension, other extensions, no dot, a folder named like an
+    // archive, an archive inside a sub-folder.
+    for (const char* name : {"Coppa.albx", "Coppa.alb.bak", "note.txt", "alb"})
+        touch(m_folder->file(QString::fromUtf8(name)));
+    QVERIFY(QDir(m_folder->path()).mkpath("Cartella.alb"));
+    QVERIFY(QDir(m_folder->path()).mkpath("Sotto"));
+    touch(m_folder->file("Sotto/Dentro.alb"));
+
+    showList();
+
+    // Alphabetical as a collector reads it: capitals and accents do not split the list.
+    const QStringList expected{"2024.alb", "Alfa.ALB", "beta.alb", "Delta.alb", QString::fromUtf8("\u00C9lite.alb"),
+                               "gamma.Alb"};
+    QCOMPARE(entries(), expected);
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 6 archivi di figurine."));
+    QCOMPARE(list().findChild<QLabel*>("lblFile")->text(), m_folder->path());
+    QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+    QCOMPARE(archiveFileNames(m_folder->path()), expected);
+}
+
+// The creation window accepts a name that begins with a dot; on systems where such a file
+// counts as hidden the archive must still be listed and open.
+void ApriCatalogoTest::nameBeginningWithADotIsListed()
+{
+    touch(m_folder->file(".Riserva.alb"));
+    showList();
+    QCOMPARE(entries(), QStringList{".Riserva.alb"});
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 1 archivi di figurine."));
+}
+
+void ApriCatalogoTest::entriesAreCourierBlack()
+{
+    touch(m_folder->file("Calciatori.alb"));
+    showList();
+    QCOMPARE(files()->count(), 1);
+    const QListWidgetItem* item = files()->item(0);
+    QCOMPARE(item->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(item->font().pixelSize(), 14);
+    QCOMPARE(item->foreground().color().rgba(), 0xFF000000u);
+    QCOMPARE(files()->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+void ApriCatalogoTest::refillsOnEveryShow()
+{
+    showList();
+    QCOMPARE(entries(), QStringList());
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 0 archivi di figurine."));
+
+    // Archives created or removed while the window was away appear or disappear.
+    click(control("btnAnnulla"));
+    touch(m_folder->file("Nuovo.alb"));
+    showList();
+    QCOMPARE(entries(), QStringList{"Nuovo.alb"});
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 1 archivi di figurine."));
+
+    click(control("btnAnnulla"));
+    QVERIFY(QFile::remove(m_folder->file("Nuovo.alb")));
+    showList();
+    QCOMPARE(entries(), QStringList());
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 0 archivi di figurine."));
+}
+
+void ApriCatalogoTest::refusesOpenAndDelete_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("withArchive");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("open, empty list") << "btnApri" << false << "Attenzione: l'elenco non contiene nessun archivio.";
+    QTest::newRow("open, nothing selected")
+        << "btnApri" << true
+        << "Attenzione: selezionare l'archivio di figurine dall'elenco prima di premere il pulsante Apri archivio.";
+    QTest::newRow("delete, empty list") << "btnElimina" << false
+                                        << "Attenzione: l'elenco non contiene nessun archivio di figurine.";
+    QTest::newRow("delete, nothing selected")
+        << "btnElimina" << true
+        << "Attenzione: selezionare dall'elenco l'archivio da eliminare prima di premere il pulsante del cestino.";
+}
+
+void ApriCatalogoTest::refusesOpenAndDelete()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, withArchive);
+    QFETCH(QString, notice);
+
+    if (withArchive)
+        touch(m_folder->file("Calciatori.alb"));
+    showList();
+    click(control(qPrintable(button)));
+
+    QCOMPARE(m_notices->take(), (QList<Notice>{{Kind::Warning, Buttons::OkCancel, notice}}));
+    QVERIFY(list().isVisible());
+    QVERIFY(!m_windows->editor().isVisible());
+    QCOMPARE(entries(), withArchive ? QStringList{"Calciatori.alb"} : QStringList());
+    QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+    if (withArchive)
+        QVERIFY(QFile::exists(m_folder->file("Calciatori.alb")));
+
+    // Cancelling after a refused open goes back to the start screen, not to the editor.
+    click(control("btnAnnulla"));
+    QVERIFY(m_windows->startScreen().isVisible());
+    QVERIFY(!m_windows->editor().isVisible());
+    QVERIFY(!list().isVisible());
+}
+
+void ApriCatalogoTest::opensSelectedArchiveInEditor_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("plain") << "Calciatori.alb"
+                           << "Calciatori";
+    QTest::newRow("capital extension") << "Mondiali 1982.ALB"
+                                       << "Mondiali 1982";
+    QTest::newRow("accented") << QString::fromUtf8("Nazionale \u00E8 gi\u00E0.alb")
+                              << QString::fromUtf8("Nazionale \u00E8 gi\u00E0");
+    // The name as stored on disk leads to its own file, even when it begins with a blank.
+    QTest::newRow("leading blank") << " Vecchio.alb"
+                                   << " Vecchio";
+}
+
+void ApriCatalogoTest::opensSelectedArchiveInEditor()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+
+    touch(m_folder->file("Altro.alb"));
+    touch(m_folder->file(entry));
+    showList();
+    select(entry);
+    click(control("btnApri"));
+
+    QVERIFY(m_notices->take().isEmpty());
+    QVERIFY(m_windows->editor().isVisible());
+    QVERIFY(!list().isVisible());
+    QVERIFY(!m_windows->startScreen().isVisible());
+    auto* editorFile = m_windows->editor().findChild<QLabel*>("lblFile");
+    auto* editorName = m_windows->editor().findChild<QLabel*>("lblNome");
+    QVERIFY(editorFile && editorName);
+    QCOMPARE(editorFile->text(), m_folder->file(entry));
+    QCOMPARE(editorName->text(), name);
+    QVERIFY(QFile::exists(editorFile->text()));
+    QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("figurine"));
+    QCOMPARE(list().findChild<QLabel*>("lblFile")->text(), m_folder->file(entry));
+
+    // The archive is opened, not read or changed, here.
+    QCOMPARE(QFileInfo(m_folder->file(entry)).size(), 3555);
+
+    // Coming back later shows a fresh list with the routing flag reset.
+    showList();
+    QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+    QVERIFY(files()->selectedItems().isEmpty());
+}
+
+void ApriCatalogoTest::deletesOnlyOnYes_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("yes") << Answer::Yes << true;
+    QTest::newRow("no") << Answer::No << false;
+}
+
+void ApriCatalogoTest::deletesOnlyOnYes()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, deleted);
+
+    for (const char* name : {"Alfa.alb", "Beta.alb", "Gamma.alb"})
+        touch(m_folder->file(name));
+    // Photos of the archive to delete: they stay, so an archive created later under the same
+    // name finds them again.
+    const QImage photo(8, 8, QImage::Format_RGB32);
+    QVERIFY(PhotoFiles::write("Beta", "1", photo, photo).ok());
+
+    showList();
+    select("Beta.alb");
+    m_notices->answerNext(answer);
+    click(control("btnElimina"));
+
+    QList<Notice> expected{{Kind::Confirmation, Buttons::YesNo, kDeleteQuestion}};
+    if (deleted)
+        expected.append({Kind::Information, Buttons::OkCancel, kDeleted});
+    QCOMPARE(m_notices->take(), expected);
+
+    QCOMPARE(QFile::exists(m_folder->file("Beta.alb")), !deleted);
+    QCOMPARE(entries(),
+             deleted ? (QStringList{"Alfa.alb", "Gamma.alb"}) : (QStringList{"Alfa.alb", "Beta.alb", "Gamma.alb"}));
+    QCOMPARE(countLabel(), deleted ? QStringLiteral("Sono stati creati 2 archivi di figurine.")
+                                   : QStringLiteral("Sono stati creati 3 archivi di figurine."));
+    QVERIFY(QFile::exists(m_folder->file("Alfa.alb")));
+    QVERIFY(QFile::exists(PhotoFiles::frontPath("Beta", "1")));
+    QVERIFY(QFile::exists(PhotoFiles::backPath("Beta", "1")));
+    QVERIFY(list().isVisible());
+    if (deleted) {
+        QVERIFY(files()->selectedItems().isEmpty());
+        QCOMPARE(list().findChild<QLabel*>("lblFile")->text(), QString());
+        QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+    } else {
+        QCOMPARE(files()->selectedItems().value(0)->text(), QStringLiteral("Beta.alb"));
+    }
+}
+
+void ApriCatalogoTest::deletingLastArchiveLeavesEmptyList()
+{
+    touch(m_folder->file("Unico.ALB"));
+    showList();
+    select("Unico.ALB");
+    click(control("btnElimina"));
+
+    QCOMPARE(m_notices->takeTexts(), (QStringList{kDeleteQuestion, kDeleted}));
+    QVERIFY(!QFile::exists(m_folder->file("Unico.ALB")));
+    QCOMPARE(entries(), QStringList());
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 0 archivi di figurine."));
+}
+
+void ApriCatalogoTest::reportsFileThatCannotBeDeleted_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+
+    // The usual case: no right to remove entries from the program folder. Running with
+    // rights that ignore permissions makes it impossible to arrange.
+    QTest::newRow("read-only program folder") << true;
+    // Works with any rights: between the fill and the delete the archive's name came to
+    // belong to a folder holding a file, which cannot be removed as a file.
+    QTest::newRow("name now belongs to a folder") << false;
+}
+
+void ApriCatalogoTest::reportsFileThatCannotBeDeleted()
+{
+    QFETCH(bool, readOnlyFolder);
+
+    touch(m_folder->file("Alfa.alb"));
+    touch(m_folder->file("Bloccato.alb"));
+    showList();
+    select("Bloccato.alb");
+
+    const QString folder = m_folder->path();
+    const QFileDevice::Permissions original = QFile::permissions(folder);
+    if (readOnlyFolder) {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (::access(qPrintable(folder), W_OK) == 0) {
+            QFile::setPermissions(folder, original);
+            QSKIP("running with rights that ignore folder permissions");
+        }
+    } else {
+        QVERIFY(QFile::remove(m_folder->file("Bloccato.alb")));
+        QVERIFY(QDir(folder).mkdir("Bloccato.alb"));
+        touch(m_folder->file("Bloccato.alb/dentro.txt"));
+    }
+
+    click(control("btnElimina"));
+    QFile::setPermissions(folder, original);
+
+    QCOMPARE(m_notices->take(), (QList<Notice>{{Kind::Confirmation, Buttons::YesNo, kDeleteQuestion},
+                                               {Kind::Error, Buttons::OkCancel, kNotDeleted}}));
+    QVERIFY(QFileInfo::exists(m_folder->file("Bloccato.alb")));
+    // The list is filled again from the folder as it now is.
+    const QStringList expected = readOnlyFolder ? QStringList{"Alfa.alb", "Bloccato.alb"} : QStringList{"Alfa.alb"};
+    QCOMPARE(entries(), expected);
+    QCOMPARE(countLabel(), QStringLiteral("Sono stati creati %1 archivi di figurine.").arg(expected.size()));
+    QVERIFY(list().isVisible());
+}
+
+void ApriCatalogoTest::cancelAndCloseBoxGoBackToStartScreen_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void ApriCatalogoTest::cancelAndCloseBoxGoBackToStartScreen()
+{
+    QFETCH(bool, closeBox);
+
+    touch(m_folder->file("Calciatori.alb"));
+    showList();
+    select("Calciatori.alb");
+    if (closeBox)
+        list().close();
+    else
+        click(control("btnAnnulla"));
+
+    QVERIFY(m_windows->startScreen().isVisible());
+    QVERIFY(!list().isVisible());
+    QVERIFY(!m_windows->editor().isVisible());
+    QVERIFY(QFile::exists(m_folder->file("Calciatori.alb")));
+}
+
+ALBUMERO_TEST(ApriCatalogoTest)
+#include "ApriCatalogoTest.moc"

@@ -1,0 +1,256 @@
+#include "support/ExportFixtures.h"
+#include "gui/kit/OpenURL.h"
+#include "support/gui/FakeCardSheet.h"
+#include "support/TestKit.h"
+#include "support/gui/Guards.h"
+#include "support/TestRegistry.h"
+#include "gui/kit/WindowKit.h"
+#include "gui/export/ExpCartoline.h"
+#include "core/export/ExportDocument.h"
+#include "core/export/ExportGridModel.h"
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using namespace exportfixtures;
+using Notices::Answer;
+
+namespace {
+
+const QString kAskExport = QStringLiteral(
+    "L'esportazione dei dati in Excel pu\u00f2 richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kAskOpen =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kFailed = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi "
+                                       "che il file di Excel non sia gi\u00e0 aperto.");
+
+
+// A program folder with the three-card archive, a sheet pointing at it and the window shown.
+struct Fixture
+{
+    TestProgramFolder folder;
+    NoticeRecorder notices;
+    ShellOpenRecorder shell;
+    FakeCardSheet sheet;
+    std::unique_ptr<TfrmExpCartoline> window;
+
+    explicit Fixture(const std::vector<card::CardRecord>& cards = threeCards())
+    {
+        sheet.path = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        sheet.name = QStringLiteral("Calciatori 1970");
+        if (!cards.empty())
+            writeArchive(sheet.path, cards);
+        window = std::make_unique<TfrmExpCartoline>(sheet, &sheet.window);
+        window->show();
+    }
+    void clickExport()
+    {
+        QTest::mouseClick(window->findChild<kit::Picture*>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
+    }
+    QString exportPath() const { return folder.file(QStringLiteral("Zuzavizu_Dararuza.xls")); }
+};
+
+void hover(QWidget* w)
+{
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(w, &enter);
+}
+
+} // namespace
+
+class ExportWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gridShowsEveryCard()
+    {
+        Fixture f;
+        QCOMPARE(f.window->windowTitle(), QStringLiteral(" Esporta archivio figurine in Excel"));
+        QTableView* grid = f.window->findChild<QTableView*>(QStringLiteral("grdRecords"));
+        QVERIFY(grid);
+        QCOMPARE(grid->geometry(), QRect(8, 80, 821, 409));
+        QAbstractItemModel* m = grid->model();
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(m->columnCount(), 22);
+        for (int r = 0; r < 3; ++r)
+            QCOMPARE(m->index(r, 0).data().toString(), QString::number(r + 1));
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("Giovanni Rivera"));
+        QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("Gigi Riva"));
+        QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("10")); // shirt number after date of birth
+        QCOMPARE(m->index(0, 21).data().toString(), QStringLiteral("S\u00ec"));
+        QCOMPARE(m->index(1, 20).data().toString(), QStringLiteral("Valore < 5 euro > 2"));
+        QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 21);
+
+        const QStringList headers = QStringList{"N."} + exportedHeaders();
+        const QList<int> widths = {60,  250, 200, 200, 180, 180, 280, 380, 180, 180, 200,
+                                   300, 200, 220, 280, 380, 250, 180, 200, 250, 350, 120};
+        const QSet<int> editable = {2, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+        for (int c = 0; c < 22; ++c) {
+            QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
+            QCOMPARE(grid->columnWidth(c), widths[c]);
+            QCOMPARE(bool(m->flags(m->index(0, c)) & Qt::ItemIsEditable), editable.contains(c));
+        }
+        QCOMPARE(ExportGridModel::columnName(9), QStringLiteral("colValore"));
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    void emptyArchiveKeepsTenEmptyRows()
+    {
+        Fixture f(std::vector<card::CardRecord>{});
+        QAbstractItemModel* m = f.window->grid()->model();
+        QCOMPARE(m->rowCount(), 10);
+        for (int c = 0; c < 22; ++c)
+            QVERIFY(m->index(9, c).data().toString().isEmpty());
+        QVERIFY(QFile::exists(f.sheet.path)); // a missing archive file is created empty
+    }
+
+    void unreadableArchiveFillsNothingSilently()
+    {
+        TestProgramFolder folder;
+        NoticeRecorder notices;
+        FakeCardSheet sheet;
+        sheet.path = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        QVERIFY(QDir().mkpath(sheet.path)); // a folder where the archive file should be
+        TfrmExpCartoline window(sheet, &sheet.window);
+        window.show();
+        QCOMPARE(window.grid()->model()->rowCount(), 10);
+        QVERIFY(window.grid()->model()->index(0, 1).data().toString().isEmpty());
+        QVERIFY(notices.verifyNoneLeft());
+    }
+
+    void typedValueIsExportedButNeverStored()
+    {
+        Fixture f;
+        const QByteArray archiveBefore = readAll(f.sheet.path);
+        QTableView* grid = f.window->grid();
+
+        // Typing into "Valore economico" of the second row; the edit is still open when the
+        // export button is pressed.
+        const QModelIndex valore = grid->model()->index(1, 9);
+        grid->setCurrentIndex(valore);
+        grid->edit(valore);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(valore));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("  20,00 "));
+
+        // "Nome giocatore" does not take a change.
+        QVERIFY(!grid->model()->setData(grid->model()->index(1, 1), QStringLiteral("Altro")));
+
+        f.notices.answerNext(Answer::Yes);
+        f.notices.answerNext(Answer::No);
+        f.clickExport();
+        QCOMPARE(f.notices.takeTexts(), QStringList({kAskExport, kAskOpen}));
+
+        const QByteArray doc = readAll(f.exportPath());
+        QVERIFY(doc.contains("<td style=\"text-align: left;\">1972</td><td style=\"text-align: left;\">20,00</td>"));
+        QVERIFY(doc.contains(">Dino Zoff<"));
+        QCOMPARE(readAll(f.sheet.path), archiveBefore);
+        QCOMPARE(grid->model()->index(1, 9).data().toString(), QStringLiteral("  20,00 "));
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<Answer>("first");
+        QTest::addColumn<Answer>("second");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no to the export") << Answer::No << Answer::Yes << false << false;
+        QTest::newRow("no to opening") << Answer::Yes << Answer::No << true << false;
+        QTest::newRow("yes to both") << Answer::Yes << Answer::Yes << true << true;
+        QTest::newRow("anything but no goes on") << Answer::Cancel << Answer::Ok << true << true;
+    }
+
+    void answers()
+    {
+        QFETCH(Answer, first);
+        QFETCH(Answer, second);
+        QFETCH(bool, written);
+        QFETCH(bool, opened);
+        Fixture f;
+        f.notices.answerNext(first);
+        f.notices.answerNext(second);
+        f.clickExport();
+
+        const auto seen = f.notices.take();
+        QCOMPARE(seen.size(), written ? 2 : 1);
+        QCOMPARE(seen[0], (Notices::Notice{Notices::Kind::Confirmation, Notices::Buttons::YesNo, kAskExport}));
+        if (written)
+            QCOMPARE(seen[1], (Notices::Notice{Notices::Kind::Confirmation, Notices::Buttons::YesNo, kAskOpen}));
+        QCOMPARE(QFile::exists(f.exportPath()), written);
+        QCOMPARE(f.shell.opened, opened ? QStringList{u'"' + f.exportPath() + u'"'} : QStringList());
+        QVERIFY(f.window->isVisible()); // the window stays open after an export
+    }
+
+    void targetThatCannotBeWritten()
+    {
+        Fixture f;
+        QVERIFY(QDir().mkpath(f.exportPath())); // a folder where the file should go
+        f.clickExport();
+        const auto seen = f.notices.take();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[1], (Notices::Notice{Notices::Kind::Plain, Notices::Buttons::Ok, kFailed}));
+        QVERIFY(f.shell.opened.isEmpty());
+        QVERIFY(QFileInfo(f.exportPath()).isDir());
+    }
+
+    void lockedFolderKeepsThePreviousExport()
+    {
+        Fixture f;
+        QFile old(f.exportPath());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous export");
+        old.close();
+        {
+            LockedFolder lock(f.folder.path());
+            if (!lock.locked())
+                QSKIP("cannot make the program folder refuse new files here (root without chattr)");
+            f.clickExport();
+        }
+        QCOMPARE(f.notices.takeTexts(), QStringList({kAskExport, kFailed}));
+        QCOMPARE(readAll(f.exportPath()), QByteArray("previous export"));
+        QVERIFY(f.shell.opened.isEmpty());
+    }
+
+    void statusLineHints()
+    {
+        Fixture f;
+        auto* status = f.window->findChild<QLabel*>(QStringLiteral("panInfo"));
+        QCOMPARE(status->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        const QList<QPair<QString, QString>> hints = {
+            {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
+            {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
+            {"cmdEsci", "Esci da questo ambiente di lavoro."},
+        };
+        for (const auto& [name, hint] : hints) {
+            hover(f.window->findChild<QWidget*>(name));
+            QCOMPARE(status->text(), hint);
+            hover(f.window->grid()->viewport());
+            QCOMPARE(status->text(), QString());
+        }
+        hover(f.window->findChild<QWidget*>(QStringLiteral("cmdEsci")));
+        hover(f.window->panel());
+        QCOMPARE(status->text(), QString());
+    }
+
+    void exitAndHelp()
+    {
+        Fixture f;
+        QTest::mouseClick(f.window->findChild<kit::Picture*>(QStringLiteral("cmdGuida")), Qt::LeftButton);
+        QVERIFY(f.window->isVisible());
+        QTest::mouseClick(f.window->findChild<kit::Picture*>(QStringLiteral("cmdEsci")), Qt::LeftButton);
+        QVERIFY(!f.window->isVisible());
+        QVERIFY(f.notices.verifyNoneLeft());
+        QVERIFY(!QFile::exists(f.exportPath()));
+    }
+};
+ALBUMERO_TEST(ExportWindowTest)
+
+#include "ExportWindowTest.moc"

@@ -1,0 +1,200 @@
+#include "support/gui/FakeCardSheet.h"
+#include "support/TestKit.h"
+#include "support/gui/Guards.h"
+#include "support/TestRegistry.h"
+
+#include "gui/kit/PrintSeam.h"
+#include "gui/lists/InVendita.h"
+#include "support/SummaryFixtures.h"
+#include "core/lists/SummaryLine.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using summaryfixtures::makeCard;
+
+namespace {
+
+card::CardRecord flagged(const QString& name, const QString& flag)
+{
+    card::CardRecord r = makeCard(name);
+    r[card::InVendita] = flag;
+    return r;
+}
+
+// The for-sale window on a fake card sheet. The archive is written before the window is
+// shown, since the list is filled then.
+struct ForSaleFixture
+{
+    TestProgramFolder folder;
+    NoticeRecorder notices;
+    FakeCardSheet sheet;
+    std::unique_ptr<TfrmInVendita> window;
+
+    explicit ForSaleFixture(const QList<card::CardRecord>& cards)
+    {
+        sheet.path = folder.file(QStringLiteral("Prova.alb"));
+        sheet.name = QStringLiteral("Prova");
+        summaryfixtures::writeArchive(sheet.path, cards);
+        window = std::make_unique<TfrmInVendita>(sheet, &sheet.window);
+    }
+    void show() { window->show(); }
+
+    QListWidget* list() const { return window->findChild<QListWidget*>(QStringLiteral("lstRecords")); }
+    void click(const QString& button) { QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton); }
+    QStringList names() const { return summaryfixtures::namesOf(window->lines()); }
+};
+
+} // namespace
+
+class ForSaleWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsTheCardsForSaleSorted()
+    {
+        ForSaleFixture f({
+            flagged(QStringLiteral("Zoff"), card::forSaleYes()),
+            flagged(QStringLiteral("Baggio"), card::forSaleNo()),
+            flagged(QStringLiteral("Albertosi"), card::forSaleYes()),
+            flagged(QStringLiteral("Causio"), card::forSaleNo()),
+            flagged(QStringLiteral("Dossena"), card::forSaleNo()),
+        });
+        f.show();
+        QCOMPARE(f.names(), (QStringList{"Albertosi", "Zoff"}));
+        QCOMPARE(f.list()->count(), 2);
+        QCOMPARE(f.list()->item(0)->text(), summary::renderLine(makeCard(QStringLiteral("Albertosi"))));
+        QVERIFY(f.list()->selectedItems().isEmpty());
+        QCOMPARE(f.window->windowTitle(), QStringLiteral(" Riepilogo figurine in vendita"));
+        QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("panAvvio")));
+        QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("lblMemory")));
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    void flagRule_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("S\u00EC") << card::forSaleYes() << true;
+        QTest::newRow("No") << card::forSaleNo() << false;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("no") << QStringLiteral("no") << true;
+        QTest::newRow("NO") << QStringLiteral("NO") << true;
+        QTest::newRow("Si") << QStringLiteral("Si") << true;
+        QTest::newRow("X") << QStringLiteral("X") << true;
+    }
+
+    void flagRule()
+    {
+        QFETCH(QString, flag);
+        QFETCH(bool, listed);
+        ForSaleFixture f({flagged(QStringLiteral("Uno"), flag)});
+        f.show();
+        QCOMPARE(f.list()->count(), listed ? 1 : 0);
+    }
+
+    void emptyOrMissingArchiveShowsAnEmptyList_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("empty archive") << false;
+        QTest::newRow("missing archive file") << true;
+    }
+
+    void emptyOrMissingArchiveShowsAnEmptyList()
+    {
+        QFETCH(bool, missing);
+        ForSaleFixture f({flagged(QStringLiteral("Uno"), card::forSaleNo())});
+        if (missing)
+            QFile::remove(f.sheet.path);
+        f.show();
+        QCOMPARE(f.list()->count(), 0);
+        QVERIFY(QFile::exists(f.sheet.path));
+        QVERIFY(f.notices.verifyNoneLeft());
+
+        f.click(QStringLiteral("btnTrova"));
+        const QList<Notices::Notice> seen = f.notices.take();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].kind, Notices::Kind::Plain);
+        QCOMPARE(seen[0].text, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+    }
+
+    void unreadableArchiveSaysNothing()
+    {
+        ForSaleFixture f({flagged(QStringLiteral("Uno"), card::forSaleYes())});
+        f.sheet.path = f.folder.file(QStringLiteral("manca/Prova.alb"));
+        f.show();
+        QCOMPARE(f.list()->count(), 0);
+        QVERIFY(f.window->isVisible());
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    void findStartsAfreshAndFocusesTheFindBox()
+    {
+        ForSaleFixture f({flagged(QStringLiteral("Rossi"), card::forSaleYes()),
+                          flagged(QStringLiteral("Bianchi"), card::forSaleYes()),
+                          flagged(QStringLiteral("Rossini"), card::forSaleYes())});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        auto* find = f.window->findChild<QLineEdit*>(QStringLiteral("txtTrova"));
+        QTRY_COMPARE(QApplication::focusWidget(), find);
+        find->setText(QStringLiteral("ROSS"));
+        QList<int> rows;
+        for (int i = 0; i < 3; ++i) {
+            f.click(QStringLiteral("btnTrova"));
+            rows.append(f.list()->currentRow());
+        }
+        QCOMPARE(rows, (QList<int>{1, 2, 1}));
+        find->setText(QStringLiteral("xyz"));
+        f.click(QStringLiteral("btnTrova"));
+        QCOMPARE(f.list()->currentRow(), 1);
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    void doubleClickBringsTheCardBack()
+    {
+        card::CardRecord wanted = flagged(QStringLiteral("Rivera"), card::forSaleYes());
+        wanted[card::Desc02] = QStringLiteral("autografo");
+        ForSaleFixture f({flagged(QStringLiteral("Mazzola"), card::forSaleYes()),
+                          flagged(QStringLiteral("Rivera"), card::forSaleNo()), wanted});
+        f.show();
+        QCOMPARE(f.list()->count(), 2);
+        QListWidget* list = f.list();
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!f.window->isVisible());
+        // Both cards named Rivera give the same line; the one flagged "No" is matched too and
+        // the later card, the one for sale, is what the sheet is left with.
+        QCOMPARE(f.sheet.showCardCalls, 2);
+        QCOMPARE(f.sheet.shownPosition, 3);
+        QCOMPARE(f.sheet.record, wanted);
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    void printsWithItsTitle()
+    {
+        ForSaleFixture f({flagged(QStringLiteral("Zoff [1]"), card::forSaleYes())});
+        f.show();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("vendita.pdf"));
+        PrintToPdf printer(pdf);
+        f.click(QStringLiteral("btnStampa"));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the printed text is not checked");
+        const QString text = summaryfixtures::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Riepilogo figurine in vendita")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Zoff [1]")));
+    }
+};
+
+ALBUMERO_TEST(ForSaleWindowTest)
+#include "ForSaleWindowTest.moc"
