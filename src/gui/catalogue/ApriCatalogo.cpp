@@ -106,28 +106,16 @@ TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
     green.setColor(QPalette::WindowText, QColor::fromRgba(0xFF008000));
     m_lblCreati->setPalette(green);
 
-    struct Item
-    {
-        const char* name;
-        QRect rect;
-        const char* picture;
-        void (TfrmApriCatalogo::*command)();
-    };
-    const Item items[] = {
-        {"btnElimina", QRect(24, 158, 43, 45), "cestino", &TfrmApriCatalogo::btnEliminaClick},
-        {"icoMano", QRect(490, 148, 30, 58), "mano", nullptr},
-        {"icoIstruzioni", QRect(152, 24, 675, 106), "istruzioni", nullptr},
-        {"imgGuida", QRect(946, 156, 29, 28), "guida", &TfrmApriCatalogo::imgGuidaClick},
-        {"btnAnnulla", QRect(44, 602, 258, 45), "annulla", &TfrmApriCatalogo::btnAnnullaClick},
-        {"btnApri", QRect(694, 602, 258, 45), "apri", &TfrmApriCatalogo::btnApriClick},
-    };
-    for (const Item& item : items) {
-        auto* picture = new kit::Picture(p, QString::fromLatin1(item.name), item.rect,
-                                         QStringLiteral(":/archivelist/%1.svg").arg(QLatin1String(item.picture)),
-                                         item.command != nullptr);
-        if (item.command)
-            connect(picture, &kit::Picture::clicked, this, item.command);
-    }
+    kit::place<TfrmApriCatalogo>(
+        this, p, QStringLiteral("archivelist"),
+        {
+            {"btnElimina", QRect(24, 158, 43, 45), "cestino", &TfrmApriCatalogo::btnEliminaClick},
+            {"icoMano", QRect(490, 148, 30, 58), "mano"},
+            {"icoIstruzioni", QRect(152, 24, 675, 106), "istruzioni"},
+            {"imgGuida", QRect(946, 156, 29, 28), "guida", &TfrmApriCatalogo::imgGuidaClick},
+            {"btnAnnulla", QRect(44, 602, 258, 45), "annulla", &TfrmApriCatalogo::btnAnnullaClick},
+            {"btnApri", QRect(694, 602, 258, 45), "apri", &TfrmApriCatalogo::btnApriClick},
+        });
     findChild<kit::Picture*>(QStringLiteral("btnApri"))->setAccessibleName(QStringLiteral("Apri archivio"));
     findChild<kit::Picture*>(QStringLiteral("btnAnnulla"))->setAccessibleName(QStringLiteral("Annulla"));
 

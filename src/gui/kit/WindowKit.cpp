@@ -274,4 +274,9 @@ void applyFieldHighlight(QLineEdit* box)
                                       "QLineEdit:focus { background-color: #FFFF00; }"));
 }
 
+Picture* placeRow(QWidget* panel, const char* name, const QRect& rect, const QString& resource, bool clickable)
+{
+    return new Picture(panel, QString::fromLatin1(name), rect, resource, clickable);
+}
+
 } // namespace kit

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QLineEdit;
 class QPushButton;
 
@@ -122,6 +124,41 @@ private:
     void render();
     QString m_resource;
 };
+
+// The table form every window is laid out with: one row per picture control, in drawing
+// order, with its name, rectangle in panel coordinates, picture, status-line hint and
+// command. A row without a command is a decorative picture; a row with one is clickable
+// (hand cursor) and runs the command on a left click. A hint is shown through the window's
+// `hintSink` while the pointer is over the control.
+template <class W>
+struct Row
+{
+    const char* name;
+    QRect rect;
+    const char* picture; // file name in `pictureFolder`, without ".svg"
+    void (W::*command)() = nullptr;
+    const char* hint = nullptr; // UTF-8
+};
+
+Picture* placeRow(QWidget* panel, const char* name, const QRect& rect, const QString& resource, bool clickable);
+
+// Places the rows of `table` on `panel`, wiring commands and hints to `window`. Pictures are
+// looked up as ":/<pictureFolder>/<picture>.svg".
+template <class W>
+void place(W* window, QWidget* panel, const QString& pictureFolder, std::initializer_list<Row<W>> table,
+           void (W::*hintSink)(const QString&) = nullptr)
+{
+    for (const Row<W>& row : table) {
+        const QString resource = QStringLiteral(":/%1/%2.svg").arg(pictureFolder, QLatin1String(row.picture));
+        Picture* picture = placeRow(panel, row.name, row.rect, resource, row.command != nullptr);
+        if (row.command)
+            QObject::connect(picture, &Picture::clicked, window, row.command);
+        if (row.hint && hintSink) {
+            const QString hint = QString::fromUtf8(row.hint);
+            QObject::connect(picture, &Picture::hovered, window, [window, hintSink, hint] { (window->*hintSink)(hint); });
+        }
+    }
+}
 
 // Renders a resource picture at a given size (SVG rendered crisply, bitmaps scaled).
 QPixmap renderPicture(const QString& resource, const QSize& size);

@@ -23,34 +23,21 @@ TfrmAvvio::TfrmAvvio(AppWindows& windows)
     new kit::Shape(p, QStringLiteral("shpRiquadro02"), QRect(500, 130, 490, 472), white);
     new kit::Shape(p, QStringLiteral("shpBandaBassa"), QRect(4, 608, 986, 80), white);
 
-    struct Item
-    {
-        const char* name;
-        QRect rect;
-        const char* picture;
-        void (TfrmAvvio::*command)();
-    };
-    const Item items[] = {
-        {"icoIcona", QRect(62, 18, 60, 60), "icona", nullptr},
-        {"icoTitolo", QRect(132, 27, 805, 55), "titolo", nullptr},
-        {"icoSottotitolo", QRect(17, 90, 961, 22), "sottotitolo", nullptr},
-        {"imgInfo", QRect(14, 14, 30, 30), "info", &TfrmAvvio::imgInfoClick},
-        {"imgGuida", QRect(952, 16, 29, 28), "guida", &TfrmAvvio::imgGuidaClick},
-        {"imgApp01", QRect(64, 154, 368, 368), "riquadro_crea", &TfrmAvvio::imgApp01Click},
-        {"btnApp01", QRect(52, 532, 395, 53), "pulsante_crea", &TfrmAvvio::imgApp01Click},
-        {"imgApp02", QRect(560, 154, 368, 368), "riquadro_apri", &TfrmAvvio::imgApp02Click},
-        {"btnApp02", QRect(548, 532, 395, 53), "pulsante_apri", &TfrmAvvio::imgApp02Click},
-        {"imgSito", QRect(17, 628, 961, 22), "sito", &TfrmAvvio::imgSitoClick},
-        {"imgSplash", QRect(16, 660, 23, 22), "splash", &TfrmAvvio::imgSplashClick},
-        {"imgEsci", QRect(960, 662, 17, 18), "esci", &TfrmAvvio::imgEsciClick},
-    };
-    for (const Item& item : items) {
-        auto* picture =
-            new kit::Picture(p, QString::fromLatin1(item.name), item.rect,
-                             QStringLiteral(":/app/%1.svg").arg(QLatin1String(item.picture)), item.command != nullptr);
-        if (item.command)
-            connect(picture, &kit::Picture::clicked, this, item.command);
-    }
+    kit::place<TfrmAvvio>(this, p, QStringLiteral("app"),
+                          {
+                              {"icoIcona", QRect(62, 18, 60, 60), "icona"},
+                              {"icoTitolo", QRect(132, 27, 805, 55), "titolo"},
+                              {"icoSottotitolo", QRect(17, 90, 961, 22), "sottotitolo"},
+                              {"imgInfo", QRect(14, 14, 30, 30), "info", &TfrmAvvio::imgInfoClick},
+                              {"imgGuida", QRect(952, 16, 29, 28), "guida", &TfrmAvvio::imgGuidaClick},
+                              {"imgApp01", QRect(64, 154, 368, 368), "riquadro_crea", &TfrmAvvio::imgApp01Click},
+                              {"btnApp01", QRect(52, 532, 395, 53), "pulsante_crea", &TfrmAvvio::imgApp01Click},
+                              {"imgApp02", QRect(560, 154, 368, 368), "riquadro_apri", &TfrmAvvio::imgApp02Click},
+                              {"btnApp02", QRect(548, 532, 395, 53), "pulsante_apri", &TfrmAvvio::imgApp02Click},
+                              {"imgSito", QRect(17, 628, 961, 22), "sito", &TfrmAvvio::imgSitoClick},
+                              {"imgSplash", QRect(16, 660, 23, 22), "splash", &TfrmAvvio::imgSplashClick},
+                              {"imgEsci", QRect(960, 662, 17, 18), "esci", &TfrmAvvio::imgEsciClick},
+                          });
 }
 
 void TfrmAvvio::closeEvent(QCloseEvent* event)
