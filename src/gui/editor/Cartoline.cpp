@@ -7,6 +7,7 @@
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/Text.h"
 #include "core/ValueNormalisation.h"
+#include "gui/editor/AllegaCartella.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
 #include "gui/export/ExpCartoline.h"
@@ -751,6 +752,13 @@ void TfrmCartoline::cmdTrovaClick()
 void TfrmCartoline::cmdCercaDisponibiliClick()
 {
     TfrmInVendita window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdFileClick()
+{
+    TfrmAllegaCartella window(*this, this);
+    window.setRoutingFlag(QStringLiteral("cartoline"));
     window.exec();
 }
 

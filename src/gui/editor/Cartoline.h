@@ -56,7 +56,7 @@ public slots:
     // Commands that open companion windows.
     void cmdTrovaClick();
     void cmdCercaDisponibiliClick();
-    void cmdFileClick() {}
+    void cmdFileClick();
     void cmdAnteprimaClick() {}
     void cmdStampaClick() {}
     void cmdEsportaClick();

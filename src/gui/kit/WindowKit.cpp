@@ -50,12 +50,17 @@ void FormBody::showAsSpecified(QWidget* self) const
         self->showMaximized();
         return;
     }
-    if (const QScreen* screen = self->screen() ? self->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), self->size());
-        r.moveCenter(screen->availableGeometry().center());
-        self->move(r.topLeft());
-    }
+    centreOnScreen(self);
     self->show();
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), window->size());
+        r.moveCenter(screen->availableGeometry().center());
+        window->move(r.topLeft());
+    }
 }
 
 FormWindow::FormWindow(const FormLayout& form, QWidget* parent) : QWidget(parent)

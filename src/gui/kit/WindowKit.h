@@ -160,6 +160,9 @@ void place(W* window, QWidget* panel, const QString& pictureFolder, std::initial
     }
 }
 
+// Moves a top-level window to the middle of the screen it is on.
+void centreOnScreen(QWidget* window);
+
 // Renders a resource picture at a given size (SVG rendered crisply, bitmaps scaled).
 QPixmap renderPicture(const QString& resource, const QSize& size);
 

@@ -1,0 +1,191 @@
+#include "core/attachments/AttachmentFolder.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray pattern(qsizetype size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7 % 251);
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class AttachmentFolderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesFromARecordAreReducedToTheirFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "bio.pdf"
+                               << "bio.pdf";
+        QTest::newRow("blanks and controls") << " \tbio.pdf \r\n"
+                                             << "bio.pdf";
+        QTest::newRow("inner blank kept") << "scheda giocatore.pdf"
+                                          << "scheda giocatore.pdf";
+        QTest::newRow("parent folders") << "../../x"
+                                        << "x";
+        QTest::newRow("parent folders, backslash") << "..\\..\\x"
+                                                   << "x";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "passwd";
+        QTest::newRow("windows absolute") << "C:\\Windows\\win.ini"
+                                          << "win.ini";
+        QTest::newRow("drive relative") << "c:win.ini"
+                                        << "win.ini";
+        QTest::newRow("network share") << "\\\\server\\share\\bio.pdf"
+                                       << "bio.pdf";
+        QTest::newRow("mixed separators") << "a/b\\ c.pdf "
+                                          << "c.pdf";
+        QTest::newRow("parent alone") << ".."
+                                      << "";
+        QTest::newRow("ends in parent") << "a/.."
+                                        << "";
+        QTest::newRow("ends in dot") << "a\\."
+                                     << "";
+        QTest::newRow("ends in separator") << "documenti/"
+                                           << "";
+        QTest::newRow("blank") << "   "
+                               << "";
+    }
+
+    void namesFromARecordAreReducedToTheirFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, fileName);
+        QCOMPARE(AttachmentFolder::fileNameOf(name), fileName);
+    }
+
+    void copyPathStaysInTheFolder()
+    {
+        TestProgramFolder program;
+        const QString folder = program.file(QStringLiteral("Documenti_Allegati"));
+        QCOMPARE(AttachmentFolder::folder(), folder);
+        // A file of that name beside the folder is never the one meant.
+        QVERIFY(writeFile(program.file(QStringLiteral("x")), "outside"));
+        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("../x")), folder + QStringLiteral("/x"));
+        QCOMPARE(AttachmentFolder::copyPath(program.file(QStringLiteral("x"))), folder + QStringLiteral("/x"));
+        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("..")), QString());
+        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral(" ")), QString());
+    }
+
+    void copyPathIgnoresTheCaseOfLetters()
+    {
+        TestProgramFolder program;
+        QVERIFY(AttachmentFolder::ensureFolder());
+        const QString folder = AttachmentFolder::folder();
+        QVERIFY(writeFile(folder + QStringLiteral("/Bio.PDF"), "copy"));
+        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("bio.pdf")), folder + QStringLiteral("/Bio.PDF"));
+        // Only a to z fold: an accented capital is another letter.
+        QVERIFY(writeFile(folder + QStringLiteral("/\u00C8.txt"), "copy"));
+        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("\u00E8.txt")), folder + QStringLiteral("/\u00E8.txt"));
+        // A name with wildcard characters is a name, not a pattern.
+        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("*.pdf")), folder + QStringLiteral("/*.pdf"));
+    }
+
+    void copyReplacesTheDestinationWithEveryByte()
+    {
+        TestProgramFolder program;
+        QVERIFY(AttachmentFolder::ensureFolder());
+        const QString source = program.file(QStringLiteral("bio.pdf"));
+        const QString destination = AttachmentFolder::folder() + QStringLiteral("/bio.pdf");
+        // Larger than one chunk of the copy, and not a multiple of it.
+        const QByteArray bytes = pattern(700 * 1024 + 13, 'a');
+        QVERIFY(writeFile(source, bytes));
+        QVERIFY(writeFile(destination, "old copy"));
+        QString error;
+        QVERIFY(AttachmentFolder::copyFile(source, destination, &error));
+        QCOMPARE(readFile(destination), bytes);
+        QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::Files), QStringList{QStringLiteral("bio.pdf")});
+        QVERIFY(writeFile(source, QByteArray()));
+        QVERIFY(AttachmentFolder::copyFile(source, destination));
+        QCOMPARE(QFileInfo(destination).size(), 0);
+    }
+
+    void copyOntoItselfKeepsTheFile()
+    {
+        TestProgramFolder program;
+        QVERIFY(AttachmentFolder::ensureFolder());
+        const QString path = AttachmentFolder::folder() + QStringLiteral("/bio.pdf");
+        QVERIFY(writeFile(path, "the only original"));
+        QVERIFY(AttachmentFolder::isSameFile(
+            path, program.file(QStringLiteral("Documenti_Allegati/../Documenti_Allegati/bio.pdf"))));
+        QVERIFY(AttachmentFolder::copyFile(path, path));
+        QCOMPARE(readFile(path), QByteArray("the only original"));
+    }
+
+    void failedCopyLeavesThePreviousCopyAndNoPart_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("disk full") << "disk full";
+        QTest::newRow("source vanished") << "source vanished";
+        QTest::newRow("destination is a folder") << "destination is a folder";
+        QTest::newRow("read-only folder") << "read-only folder";
+    }
+
+    void failedCopyLeavesThePreviousCopyAndNoPart()
+    {
+        QFETCH(QString, failure);
+        TestProgramFolder program;
+        QVERIFY(AttachmentFolder::ensureFolder());
+        const QString folder = AttachmentFolder::folder();
+        QString source = program.file(QStringLiteral("bio.pdf"));
+        const QString destination = folder + QStringLiteral("/bio.pdf");
+        QVERIFY(writeFile(source, pattern(200 * 1024, 'b')));
+        QVERIFY(writeFile(destination, "previous copy"));
+        QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        QString error;
+        bool copied = true;
+        if (failure == QLatin1String("disk full")) {
+            FileSizeLimit limit(64 * 1024);
+            copied = AttachmentFolder::copyFile(source, destination, &error);
+        } else if (failure == QLatin1String("source vanished")) {
+            QVERIFY(QFile::remove(source));
+            copied = AttachmentFolder::copyFile(source, destination, &error);
+        } else if (failure == QLatin1String("destination is a folder")) {
+            QVERIFY(QDir(folder).mkdir(QStringLiteral("scan.jpg")));
+            before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            copied = AttachmentFolder::copyFile(source, folder + QStringLiteral("/scan.jpg"), &error);
+            QVERIFY(QFileInfo(folder + QStringLiteral("/scan.jpg")).isDir());
+        } else {
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const bool bypassed = writeFile(folder + QStringLiteral("/probe"), "x");
+            if (!bypassed)
+                copied = AttachmentFolder::copyFile(source, destination, &error);
+            QFile::remove(folder + QStringLiteral("/probe"));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            if (bypassed)
+                QSKIP("this user writes into read-only folders");
+        }
+        QVERIFY(!copied);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(destination), QByteArray("previous copy"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+};
+ALBUMERO_TEST(AttachmentFolderTest)
+
+#include "AttachmentFolderTest.moc"
