@@ -1,7 +1,8 @@
 #include "core/access/PasswordStore.h"
 
-#include "core/access/Crypt.h"
+#include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
+#include "core/access/Crypt.h"
 #include "core/archive/Text.h"
 
 #include <QFile>
@@ -124,19 +125,32 @@ struct IniText
     }
 };
 
+// The settings file holds a few short lines. A file longer than this is not one the program
+// or the installation wrote, and reading it whole could take the program's memory and time.
+constexpr qint64 kLargestSettingsFile = 64 * 1024;
+
 QByteArray readFile(bool forWriting)
 {
     QFile file(settingsPath());
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto fail = [&](const QString& reason) {
         const std::string message =
-            "Cannot read the settings file " + settingsPath().toStdString() + ": " + file.errorString().toStdString();
+            "Cannot read the settings file " + settingsPath().toStdString() + ": " + reason.toStdString();
         if (forWriting)
             throw WriteError(message);
         throw ReadError(message);
-    }
-    return file.readAll();
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        fail(file.errorString());
+    // Read one byte past the limit, so a longer file (or a device that never ends) is known
+    // without reading it all.
+    const QByteArray content = file.read(kLargestSettingsFile + 1);
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+    if (content.size() > kLargestSettingsFile)
+        fail(QStringLiteral("longer than %1 bytes: not a settings file").arg(kLargestSettingsFile));
+    return content;
 }
 
 QByteArray hashOf(const QString& password)
@@ -145,6 +159,7 @@ QByteArray hashOf(const QString& password)
         throw WriteError("The password hashing library could not be initialised");
     const QByteArray utf8 = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
+    // These two parameters are the only ones matches() accepts.
     if (crypto_pwhash_str(hash, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw WriteError("The password could not be hashed (out of memory)");
@@ -177,9 +192,16 @@ bool matches(const QString& typed)
             throw ReadError("The password hashing library could not be initialised");
         const QByteArray hash = value.toLatin1();
         // A string libsodium cannot parse is a damaged entry, not a wrong password.
-        if (crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
+        const int otherCost = crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                             crypto_pwhash_MEMLIMIT_INTERACTIVE);
+        if (otherCost < 0)
             throw ReadError("The stored password hash is damaged");
+        // The cost of checking a password is read from the hash itself, so a hash the program
+        // did not write could hold the program for hours or take gigabytes (t=4294967295,
+        // m=4194304). The program writes its own parameters only: any other hash is refused
+        // as a wrong password, at once and without hashing.
+        if (otherCost > 0)
+            return false;
         const QByteArray utf8 = candidate.toUtf8();
         return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
                                         static_cast<unsigned long long>(utf8.size())) == 0;
@@ -196,15 +218,16 @@ void store(const QString& typed)
     const QByteArray content = IniText(readFile(true)).withValue(hashOf(normalised(typed)));
     QSaveFile file(settingsPath());
     // Qt's buffered write can report a short write (a full disk, a size limit) as success, so
-    // the written size is checked before the new file takes the old one's place.
+    // the written size is checked before the new file takes the old one's place; the new file
+    // is on the disk before the change is reported.
     const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() &&
                          file.size() == content.size();
-    const QString reason = file.errorString();
+    QString reason = file.errorString();
     if (!written)
         file.cancelWriting();
-    if (!written || !file.commit())
+    if (!written || !FileSafety::commit(file, &reason))
         throw WriteError("Cannot write the settings file " + settingsPath().toStdString() + ": " +
-                         (written ? file.errorString() : reason).toStdString());
+                         reason.toStdString());
 }
 
 } // namespace PasswordStore

@@ -1,21 +1,48 @@
 #include "core/archive/CardArchive.h"
 
+#include "core/FileSafety.h"
+
 #include <QFileInfo>
 
 using card::kRecordSize;
 
-CardArchive::CardArchive(const QString& path) : m_file(path)
+CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
 {
+    const QFileInfo info(path);
+    // A link would have the program write through it to a file elsewhere (a dangling one
+    // would even be created there), so an archive that is a link is no archive.
+    if (info.isSymLink())
+        fail(QStringLiteral("open of a symbolic link"));
+    m_created = !info.exists();
     // ReadWrite creates a missing file empty, as an archive needs; Unbuffered makes every
     // write reach the file at once, so a full disk is seen by the write that hits it.
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         fail(QStringLiteral("open"));
+    if (mode == Mode::ForWriting)
+        lockForWriting();
 }
 
 CardArchive::~CardArchive()
 {
-    if (m_file.isOpen())
+    if (m_file.isOpen()) {
+        FileSafety::unlock(m_file);
         m_file.close();
+    }
+}
+
+void CardArchive::lockForWriting()
+{
+    if (m_locked)
+        return;
+    switch (FileSafety::lockForWriting(m_file)) {
+    case FileSafety::Lock::Taken:
+        m_locked = true;
+        return;
+    case FileSafety::Lock::Busy:
+        fail(QStringLiteral("lock (another workstation is writing)"));
+    case FileSafety::Lock::Failed:
+        fail(QStringLiteral("lock"));
+    }
 }
 
 int CardArchive::count() const
@@ -48,21 +75,28 @@ card::CardRecord CardArchive::read(int position)
 void CardArchive::writeAt(int position, const QByteArray& bytes)
 {
     seekTo(position);
+    m_written = true; // even a failed write may have changed the file: it is synced at close
     if (m_file.write(bytes) != bytes.size())
         fail(QStringLiteral("write"));
 }
 
 void CardArchive::rewrite(int position, const card::CardRecord& record)
 {
+    const QByteArray bytes = card::encodeRecord(record);
+    lockForWriting();
     if (position < 1 || position > count())
         fail(QStringLiteral("rewrite of position %1 outside 1..%2").arg(position).arg(count()));
-    writeAt(position, card::encodeRecord(record));
+    writeAt(position, bytes);
 }
 
 int CardArchive::append(const card::CardRecord& record)
 {
+    const QByteArray bytes = card::encodeRecord(record);
+    // The count is taken under the lock: another workstation's card, appended a moment ago,
+    // is counted, and none can be appended between the count and the write.
+    lockForWriting();
     const int position = count() + 1;
-    writeAt(position, card::encodeRecord(record));
+    writeAt(position, bytes);
     return position;
 }
 
@@ -88,9 +122,14 @@ void CardArchive::close()
 {
     if (!m_file.isOpen())
         return;
-    const bool flushed = m_file.flush();
+    // The records reach the disk before the lock is given up and before the caller reports
+    // the card as saved; a new file's name is made durable with its folder.
+    const bool synced = m_written ? FileSafety::syncToDisk(m_file) : m_file.flush();
+    FileSafety::unlock(m_file);
     m_file.close();
-    if (!flushed || m_file.error() != QFileDevice::NoError)
+    if (m_written && m_created)
+        FileSafety::syncFolder(QFileInfo(m_file.fileName()).absolutePath());
+    if (!synced || m_file.error() != QFileDevice::NoError)
         fail(QStringLiteral("close"));
 }
 

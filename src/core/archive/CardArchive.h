@@ -18,11 +18,26 @@ public:
 // One open archive file: records of kRecordSize bytes laid end to end, no header.
 // Opened at the start of a user action and closed before it ends (the destructor closes
 // it too, so an error never leaves the file open). Every failure throws ArchiveError.
+//
+// Several workstations may work on one archive at once. An action that writes holds the
+// writers' lock of the file from its first write (from the opening, when opened ForWriting)
+// to its close, so two saves never take the same position and never interleave their bytes;
+// a writer that finds the lock taken waits for it a while (FileSafety::writerPatience()) and
+// then fails. Readers take no lock and never wait: they count whole records only, so a card
+// being appended elsewhere is seen once all of it is there. close() after a write returns
+// once the records are on the disk itself.
 class CardArchive
 {
 public:
-    // Opens the file for reading and writing; a missing file is created empty.
-    explicit CardArchive(const QString& path);
+    enum class Mode
+    {
+        Read,       // writes are still possible; each takes the lock first
+        ForWriting, // the lock is taken at once and held until close
+    };
+
+    // Opens the file for reading and writing; a missing file is created empty. A path that
+    // is a symbolic link is refused: an archive is a file of the program folder itself.
+    explicit CardArchive(const QString& path, Mode mode = Mode::Read);
     ~CardArchive();
     CardArchive(const CardArchive&) = delete;
     CardArchive& operator=(const CardArchive&) = delete;
@@ -46,7 +61,11 @@ public:
 private:
     void seekTo(int position);
     void writeAt(int position, const QByteArray& bytes);
+    void lockForWriting();
     [[noreturn]] void fail(const QString& what) const;
 
     QFile m_file;
+    bool m_created = false; // the file did not exist before this opening
+    bool m_locked = false;
+    bool m_written = false;
 };

@@ -1,5 +1,6 @@
 #include "core/archive/PhotoFiles.h"
 
+#include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/Text.h"
 
@@ -31,7 +32,7 @@ bool writeImage(const QImage& image, const QString& path)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return FileSafety::commit(file); // on the disk before the save is reported
 }
 
 bool ensureFolder()

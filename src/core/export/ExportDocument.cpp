@@ -1,5 +1,6 @@
 #include "core/export/ExportDocument.h"
 
+#include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/Text.h"
 
@@ -77,11 +78,16 @@ constexpr const char* kClosing[] = {"</table>", "</body>", "</html>"};
 } // namespace
 
 namespace {
-// Appends the trimmed text with & < > written as character references.
+// Appends the trimmed text with & < > written as character references, and a line break
+// inside it (a note read from the archive can hold one) as a blank: the document is one line.
 void appendCellText(QString& out, const QString& text)
 {
     for (QChar c : text::trimmed(text)) {
         switch (c.unicode()) {
+        case u'\r':
+        case u'\n':
+            out += u' ';
+            break;
         case u'&':
             out += QLatin1String("&amp;");
             break;
@@ -181,16 +187,11 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
         if (ok && file.write(block) != block.size())
             ok = false;
     });
-    // commit() does not see a short write of the last buffered bytes (a full disk), so the
-    // buffer is flushed here and its outcome checked before the file replaces the old one.
-    if (!ok || !file.flush())
+    if (!ok)
         return failed();
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    // QSaveFile::commit() does not see a short write of the last buffered bytes (a full disk)
+    // nor a failed sync; FileSafety::commit checks both before the file replaces the old one.
+    return FileSafety::commit(file, error);
 }
 
 } // namespace ExportDocument

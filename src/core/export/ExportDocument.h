@@ -49,7 +49,8 @@ public:
 // the three closing tags. A document of k rows has 50 + 23 k + 3 pieces.
 void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>& visit);
 
-// The text of a data cell: trimmed, with & < > written as character references.
+// The text of a data cell: trimmed, with & < > written as character references and each
+// CR or LF inside it as a blank.
 QString cellText(const QString& text);
 
 // The whole document in Windows-1252.

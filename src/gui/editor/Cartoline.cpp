@@ -623,7 +623,7 @@ void TfrmCartoline::cmdSalvaClick()
 
     const bool rewrite = !position().isEmpty();
     try {
-        CardArchive archive(archivePath());
+        CardArchive archive(archivePath(), CardArchive::Mode::ForWriting);
         const card::CardRecord record = sheetRecord();
         if (rewrite) {
             const int p = position().toInt();

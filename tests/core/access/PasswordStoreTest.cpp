@@ -1,6 +1,6 @@
 #include "core/access/PasswordStore.h"
-#include "support/AppTestKit.h"
 #include "core/access/Crypt.h"
+#include "support/AppTestKit.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -116,6 +116,74 @@ private slots:
         QFETCH(QByteArray, value);
         TestProgramFolder folder;
         QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + value + "\r\n"));
+        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+    }
+
+    // The cost of checking a password is written in the hash itself. Only the program's own
+    // parameters are taken: any other hash is a wrong password, refused without hashing, so a
+    // crafted file cannot hold the password window for hours or take gigabytes. The first row
+    // shows that nothing was hashed: its hash is the right password's, made cheaper.
+    void hashWithOtherParametersIsRefusedWithoutHashing_data()
+    {
+        QTest::addColumn<QByteArray>("hash"); // each made for the password ALBUMERO
+        QTest::addColumn<bool>("accepted");
+        const QByteArray saltAndHash = "$6/nqrk56vt0w1UtnA8jBgQ$0e0r1cyLQNnpPiaSzHYIF9NCHi2YJT0NBLElgP/Udl0";
+        QTest::newRow("right password, cheaper parameters") << "$argon2id$v=19$m=8,t=1,p=1" + saltAndHash << false;
+        QTest::newRow("four billion passes") << "$argon2id$v=19$m=65536,t=4294967295,p=1" + saltAndHash << false;
+        QTest::newRow("four gigabytes") << "$argon2id$v=19$m=4194304,t=2,p=1" + saltAndHash << false;
+        QTest::newRow("the program's own parameters")
+            << QByteArray("$argon2id$v=19$m=65536,t=2,p=1$xeeXUmIzIZLhUV8el9QQEQ$"
+                          "A0yzdEVwgEdgqFJP8BXy3Od4Cfcn6cobiRlnXPviEBY")
+            << true;
+    }
+
+    void hashWithOtherParametersIsRefusedWithoutHashing()
+    {
+        QFETCH(QByteArray, hash);
+        QFETCH(bool, accepted);
+        TestProgramFolder folder;
+        QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + hash + "\r\n"));
+        QCOMPARE(PasswordStore::matches(QStringLiteral("albumero")), accepted);
+    }
+
+    // The settings file is a few short lines; one longer than 64 KiB is damaged, and is never
+    // read whole. Changing the password leaves such a file as it was.
+    void overlongSettingsFileIsDamaged_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("64 KiB") << 64 * 1024 << false;
+        QTest::newRow("one byte more") << 64 * 1024 + 1 << true;
+        QTest::newRow("a line of 1 MiB") << 1024 * 1024 << true;
+    }
+
+    void overlongSettingsFileIsDamaged()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, damaged);
+        TestProgramFolder folder;
+        QByteArray content = apptest::shippedSettings() + "[Note]\r\n";
+        content += "Testo=" + QByteArray(size - content.size() - 8, 'x') + "\r\n";
+        content += QByteArray(size - content.size(), ';');
+        QCOMPARE(content.size(), size);
+        QVERIFY(apptest::writeFile(folder.file(kSettings), content));
+        if (!damaged) {
+            QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY_THROWS_EXCEPTION(PasswordStore::WriteError, PasswordStore::store(QStringLiteral("nuova")));
+        QCOMPARE(QFileInfo(folder.file(kSettings)).size(), qint64(size));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{kSettings});
+    }
+
+    // A device in place of the file never ends: it is damaged too, and not read for ever.
+    void endlessSettingsFileIsDamaged()
+    {
+        TestProgramFolder folder;
+        if (!QFileInfo::exists(QStringLiteral("/dev/zero")) ||
+            !QFile::link(QStringLiteral("/dev/zero"), folder.file(kSettings)))
+            QSKIP("no endless device to link to on this system");
         QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
     }
 

@@ -1,9 +1,9 @@
 #include "core/export/ExportDocument.h"
+#include "core/export/ExportGridModel.h"
 #include "support/ExportFixtures.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
-#include "core/export/ExportGridModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("markup") << QStringLiteral("<b>&nbsp;</b>") << QByteArray("&lt;b&gt;&amp;nbsp;&lt;/b&gt;");
         QTest::newRow("blanks trimmed") << QStringLiteral(" \t x y \r\n") << QByteArray("x y");
         QTest::newRow("outside 1252") << QStringLiteral("\u4e2d") << QByteArray("?");
+        // The document is one line: a line break inside a note becomes a blank.
+        QTest::newRow("line breaks inside")
+            << QStringLiteral("riga 1\r\nriga 2\nriga 3\rfine") << QByteArray("riga 1  riga 2 riga 3 fine");
     }
 
     void encodingAndEscapes()

@@ -163,6 +163,13 @@ private slots:
         QTest::newRow("no settings file") << QByteArray() << "albumero" << false << QStringList{kWrong} << false << "";
         QTest::newRow("value not hexadecimal")
             << kNotHex << "albumero" << false << QStringList{kReadingError} << false << "albumero";
+        // A hash whose cost is not the program's own is not checked at all (four billion passes).
+        QTest::newRow("hash the program did not write")
+            << QByteArray("[Accesso]\r\nValore=$argon2id$v=19$m=65536,t=4294967295,p=1$6/nqrk56vt0w1UtnA8jBgQ$"
+                          "0e0r1cyLQNnpPiaSzHYIF9NCHi2YJT0NBLElgP/Udl0\r\n")
+            << "albumero" << false << QStringList{kWrong} << false << "";
+        QTest::newRow("settings file over 64 KiB") << shipped + QByteArray(64 * 1024, ';') << "albumero" << false
+                                                   << QStringList{kReadingError} << false << "albumero";
     }
 
     void login()

@@ -1,0 +1,245 @@
+#include "core/FileSafety.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace FileSafety {
+
+namespace {
+
+// The one byte writers lock: far beyond the largest archive that can exist (2^62 bytes), so
+// the lock never covers a record. Locking a byte past the end of a file is allowed on every
+// system and does not change the file.
+constexpr qint64 kLockOffset = qint64(1) << 62;
+
+constexpr std::chrono::milliseconds kRetryEvery{2};
+constexpr std::chrono::milliseconds kWriterPatience{10000};
+
+bool& syncing()
+{
+    static bool sync = true;
+    return sync;
+}
+
+std::chrono::milliseconds& patienceForTesting()
+{
+    static std::chrono::milliseconds patience{0};
+    return patience;
+}
+
+enum class Attempt
+{
+    Taken,
+    Busy,
+    Failed,
+};
+
+#ifdef Q_OS_WIN
+
+HANDLE nativeHandle(QFileDevice& file)
+{
+    const int fd = file.handle();
+    return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+OVERLAPPED lockRange()
+{
+    OVERLAPPED range{};
+    range.Offset = DWORD(kLockOffset & 0xFFFFFFFF);
+    range.OffsetHigh = DWORD(quint64(kLockOffset) >> 32);
+    return range;
+}
+
+Attempt tryLock(QFileDevice& file)
+{
+    const HANDLE h = nativeHandle(file);
+    if (h == INVALID_HANDLE_VALUE)
+        return Attempt::Failed;
+    OVERLAPPED range = lockRange();
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range))
+        return Attempt::Taken;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Attempt::Busy : Attempt::Failed;
+}
+
+void release(QFileDevice& file)
+{
+    const HANDLE h = nativeHandle(file);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    OVERLAPPED range = lockRange();
+    UnlockFileEx(h, 0, 1, 0, &range);
+}
+
+bool syncHandle(QFileDevice& file)
+{
+    const HANDLE h = nativeHandle(file);
+    return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+}
+
+#else
+
+struct flock lockRange(short type)
+{
+    struct flock range = {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = off_t(kLockOffset);
+    range.l_len = 1;
+    return range;
+}
+
+// Locks owned by the open file (Linux's "open file description" locks) rather than by the
+// process: closing another handle on the same file in this process does not drop them, and a
+// second handle in this process waits like another workstation. Where they are missing, the
+// classic process-owned record lock is used.
+int setLock(int fd, short type)
+{
+    struct flock range = lockRange(type);
+#ifdef F_OFD_SETLK
+    const int result = fcntl(fd, F_OFD_SETLK, &range);
+    if (result == 0 || errno != EINVAL)
+        return result;
+    range = lockRange(type);
+#endif
+    return fcntl(fd, F_SETLK, &range);
+}
+
+Attempt tryLock(QFileDevice& file)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return Attempt::Failed;
+    if (setLock(fd, F_WRLCK) == 0)
+        return Attempt::Taken;
+    return (errno == EAGAIN || errno == EACCES || errno == EINTR) ? Attempt::Busy : Attempt::Failed;
+}
+
+void release(QFileDevice& file)
+{
+    if (const int fd = file.handle(); fd >= 0)
+        setLock(fd, F_UNLCK);
+}
+
+bool syncHandle(QFileDevice& file)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return false;
+    int result;
+    do {
+#if defined(Q_OS_LINUX)
+        result = fdatasync(fd); // the data and the size; times need not be durable
+#else
+        result = fsync(fd);
+#endif
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+#endif
+
+} // namespace
+
+std::chrono::milliseconds writerPatience()
+{
+    return patienceForTesting().count() > 0 ? patienceForTesting() : kWriterPatience;
+}
+
+void setWriterPatienceForTesting(std::chrono::milliseconds patience)
+{
+    patienceForTesting() = patience;
+}
+
+Lock lockForWriting(QFileDevice& file)
+{
+    return lockForWriting(file, writerPatience());
+}
+
+Lock lockForWriting(QFileDevice& file, std::chrono::milliseconds patience)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        switch (tryLock(file)) {
+        case Attempt::Taken:
+            return Lock::Taken;
+        case Attempt::Failed:
+            return Lock::Failed;
+        case Attempt::Busy:
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Lock::Busy;
+        QThread::msleep(kRetryEvery.count());
+    }
+}
+
+void unlock(QFileDevice& file)
+{
+    if (file.isOpen())
+        release(file);
+}
+
+bool syncToDisk(QFileDevice& file)
+{
+    return file.isOpen() && file.flush() && (!syncing() || syncHandle(file));
+}
+
+void setSyncForTesting(bool sync)
+{
+    syncing() = sync;
+}
+
+void syncFolder(const QString& folder)
+{
+#ifndef Q_OS_WIN
+    // A folder is synced through a read-only handle of its own. Windows keeps a folder's
+    // names with the file's metadata; there is nothing to do there.
+    const QByteArray path = QFile::encodeName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+bool commit(QSaveFile& file, QString* error)
+{
+    auto failed = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (!file.isOpen())
+        return failed(file.errorString());
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit(); // removes the temporary file; the old file stays as it was
+        return failed(reason);
+    }
+    if (!syncHandle(file)) {
+        const QString reason = qt_error_string();
+        file.cancelWriting();
+        file.commit();
+        return failed(reason);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    syncFolder(QFileInfo(file.fileName()).absolutePath());
+    return true;
+}
+
+} // namespace FileSafety

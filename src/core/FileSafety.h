@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QSaveFile>
+#include <chrono>
+
+// What a file needs so that several workstations can share the program folder and a pulled
+// stick or a power cut loses nothing that was reported as saved.
+namespace FileSafety {
+
+// How long a writer waits for another workstation's write to end before giving up: 10 s. A
+// write holds the lock for one card, so the wait is normally a few milliseconds. Tests shorten
+// it (an empty value restores it).
+std::chrono::milliseconds writerPatience();
+void setWriterPatienceForTesting(std::chrono::milliseconds patience);
+
+enum class Lock
+{
+    Taken,  // this file is now the only writer
+    Busy,   // another writer kept the lock for the whole patience
+    Failed, // the system refused the lock (the file system cannot lock, say)
+};
+
+// Takes the writers' lock of an open file, waiting up to `patience` for another writer.
+// Only writers take it, and only on a byte far past any data, so readers never wait and, on
+// Windows, where locks are mandatory, never find a locked record. The lock belongs to this
+// open file (not to the process), so another handle on the same file in this process is a
+// writer like any other. Closing the file releases it; unlock() releases it at once.
+Lock lockForWriting(QFileDevice& file);
+Lock lockForWriting(QFileDevice& file, std::chrono::milliseconds patience);
+void unlock(QFileDevice& file);
+
+// Writes Qt's buffer out and asks the system to put the file's data on the disk itself.
+// False when either fails: what was written may not survive a power cut.
+bool syncToDisk(QFileDevice& file);
+// Lets a test leave the disk's sync out (the buffer is still written out), so that writes
+// follow each other as fast as the processor allows.
+void setSyncForTesting(bool sync);
+
+// Makes a folder's list of names durable (a file just created or renamed in it). Best
+// effort: systems and file systems that cannot do it are taken as done.
+void syncFolder(const QString& folder);
+
+// Finishes a QSaveFile durably: the new content is flushed and synced (a failure there is
+// reported, not ignored as QSaveFile::commit does), then it takes the old file's place and
+// the folder is synced so that the new name survives a power cut. On false the old file is
+// whole, the temporary file is gone and `error`, when given, says why.
+bool commit(QSaveFile& file, QString* error = nullptr);
+
+} // namespace FileSafety
