@@ -1,6 +1,13 @@
 #pragma once
 
-// The help topics: each window with a help icon or button opens its own.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The help topics: each window with a help icon or button opens its own. A topic is a title
+// and an ordered list of paragraphs, each one line of text that the help window wraps; the
+// help window and the help document show the same texts.
 namespace help {
 
 enum class Topic
@@ -10,5 +17,24 @@ enum class Topic
     Editor,   // the card editor
     Export,   // the spreadsheet export window
 };
+
+// Every topic, in the order the help document presents them.
+inline constexpr std::array<Topic, 4> kAllTopics{Topic::Overview, Topic::Archives, Topic::Editor, Topic::Export};
+
+struct HelpTopic
+{
+    QString title;
+    QStringList paragraphs;
+};
+
+HelpTopic topic(Topic which);
+
+// The paragraphs as the help window shows them: one empty line between two paragraphs
+// ("\r\n\r\n"), nothing before the first or after the last.
+QString joinParagraphs(const QStringList& paragraphs);
+
+// The title and joined paragraphs of a topic.
+QString title(Topic which);
+QString text(Topic which);
 
 } // namespace help

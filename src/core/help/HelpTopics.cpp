@@ -1,0 +1,210 @@
+#include "core/help/HelpTopics.h"
+
+// The texts are written in UTF-8 and end up in QStrings as UTF-16. Each paragraph is one
+// line of text; the help window wraps it.
+namespace help {
+
+namespace {
+
+HelpTopic archives()
+{
+    return {
+        QStringLiteral("Creazione e apertura archivi"),
+        {
+            QStringLiteral(
+                "La schermata di partenza del software dà accesso a due ambienti di lavoro: il primo permette "
+                "di creare un nuovo archivio di figurine, mentre il secondo va usato per aprire e compilare "
+                "un archivio esistente."),
+            QStringLiteral("Tutti gli archivi di figurine si trovano nella cartella in cui è installato il programma "
+                           "(normalmente la cartella Albumero nella cartella personale dell'utente), insieme alle foto "
+                           "delle figurine, raccolte nella cartella Foto_Figurine, e ai file allegati alle schede, "
+                           "raccolti nella cartella Documenti_Allegati. Per fare una copia di sicurezza dell'intera "
+                           "collezione basta quindi copiare questa cartella su un altro disco o su una chiavetta USB; "
+                           "per ripristinarla basta sovrascrivere la cartella del programma con la copia salvata."),
+            QStringLiteral(
+                "Per creare un nuovo album si fa clic su \"Crea nuovo archivio\", si scrive nell'apposita "
+                "casella il nome completo dell'archivio e si conferma con il pulsante \"Applica e chiudi\". "
+                "Il nome può contenere spazi, numeri e lettere accentate, ma non i caratteri che i nomi dei "
+                "file non ammettono, come \\ / : * ? \" < >; se esiste già un archivio con lo stesso nome, il "
+                "programma lo segnala e lascia intatto l'archivio esistente."),
+            QStringLiteral("Ogni nuova collezione è un file con estensione ALB salvato nella cartella del programma e "
+                           "può contenere un numero illimitato di schede, ciascuna con la foto del fronte e quella del "
+                           "retro della figurina. Conviene dare all'archivio un nome che contenga parole chiave utili "
+                           "a riconoscerlo a colpo d'occhio, ad esempio la stagione calcistica e il tipo di raccolta "
+                           "(\"Campionato 1990-91\", \"Mondiali 1982\")."),
+            QStringLiteral("Dopo aver premuto \"Applica e chiudi\" ricompare la schermata di partenza: con \"Apri "
+                           "archivio esistente\" si vede l'elenco in ordine alfabetico di tutte le collezioni create, "
+                           "con il loro numero, e per aprirne una basta selezionarla con un clic e premere il pulsante "
+                           "\"Apri archivio\"."),
+            QStringLiteral("L'icona del cestino elimina la collezione selezionata nell'elenco, dopo aver chiesto "
+                           "conferma: il file dell'archivio viene cancellato definitivamente e non potrà più essere "
+                           "recuperato. Le foto e i file allegati delle sue figurine restano invece nelle rispettive "
+                           "cartelle, e un nuovo archivio creato in seguito con lo stesso nome ritroverebbe quelle "
+                           "foto: per una nuova collezione è quindi meglio scegliere un nome mai usato prima."),
+        },
+    };
+}
+
+HelpTopic editor()
+{
+    return {
+        QStringLiteral("App Zuzavizu Dararuza"),
+        {
+            QStringLiteral("L'app Zuzavizu Dararuza consente di archiviare un numero illimitato di schede descrittive "
+                           "delle figurine in ogni catalogo creato, di allegare file a ciascuna scheda, di tenere "
+                           "traccia delle eventuali figurine in vendita, di effettuare ricerche nel database usando "
+                           "uno o più chiavi, di visualizzare la scheda della figurina in anteprima o stamparla "
+                           "direttamente, di visualizzare in sequenza le foto di tutte le figurine dell'album e di "
+                           "esportare l'archivio in un file di Excel."),
+            QStringLiteral(
+                "Ogni scheda contiene la foto del fronte e quella del retro della figurina e venti campi che "
+                "la descrivono: nome del giocatore, squadra, nazionalità, data di nascita, numero di maglia, "
+                "ruolo in campo, descrizione della figurina, anno di uscita, valore economico in euro, "
+                "dimensioni, valutazione personale, rarità, codice della figurina, posizione nell'album, "
+                "descrizione del retro, provenienza, data di acquisizione, stato e luogo di conservazione "
+                "e note. Per salvare una scheda bisogna indicare almeno il nome del giocatore, la squadra, "
+                "la nazionalità, l'anno di uscita e il codice della figurina; le frecce della barra in alto "
+                "portano alla prima, alla precedente, alla successiva e all'ultima scheda dell'archivio."),
+            QStringLiteral("Il campo \"Note\" accoglie tutto ciò che non trova posto negli altri campi: un errore di "
+                           "stampa, un autografo, il prezzo pagato o lo scambio con cui la figurina è arrivata. Anche "
+                           "le note si possono usare come chiave di ricerca, così da ritrovare in un attimo tutte le "
+                           "figurine che hanno in comune una stessa annotazione."),
+            QStringLiteral("Se una figurina è disponibile per la vendita o per lo scambio basta spuntare la casella "
+                           "\"In vendita\" prima di salvare la scheda. Il pulsante con la mano e la moneta mostra in "
+                           "ogni momento il riepilogo di tutte le figurine dell'archivio segnate come in vendita, che "
+                           "si può stampare; con un doppio clic su una voce del riepilogo si richiama la scheda."),
+            QStringLiteral("Le foto del fronte e del retro si caricano con il pulsante di caricamento accanto a "
+                           "ciascun riquadro, sfogliando le cartelle del computer fino alla foto salvata in formato "
+                           "JPEG. In alternativa si possono scattare con la webcam collegata al computer: si preme "
+                           "\"Accendi webcam\", si inquadra la figurina, si preme \"Cattura foto\" e infine \"Importa "
+                           "foto in scheda\". Le foto diventano parte della scheda solo quando si preme il pulsante "
+                           "\"Salva\": il programma le conserva nella cartella Foto_Figurine, con un nome formato dal "
+                           "nome dell'archivio e dalla posizione della scheda."),
+            QStringLiteral("Le foto vengono adattate alle dimensioni dei riquadri della scheda senza essere deformate; "
+                           "l'icona della lente le mostra ingrandite quasi a tutto schermo e un clic sulla foto "
+                           "ingrandita chiude la visualizzazione. Per ritoccare una foto già salvata (raddrizzarla, "
+                           "ritagliarla, schiarirla) la si salva su disco con l'apposito pulsante, la si modifica con "
+                           "un qualsiasi programma di grafica, la si ricarica nel riquadro e si salva di nuovo la "
+                           "scheda."),
+            QStringLiteral("Il pulsante \"Slide Show\" mostra a tutto schermo, una dopo l'altra, le foto del fronte di "
+                           "tutte le figurine dell'archivio, cambiandole ogni sei secondi; dopo l'ultima la "
+                           "presentazione ricomincia dalla prima, e basta un clic sulla foto per interromperla e "
+                           "tornare alla scheda."),
+            QStringLiteral(
+                "Il pulsante con la graffetta permette di allegare a ogni scheda fino a tre file di qualsiasi "
+                "tipo, ciascuno con una breve descrizione: un certificato di autenticità, una ricevuta "
+                "d'acquisto, una foto in alta risoluzione. Il programma ne conserva una copia nella cartella "
+                "Documenti_Allegati e li apre con il programma che il computer associa a quel tipo di file; "
+                "anche gli allegati diventano parte della scheda solo dopo averla salvata."),
+            QStringLiteral("Il pulsante di ricerca apre una finestra con dieci caselle: nome del giocatore, squadra, "
+                           "nazionalità, data di nascita, descrizione della figurina, anno di uscita, codice, "
+                           "descrizione del retro, provenienza e note. Basta scrivere in una o più caselle anche solo "
+                           "una parte del testo cercato, senza badare a maiuscole e minuscole, e il programma elenca "
+                           "le figurine che soddisfano tutti i filtri insieme; l'elenco si può stampare, e con un "
+                           "doppio clic su una voce si richiama la scheda."),
+            QStringLiteral("Il pulsante di esportazione copia i dati testuali di tutte le schede dell'archivio in un "
+                           "foglio di lavoro in formato XLS, da aprire con Microsoft Excel, LibreOffice o OpenOffice. "
+                           "I pulsanti di anteprima e di stampa, infine, mostrano a video o stampano su un foglio A4 "
+                           "la scheda visualizzata, con la foto del fronte e tutti i suoi campi."),
+        },
+    };
+}
+
+HelpTopic exportTopic()
+{
+    return {
+        QStringLiteral("Esportazione archivio figurine in Excel"),
+        {
+            QStringLiteral("Il pulsante Esporta archivio consente di esportare i dati testuali presenti nell'archivio "
+                           "delle figurine in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con "
+                           "qualsiasi software in grado di gestire i file in formato XLS (ad esempio, con Open Office, "
+                           "Libre Office o Microsoft Office)."),
+            QStringLiteral(
+                "La griglia mostra una riga per ogni scheda dell'archivio; il testo di alcune colonne si può "
+                "correggere direttamente nella griglia, e la correzione vale solo per il foglio esportato, "
+                "senza modificare l'archivio. Un clic sull'icona del foglio di calcolo scrive in un colpo "
+                "solo tutte le schede nel file Zuzavizu_Dararuza.xls della cartella del programma; se alla "
+                "domanda che segue si risponde Sì, il file si apre subito con il programma che il computer "
+                "associa ai fogli di lavoro."),
+            QStringLiteral("Ogni nuova esportazione sostituisce il file della volta precedente: per conservare il "
+                           "foglio di lavoro conviene quindi salvarlo, dal programma con cui è stato aperto, con un "
+                           "nome a piacere e nella cartella che si preferisce."),
+        },
+    };
+}
+
+HelpTopic overview()
+{
+    QStringList paragraphs{
+        QStringLiteral(
+            "Albumero è un software che fornisce un valido supporto al collezionista di figurine di calcio o "
+            "di altri sport consentendo di gestire, anche su chiavetta USB, i propri album digitali "
+            "personalizzati nei quali ogni pezzo della collezione può essere descritto nei minimi "
+            "dettagli."),
+        QStringLiteral("Con pochi clic si ritrova la scheda di una figurina, se ne aggiornano i dati e le foto e la si "
+                       "stampa su un foglio A4. Le figurine si possono catalogare secondo qualsiasi tema (un album, "
+                       "una stagione, una squadra, un campionato o un altro sport) in un numero illimitato di "
+                       "archivi, ciascuno dei quali si interroga con la finestra di ricerca."),
+    };
+    // The two middle blocks are the other two topics, word for word.
+    paragraphs += archives().paragraphs;
+    paragraphs += editor().paragraphs;
+    paragraphs += {
+        QStringLiteral("Albumero si può usare anche in una rete locale, per condividere gli archivi tra più "
+                       "postazioni: basta mettere la cartella del programma in una cartella condivisa e avviare il "
+                       "programma da lì su ogni postazione, così che tutti lavorino sugli stessi archivi, sulle "
+                       "stesse foto e sugli stessi allegati. Il programma apre il file di un archivio solo per il "
+                       "tempo necessario a leggere o a salvare una scheda, ma non impedisce a due persone di "
+                       "modificarlo nello stesso momento: è bene quindi che ogni archivio venga aggiornato da una "
+                       "postazione alla volta."),
+        QStringLiteral("L'accesso al programma è protetto da una password, la stessa per tutti gli utenti "
+                       "dell'installazione, che il collezionista può cambiare ogni volta che vuole con il pulsante "
+                       "\"Cambia password\" della finestra di accesso, indicando la vecchia password e due volte la "
+                       "nuova. Per il primo accesso la password è albumero (maiuscole e minuscole non fanno "
+                       "differenza). La password è conservata in forma protetta nel file unins000.dll della cartella "
+                       "del programma, che va sempre copiato insieme agli archivi."),
+        QStringLiteral("Per portare la collezione sempre con sé basta copiare l'intera cartella del programma su una "
+                       "chiavetta USB e avviare Albumero direttamente da lì, su qualsiasi computer in cui il "
+                       "programma possa funzionare: archivi, foto, allegati e password viaggiano insieme al "
+                       "programma. La stessa copia è anche il modo più rapido per fare una copia di sicurezza della "
+                       "collezione."),
+        QStringLiteral("Scheda dopo scheda, Albumero aiuta a costruire il catalogo completo della propria raccolta, "
+                       "da sfogliare, cercare, stampare e arricchire di foto, note e documenti in qualsiasi momento. "
+                       "Buon divertimento!"),
+    };
+    return {QStringLiteral("Uno sguardo a Albumero"), paragraphs};
+}
+
+} // namespace
+
+HelpTopic topic(Topic which)
+{
+    switch (which) {
+    case Topic::Overview:
+        return overview();
+    case Topic::Archives:
+        return archives();
+    case Topic::Editor:
+        return editor();
+    case Topic::Export:
+        return exportTopic();
+    }
+    return {};
+}
+
+QString joinParagraphs(const QStringList& paragraphs)
+{
+    return paragraphs.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString title(Topic which)
+{
+    return topic(which).title;
+}
+
+QString text(Topic which)
+{
+    return joinParagraphs(topic(which).paragraphs);
+}
+
+} // namespace help
