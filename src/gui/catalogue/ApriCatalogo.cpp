@@ -1,12 +1,13 @@
 #include "gui/catalogue/ApriCatalogo.h"
 
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 #include "core/Formats.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/Text.h"
 #include "gui/editor/Cartoline.h"
+#include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
 
 #include <QCloseEvent>
 #include <QCollator>
@@ -210,7 +211,7 @@ void TfrmApriCatalogo::btnAnnullaClick()
 
 void TfrmApriCatalogo::imgGuidaClick()
 {
-    // The help window is not part of the program yet: the icon shows but opens nothing.
+    HelpSeam::open(this, help::Topic::Archives);
 }
 
 void TfrmApriCatalogo::closeEvent(QCloseEvent* event)

@@ -1,11 +1,12 @@
 #include "gui/catalogue/CreaCatalogo.h"
 
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 #include "core/Formats.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/Text.h"
+#include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -171,4 +172,7 @@ void TfrmCreaCatalogo::btnApplicaClick()
 }
 
 // The help window is built with the help subsystem; until then this opens nothing.
-void TfrmCreaCatalogo::imgGuidaClick() {}
+void TfrmCreaCatalogo::imgGuidaClick()
+{
+    HelpSeam::open(this, help::Topic::Archives);
+}

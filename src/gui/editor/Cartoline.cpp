@@ -8,6 +8,7 @@
 #include "core/archive/Text.h"
 #include "core/ValueNormalisation.h"
 #include "gui/editor/AllegaCartella.h"
+#include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
 #include "gui/export/ExpCartoline.h"
@@ -772,4 +773,9 @@ void TfrmCartoline::cmdSlideShowClick()
 {
     TfrmSlideshow_Euro_01 window(*this, this);
     window.exec();
+}
+
+void TfrmCartoline::cmdGuidaClick()
+{
+    HelpSeam::open(this, help::Topic::Editor);
 }

@@ -61,7 +61,7 @@ public slots:
     void cmdStampaClick() {}
     void cmdEsportaClick();
     void cmdSlideShowClick();
-    void cmdGuidaClick() {}
+    void cmdGuidaClick();
 
     // Photo panel commands.
     void btnCaricaFotoClick() {}

@@ -1,10 +1,11 @@
 #include "gui/export/ExpCartoline.h"
 
-#include "gui/editor/CardSheet.h"
-#include "gui/kit/OpenURL.h"
-#include "gui/kit/Notices.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "gui/editor/CardSheet.h"
+#include "gui/kit/HelpSeam.h"
+#include "gui/kit/Notices.h"
+#include "gui/kit/OpenURL.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -126,11 +127,6 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
         o->installEventFilter(this);
 }
 
-QString TfrmExpCartoline::helpTopic()
-{
-    return QStringLiteral("Esportazione archivio figurine in Excel");
-}
-
 void TfrmExpCartoline::showEvent(QShowEvent* event)
 {
     kit::FormDialog::showEvent(event);
@@ -175,7 +171,7 @@ void TfrmExpCartoline::cmdEsportaClick()
 
 void TfrmExpCartoline::cmdGuidaClick()
 {
-    // The help window on helpTopic() opens here once the program has one.
+    HelpSeam::open(this, help::Topic::Export);
 }
 
 void TfrmExpCartoline::cmdEsciClick()

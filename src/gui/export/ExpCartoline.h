@@ -18,8 +18,6 @@ public:
     ExportGridModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
 
-    static QString helpTopic(); // "Esportazione archivio figurine in Excel"
-
     // Button handlers, public so the editor's tests can drive them.
     void cmdEsportaClick();
     void cmdGuidaClick();

@@ -1,5 +1,7 @@
 #include "gui/kit/HelpSeam.h"
 
+#include "gui/help/Guida.h"
+
 namespace HelpSeam {
 
 namespace {
@@ -16,9 +18,9 @@ void open(QWidget* opener, help::Topic topic)
         responder()(opener, topic);
         return;
     }
-    // The help window is not part of the program yet: nothing opens.
-    (void)opener;
-    (void)topic;
+    TfrmGuida window(opener);
+    window.showTopic(topic);
+    window.exec();
 }
 
 void setForTesting(Responder r)

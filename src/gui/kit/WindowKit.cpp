@@ -41,6 +41,10 @@ void FormBody::centrePanel(QWidget* self) const
 {
     if (!m_panel)
         return;
+    if (m_form.panelOrigin) {
+        m_panel->move(*m_form.panelOrigin);
+        return;
+    }
     m_panel->move((self->width() - m_panel->width()) / 2, (self->height() - m_panel->height()) / 2);
 }
 
@@ -50,17 +54,44 @@ void FormBody::showAsSpecified(QWidget* self) const
         self->showMaximized();
         return;
     }
-    centreOnScreen(self);
+    centreWindow(self);
     self->show();
+}
+
+namespace {
+// Centres a top-level window, with its frame, on the screen or on the window that owns it.
+void centre(QWidget* window, bool onOwner)
+{
+    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    QRect area;
+    if (onOwner && owner && owner->isVisible()) {
+        area = owner->frameGeometry();
+    } else {
+        const QScreen* screen = owner ? owner->screen() : window->screen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
+    // Before the first showing the frame is not known yet; the owner's frame stands in for it.
+    QSize frameExtra = window->frameGeometry().size() - window->size();
+    if (frameExtra.isNull() && owner && owner->isVisible())
+        frameExtra = owner->frameGeometry().size() - owner->size();
+    QRect framed(QPoint(), window->size() + frameExtra);
+    framed.moveCenter(area.center());
+    window->move(framed.topLeft()); // a window's position is that of its frame
+}
+} // namespace
+
+void FormBody::centreWindow(QWidget* self) const
+{
+    centre(self, m_form.centredOnOwner);
 }
 
 void centreOnScreen(QWidget* window)
 {
-    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), window->size());
-        r.moveCenter(screen->availableGeometry().center());
-        window->move(r.topLeft());
-    }
+    centre(window, false);
 }
 
 FormWindow::FormWindow(const FormLayout& form, QWidget* parent) : QWidget(parent)
@@ -104,6 +135,9 @@ void FormDialog::showEvent(QShowEvent* event)
     if (m_body.form().kind == WindowKind::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     QDialog::showEvent(event);
+    // After QDialog's own placement, which would put the dialog over its owner.
+    if (m_body.form().kind == WindowKind::FixedDialog && !event->spontaneous())
+        m_body.centreWindow(this);
 }
 
 Shape::Shape(QWidget* parent, const QString& name, const QRect& rect, QColor top, QColor bottom, QColor border)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,8 @@ struct FormLayout
     QColor gradientTop = QColor::fromRgba(kSteelBlue);
     QColor gradientBottom = Qt::white;
     QString panelName = QStringLiteral("panContainer"); // objectName of the container panel
+    std::optional<QPoint> panelOrigin = std::nullopt;   // where the panel sits; centred when unset
+    bool centredOnOwner = false; // a fixed dialog centred on the window that owns it, not on the screen
 };
 
 // Paints a vertical gradient over the whole widget and keeps a panel centred in it.
@@ -45,6 +48,8 @@ public:
     QWidget* panel() const { return m_panel; }
     void paintBackground(QWidget* self) const;
     void centrePanel(QWidget* self) const;
+    // Places a fixed window in the middle of the screen, or of its owner when the form says so.
+    void centreWindow(QWidget* self) const;
     void showAsSpecified(QWidget* self) const;
     const FormLayout& form() const { return m_form; }
 
@@ -130,8 +135,7 @@ private:
 // command. A row without a command is a decorative picture; a row with one is clickable
 // (hand cursor) and runs the command on a left click. A hint is shown through the window's
 // `hintSink` while the pointer is over the control.
-template <class W>
-struct Row
+template <class W> struct Row
 {
     const char* name;
     QRect rect;
@@ -155,7 +159,8 @@ void place(W* window, QWidget* panel, const QString& pictureFolder, std::initial
             QObject::connect(picture, &Picture::clicked, window, row.command);
         if (row.hint && hintSink) {
             const QString hint = QString::fromUtf8(row.hint);
-            QObject::connect(picture, &Picture::hovered, window, [window, hintSink, hint] { (window->*hintSink)(hint); });
+            QObject::connect(picture, &Picture::hovered, window,
+                             [window, hintSink, hint] { (window->*hintSink)(hint); });
         }
     }
 }

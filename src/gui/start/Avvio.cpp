@@ -1,11 +1,14 @@
 #include "gui/start/Avvio.h"
 
-#include "gui/start/AppWindows.h"
 #include "core/Formats.h"
 #include "core/Maker.h"
 #include "gui/catalogue/ApriCatalogo.h"
 #include "gui/catalogue/CreaCatalogo.h"
+#include "gui/help/Info.h"
+#include "gui/help/Splash.h"
+#include "gui/kit/HelpSeam.h"
 #include "gui/kit/OpenURL.h"
+#include "gui/start/AppWindows.h"
 
 #include <QCloseEvent>
 
@@ -56,13 +59,24 @@ void TfrmAvvio::imgApp02Click()
     AppWindows::switchTo(*this, m_windows.archiveList());
 }
 
-// The information, help and splash windows are built with the help subsystem; until then
-// these three commands open nothing.
-void TfrmAvvio::imgInfoClick() {}
+// The information and splash windows: a new one each time, owned by the start screen,
+// shown modally and freed when it closes.
+void TfrmAvvio::imgInfoClick()
+{
+    TfrmInfo window(this);
+    window.exec();
+}
 
-void TfrmAvvio::imgGuidaClick() {}
+void TfrmAvvio::imgGuidaClick()
+{
+    HelpSeam::open(this, help::Topic::Overview);
+}
 
-void TfrmAvvio::imgSplashClick() {}
+void TfrmAvvio::imgSplashClick()
+{
+    TfrmSplash window(this);
+    window.exec();
+}
 
 void TfrmAvvio::imgSitoClick()
 {

@@ -243,7 +243,11 @@ private slots:
     void exitAndHelp()
     {
         Fixture f;
+        HelpRecorder help;
         QTest::mouseClick(f.window->findChild<kit::Picture*>(QStringLiteral("cmdGuida")), Qt::LeftButton);
+        QCOMPARE(help.requests.size(), 1);
+        QCOMPARE(help.requests[0].opener, f.window.get());
+        QCOMPARE(help.requests[0].topic, help::Topic::Export);
         QVERIFY(f.window->isVisible());
         QTest::mouseClick(f.window->findChild<kit::Picture*>(QStringLiteral("cmdEsci")), Qt::LeftButton);
         QVERIFY(!f.window->isVisible());
