@@ -154,9 +154,10 @@ HelpTopic overview()
                        "postazioni: basta mettere la cartella del programma in una cartella condivisa e avviare il "
                        "programma da lì su ogni postazione, così che tutti lavorino sugli stessi archivi, sulle "
                        "stesse foto e sugli stessi allegati. Il programma apre il file di un archivio solo per il "
-                       "tempo necessario a leggere o a salvare una scheda, ma non impedisce a due persone di "
-                       "modificarlo nello stesso momento: è bene quindi che ogni archivio venga aggiornato da una "
-                       "postazione alla volta."),
+                       "tempo necessario a leggere o a salvare una scheda e fa attendere un salvataggio finché "
+                       "quello in corso su un'altra postazione non è concluso; se però due persone modificano la "
+                       "stessa scheda, resta la versione salvata per ultima, perciò conviene che ogni scheda venga "
+                       "aggiornata da una postazione alla volta."),
         QStringLiteral("L'accesso al programma è protetto da una password, la stessa per tutti gli utenti "
                        "dell'installazione, che il collezionista può cambiare ogni volta che vuole con il pulsante "
                        "\"Cambia password\" della finestra di accesso, indicando la vecchia password e due volte la "
