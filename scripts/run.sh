@@ -2,9 +2,9 @@
 # Installs what is missing, builds, installs the program into its own folder and starts it.
 #
 # The program folder (default ~/Albumero, or the first argument) holds the program, the
-# settings file with the password, the archives, photos, attachments and the export. A
-# rebuild replaces only the program: the settings file is copied only when missing, and
-# the collector's files are never touched.
+# settings file with the password, the archives, photos, attachments, the export and the
+# help document. A rebuild replaces only the program and its help document: the settings
+# file is copied only when missing, and the collector's files are never touched.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$HOME/Albumero}"
@@ -15,6 +15,9 @@ folder="${1:-$HOME/Albumero}"
 mkdir -p "$folder"
 install -m 755 "$root/build/src/albumero" "$folder/albumero.new"
 mv -f "$folder/albumero.new" "$folder/albumero"
+# The help document is written by the build from the help topics; it goes with the program.
+install -m 644 "$root/build/src/Guida.pdf" "$folder/Guida.pdf.new"
+mv -f "$folder/Guida.pdf.new" "$folder/Guida.pdf"
 for f in "$root"/resources/install/*; do
     name="$(basename "$f")"
     [ -e "$folder/$name" ] || install -m 644 "$f" "$folder/$name"
