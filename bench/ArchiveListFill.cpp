@@ -5,6 +5,7 @@
 #include "gui/start/Avvio.h"
 #include "core/ProgramFolder.h"
 #include "gui/catalogue/ApriCatalogo.h"
+#include "core/archive/ArchiveFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ void BM_ArchiveFileNames(benchmark::State& state)
 {
     const QString folder = programFolder(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(archiveFileNames(folder));
+        benchmark::DoNotOptimize(archive_folder::archiveFileNames(folder));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ArchiveFileNames)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

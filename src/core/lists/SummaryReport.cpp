@@ -98,7 +98,7 @@ QPageLayout pageLayout()
                        QPageLayout::Millimeter);
 }
 
-void print(QPagedPaintDevice& device, const QString& title, const QStringList& lines)
+bool print(QPagedPaintDevice& device, const QString& title, const QStringList& lines)
 {
     device.setPageLayout(pageLayout());
     const QString footer = footerText(Clock::now());
@@ -106,7 +106,7 @@ void print(QPagedPaintDevice& device, const QString& title, const QStringList& l
 
     QPainter p;
     if (!p.begin(&device))
-        throw std::runtime_error("La stampa del riepilogo non può essere avviata.");
+        return false;
     const Millimetres mm(device);
     const QFont titleFont = reportFont(QStringLiteral("Verdana"), 9, true, QFont::SansSerif);
     const QFont lineFont = reportFont(QStringLiteral("Courier New"), 8, false, QFont::TypeWriter);
@@ -136,7 +136,7 @@ void print(QPagedPaintDevice& device, const QString& title, const QStringList& l
         if (page.footer)
             drawBanner(p, mm.rect(3, page.footerTop + 2, 272, 5), footerFont, footer);
     }
-    p.end();
+    return p.end();
 }
 
 } // namespace SummaryReport

@@ -42,8 +42,8 @@ QString footerText(const QDateTime& at);
 QPageLayout pageLayout();
 
 // Sets the device to the template's page and draws the report on it: `title` in the title
-// band, `lines` in list order, the footer with Clock::now(). A device that cannot be painted
-// on throws std::runtime_error, which the application's error report shows.
-void print(QPagedPaintDevice& device, const QString& title, const QStringList& lines);
+// band, `lines` in list order, the footer with Clock::now(). False when the device cannot
+// be painted on (nothing is printed then).
+bool print(QPagedPaintDevice& device, const QString& title, const QStringList& lines);
 
 } // namespace SummaryReport

@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/ProgramFolder.h"
+#include "core/archive/ArchiveFolder.h"
 #include "core/archive/Text.h"
 #include "gui/editor/Cartoline.h"
 #include "gui/kit/HelpSeam.h"
@@ -10,18 +11,11 @@
 #include "gui/start/Avvio.h"
 
 #include <QCloseEvent>
-#include <QCollator>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 
-#include <algorithm>
-#include <vector>
-
 namespace {
-
-const QString kExtension = QStringLiteral(".alb");
 
 const QString kOpenEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun archivio.");
 const QString kOpenNoSelection = QStringLiteral(
@@ -46,43 +40,6 @@ QString countText(qsizetype n)
 }
 
 } // namespace
-
-QStringList archiveFileNames(const QString& folder)
-{
-    // Files only (links to files included), no sub-folders. The extension is compared here
-    // rather than through a name filter, so the match ignores letter case on every file
-    // system and a longer extension such as ".albx" never matches. Hidden files count too:
-    // an archive whose name begins with a dot is hidden on some systems but is still one.
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.endsWith(kExtension, Qt::CaseInsensitive))
-            names.append(name);
-    }
-
-    // Alphabetical as a collector reads it: letter case and accents do not split the list
-    // (Italian collation); names that differ only there keep a fixed order.
-    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct Keyed
-    {
-        QCollatorSortKey key;
-        QString name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (const QString& name : std::as_const(names))
-        keyed.push_back({collator.sortKey(name), name});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        const int c = a.key.compare(b.key);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
-    for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = keyed[size_t(i)].name;
-    return names;
-}
 
 TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
     : kit::FormWindow({QStringLiteral(" Albumero - Apertura archivio figurine"), QSize(1016, 713), QSize(995, 692),
@@ -140,7 +97,7 @@ void TfrmApriCatalogo::fill()
     m_lblMemory->setText(kRouteStart);
     m_lstFiles->clear();
 
-    const QStringList names = archiveFileNames(ProgramFolder::path());
+    const QStringList names = archive_folder::archiveFileNames(ProgramFolder::path());
     QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 14);
     courier.setStyleHint(QFont::TypeWriter);
     const QBrush black(QColor::fromRgba(0xFF000000));
@@ -194,8 +151,7 @@ void TfrmApriCatalogo::btnEliminaClick()
     // Only the archive file goes: its photo files and attachment copies stay where they are.
     m_lblFile->setText(ProgramFolder::path() + entry);
     const QString path = m_lblFile->text();
-    const bool gone = QFile::remove(path) || !QFileInfo(path).exists();
-    if (gone)
+    if (archive_folder::remove(path))
         Notices::information(this, kDeleted);
     else
         Notices::error(this, kNotDeleted);
@@ -224,7 +180,7 @@ void TfrmApriCatalogo::closeEvent(QCloseEvent* event)
     const QString entry = selectedEntry();
     if (text::trimmed(m_lblMemory->text()) == kRouteEditor && !entry.isEmpty()) {
         m_lblFile->setText(ProgramFolder::path() + entry);
-        m_windows.editor().setArchive(m_lblFile->text(), entry.left(entry.size() - kExtension.size()));
+        m_windows.editor().setArchive(m_lblFile->text(), entry.left(entry.size() - archive_folder::kExtension.size()));
         AppWindows::switchTo(*this, m_windows.editor());
         return;
     }

@@ -7,11 +7,6 @@
 class AppWindows;
 class QListWidget;
 
-// The archives in the program folder: every file directly in it whose name ends in ".alb",
-// whatever the letter case, sorted for the list. Folders and files in sub-folders are left
-// out. One pass over the folder and one sort.
-QStringList archiveFileNames(const QString& folder);
-
 // The archive list: shows every archive of the program folder, opens the selected one in
 // the card editor and deletes the selected one. Filled again on every show, so archives
 // created or removed in the meantime appear or disappear.

@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/ProgramFolder.h"
+#include "core/archive/ArchiveFolder.h"
 #include "core/archive/Text.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-
-#include <stdexcept>
 
 namespace {
 
@@ -30,35 +29,6 @@ const QString kNameRefused =
     QStringLiteral("Attenzione: il nome dell'archivio di figurine indicato non è valido.\r\n\r\n"
                    "Il nome non può essere \".\" o \"..\" e non può contenere caratteri di controllo né i caratteri "
                    "\" * / : < > ? \\ ° Ç Ñ ç ñ.");
-
-const QString kFiltered = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
-
-// A name that would leave the program folder, or that the typing filter would not have let
-// through (it may have been pasted), is refused before it becomes a path.
-bool isSafeName(const QString& name)
-{
-    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return false;
-    for (QChar c : name) {
-        if (c.unicode() < 32 || c.unicode() == 127 || c.category() == QChar::Other_Control ||
-            TfrmCreaCatalogo::isFilteredCharacter(c))
-            return false;
-    }
-    return true;
-}
-
-// Whether the program folder holds an entry of that name, in any letter case, whatever the
-// file system's own rule is.
-bool nameTaken(const QString& fileName)
-{
-    const QStringList entries =
-        QDir(ProgramFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return QFileInfo::exists(ProgramFolder::file(fileName));
-}
 
 } // namespace
 
@@ -105,11 +75,6 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(AppWindows& windows)
     connect(btnApplica, &kit::Picture::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
 }
 
-bool TfrmCreaCatalogo::isFilteredCharacter(QChar c)
-{
-    return kFiltered.contains(c);
-}
-
 void TfrmCreaCatalogo::showEvent(QShowEvent* event)
 {
     kit::FormWindow::showEvent(event);
@@ -131,7 +96,7 @@ bool TfrmCreaCatalogo::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtFile && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && isFilteredCharacter(typed.at(0)))
+        if (typed.size() == 1 && archive_folder::isFilteredCharacter(typed.at(0)))
             return true; // swallowed: nothing is typed
     }
     return kit::FormWindow::eventFilter(watched, event);
@@ -146,26 +111,25 @@ void TfrmCreaCatalogo::btnApplicaClick()
         m_txtFile->setFocus();
         return;
     }
-    if (!isSafeName(name)) {
+    if (!archive_folder::isSafeName(name)) {
         Notices::warning(this, kNameRefused);
         m_txtFile->setFocus();
         return;
     }
-    const QString fileName = name + QStringLiteral(".alb");
+    const QString fileName = name + archive_folder::kExtension;
     const QString path = ProgramFolder::file(fileName);
     m_lblFile->setText(QDir::toNativeSeparators(path));
-    if (nameTaken(fileName)) {
+    if (archive_folder::nameTaken(ProgramFolder::path(), fileName)) {
         Notices::warning(this, kNameUsed);
         return;
     }
 
-    // Created only when no file of that name exists, so an archive is never emptied.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw std::runtime_error(QStringLiteral("Impossibile creare il file \"%1\": %2.")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toStdString());
-    file.close();
+    QString error;
+    if (!archive_folder::createEmpty(path, &error)) {
+        // The window stays as it was, with the name typed, for another try.
+        Notices::errorReport(this, error);
+        return;
+    }
 
     Notices::information(this, kCreated);
     close();

@@ -15,9 +15,6 @@ class TfrmCreaCatalogo : public kit::FormWindow
 public:
     explicit TfrmCreaCatalogo(AppWindows& windows);
 
-    // The characters the name box swallows when they are typed.
-    static bool isFilteredCharacter(QChar c);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-// The application object. An exception that escapes an event handler is caught here and
-// its text shown in an error message box; the window that raised it stays as it was.
+// The application object of the program and of the window tests. Failures never travel
+// through it as exceptions: each is caught where the collector's action is handled and
+// shown through the notices (Notices::errorReport), so the window stays as it was.
 class Application : public QApplication
 {
 public:
     Application(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
 };

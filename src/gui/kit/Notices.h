@@ -8,9 +8,27 @@ class QWidget;
 // Every message box of the program goes through here, so a test can answer it.
 namespace Notices {
 
-enum class Kind { Warning, Information, Confirmation, Error, Plain };
-enum class Buttons { OkCancel, YesNo, Ok };
-enum class Answer { Ok, Cancel, Yes, No };
+enum class Kind
+{
+    Warning,
+    Information,
+    Confirmation,
+    Error,
+    Plain
+};
+enum class Buttons
+{
+    OkCancel,
+    YesNo,
+    Ok
+};
+enum class Answer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
 
 struct Notice
 {
@@ -23,15 +41,40 @@ struct Notice
 Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text);
 
 // The usual forms: reports carry OK and Cancel, questions Yes and No, plain notices OK.
-inline void warning(QWidget* parent, const QString& text) { show(parent, Kind::Warning, Buttons::OkCancel, text); }
-inline void information(QWidget* parent, const QString& text) { show(parent, Kind::Information, Buttons::OkCancel, text); }
-inline void error(QWidget* parent, const QString& text) { show(parent, Kind::Error, Buttons::OkCancel, text); }
-inline void plain(QWidget* parent, const QString& text) { show(parent, Kind::Plain, Buttons::Ok, text); }
-inline Answer ask(QWidget* parent, const QString& text) { return show(parent, Kind::Confirmation, Buttons::YesNo, text); }
+inline void warning(QWidget* parent, const QString& text)
+{
+    show(parent, Kind::Warning, Buttons::OkCancel, text);
+}
+inline void information(QWidget* parent, const QString& text)
+{
+    show(parent, Kind::Information, Buttons::OkCancel, text);
+}
+inline void error(QWidget* parent, const QString& text)
+{
+    show(parent, Kind::Error, Buttons::OkCancel, text);
+}
+inline void plain(QWidget* parent, const QString& text)
+{
+    show(parent, Kind::Plain, Buttons::Ok, text);
+}
+inline Answer ask(QWidget* parent, const QString& text)
+{
+    return show(parent, Kind::Confirmation, Buttons::YesNo, text);
+}
+
+// The error report: the text of a failure that ends the collector's action, in an error box
+// with an OK button; the window stays as it was.
+inline void errorReport(QWidget* parent, const QString& text)
+{
+    show(parent, Kind::Error, Buttons::Ok, text);
+}
 
 // The text every window shows when an archive file cannot be opened, read or written.
 QString accessFailureText();
-inline void accessFailure(QWidget* parent) { error(parent, accessFailureText()); }
+inline void accessFailure(QWidget* parent)
+{
+    error(parent, accessFailureText());
+}
 
 // Tests install a responder that sees every notice instead of the person; pass an empty
 // function to go back to real message boxes.

@@ -1,11 +1,11 @@
 #include "gui/lists/SummaryListDialog.h"
 
 #include "core/archive/CardArchive.h"
-#include "gui/editor/CardSheet.h"
-#include "gui/kit/PrintSeam.h"
-#include "gui/kit/Notices.h"
 #include "core/lists/SummaryLine.h"
 #include "core/lists/SummaryReport.h"
+#include "gui/editor/CardSheet.h"
+#include "gui/kit/Notices.h"
+#include "gui/kit/PrintSeam.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -149,7 +149,8 @@ void SummaryListDialog::btnStampaClick()
     const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, SummaryReport::pageLayout());
     if (!printer)
         return;
-    SummaryReport::print(*printer, m_look.reportTitle, m_lines);
+    if (!SummaryReport::print(*printer, m_look.reportTitle, m_lines))
+        Notices::errorReport(this, QStringLiteral("La stampa del riepilogo non pu\u00F2 essere avviata."));
 }
 
 void SummaryListDialog::lstRecordsDblClick()

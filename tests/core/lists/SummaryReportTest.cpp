@@ -2,8 +2,8 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "support/SummaryFixtures.h"
 #include "core/lists/SummaryReport.h"
+#include "support/SummaryFixtures.h"
 
 #include <QPageRanges>
 #include <QPdfWriter>
@@ -89,7 +89,8 @@ private slots:
         FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(10, 13, 24)));
         {
             QPdfWriter writer(pdf);
-            SummaryReport::print(writer, QStringLiteral("Riepilogo [figurine] in archivio"), numberedLines(100));
+            QVERIFY(
+                SummaryReport::print(writer, QStringLiteral("Riepilogo [figurine] in archivio"), numberedLines(100)));
         }
         QVERIFY(QFileInfo(pdf).size() > 0);
 
@@ -131,7 +132,7 @@ private slots:
             QPageRanges second;
             second.addPage(2);
             writer.setPageRanges(second);
-            SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in archivio"), numberedLines(100));
+            QVERIFY(SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in archivio"), numberedLines(100)));
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -151,7 +152,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
         {
             QPdfWriter writer(pdf);
-            SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in vendita"), {});
+            QVERIFY(SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in vendita"), {}));
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");

@@ -1,4 +1,5 @@
 #include "gui/catalogue/ApriCatalogo.h"
+#include "core/archive/ArchiveFolder.h"
 
 #include "gui/start/AppWindows.h"
 #include "gui/start/Avvio.h"
@@ -144,7 +145,7 @@ void ApriCatalogoTest::listsOnlyArchivesSorted()
     QCOMPARE(countLabel(), QStringLiteral("Sono stati creati 6 archivi di figurine."));
     QCOMPARE(list().findChild<QLabel*>("lblFile")->text(), m_folder->path());
     QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
-    QCOMPARE(archiveFileNames(m_folder->path()), expected);
+    QCOMPARE(archive_folder::archiveFileNames(m_folder->path()), expected);
 }
 
 // The creation window accepts a name that begins with a dot; on systems where such a file

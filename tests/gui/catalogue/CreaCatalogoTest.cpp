@@ -196,8 +196,7 @@ private slots:
             ProgramFolder::setForTesting(gone);
         c.box->setText(typed);
 
-        // A real click, so the error travels through the application's event handling.
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not accepted by receiving widget")));
+        // A real click, as the collector confirms.
         c.confirm();
 
         const auto seen = c.notices.take();

@@ -1,0 +1,100 @@
+#include "core/archive/ArchiveFolder.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <vector>
+
+namespace archive_folder {
+
+namespace {
+const QString kFiltered = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
+} // namespace
+
+QStringList archiveFileNames(const QString& folder)
+{
+    // Files only (links to files included), no sub-folders. The extension is compared here
+    // rather than through a name filter, so the match ignores letter case on every file
+    // system and a longer extension such as ".albx" never matches. Hidden files count too:
+    // an archive whose name begins with a dot is hidden on some systems but is still one.
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(kExtension, Qt::CaseInsensitive))
+            names.append(name);
+    }
+
+    QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (const QString& name : std::as_const(names))
+        keyed.push_back({collator.sortKey(name), name});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = keyed[size_t(i)].name;
+    return names;
+}
+
+bool isFilteredCharacter(QChar c)
+{
+    return kFiltered.contains(c);
+}
+
+bool isSafeName(const QString& name)
+{
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32 || c.unicode() == 127 || c.category() == QChar::Other_Control || isFilteredCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+bool nameTaken(const QString& folder, const QString& fileName)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return QFileInfo::exists(QDir(folder).filePath(fileName));
+}
+
+bool createEmpty(const QString& path, QString* error)
+{
+    // Created only when no file of that name exists, so an archive is never emptied.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (error)
+            *error = QStringLiteral("Impossibile creare il file \"%1\": %2.")
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool remove(const QString& path)
+{
+    return QFile::remove(path) || !QFileInfo(path).exists();
+}
+
+} // namespace archive_folder

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The archives of a program folder: listing them, the rules an archive name must keep,
+// creating an empty archive and deleting one. Every archive is "<name>.alb" directly in
+// the folder; its photo files and attachment copies are not touched here.
+namespace archive_folder {
+
+// The extension of an archive file, compared without regard to letter case.
+inline const QString kExtension = QStringLiteral(".alb");
+
+// The file names of the archives in `folder`, alphabetical as a collector reads them
+// (Italian collation, letter case and accents ignored, a fixed order between names that
+// differ only there).
+QStringList archiveFileNames(const QString& folder);
+
+// The characters the name box of the creation window swallows when typed.
+bool isFilteredCharacter(QChar c);
+
+// A name that could become a path outside the folder, or that the typing filter would not
+// have let through (it may have been pasted): "." and "..", control characters and the
+// filtered characters.
+bool isSafeName(const QString& name);
+
+// Whether `folder` holds an entry named `fileName` in any letter case, whatever the file
+// system's own rule is.
+bool nameTaken(const QString& folder, const QString& fileName);
+
+// Creates the empty archive file `path`, never over an existing file. On failure returns
+// false and sets `error` to a text for the collector naming the file.
+bool createEmpty(const QString& path, QString* error);
+
+// Deletes the archive file `path`; true when it is gone afterwards.
+bool remove(const QString& path);
+
+} // namespace archive_folder
