@@ -17,6 +17,14 @@ namespace HelpDocument {
 
 namespace {
 
+// The printed document is laid out in units of 1/96 inch and scaled to the writer's
+// resolution; spaces are given in millimetres.
+constexpr int kDotsPerInch = 300;
+constexpr qreal mm(qreal millimetres)
+{
+    return millimetres * 96 / 25.4;
+}
+
 const QColor kDarkBlue(0x1F, 0x4E, 0x79);
 const QColor kCrimson(0xDC, 0x14, 0x3C);
 const QColor kGrey(0x4A, 0x4A, 0x4A);
@@ -72,23 +80,23 @@ void build(QTextDocument& document)
 
     // The title page: the product, what the document is, the topics it holds and the maker.
     const Qt::Alignment centre = Qt::AlignHCenter;
-    paragraph(cursor, blockFormat(centre, 160, 12), charFormat(40, true, kDarkBlue), QStringLiteral("Albumero"));
-    paragraph(cursor, blockFormat(centre, 0, 90), charFormat(20, false, kGrey),
+    paragraph(cursor, blockFormat(centre, 0, mm(1)), charFormat(40, true, kDarkBlue), QStringLiteral("Albumero"));
+    paragraph(cursor, blockFormat(centre, 0, mm(40)), charFormat(20, false, kGrey),
               QStringLiteral("Guida all'utilizzo del software"));
-    paragraph(cursor, blockFormat(centre, 0, 12), charFormat(13, true, kDarkBlue), QStringLiteral("Argomenti"));
+    paragraph(cursor, blockFormat(centre, 0, mm(3)), charFormat(13, true, kDarkBlue), QStringLiteral("Argomenti"));
     for (help::Topic t : help::kAllTopics)
-        paragraph(cursor, blockFormat(centre, 0, 6), charFormat(13, false, kGrey), help::title(t));
-    paragraph(cursor, blockFormat(centre, 120, 4), charFormat(11, true, kGrey), maker::name());
-    paragraph(cursor, blockFormat(centre, 0, 4), charFormat(11, false, kGrey),
+        paragraph(cursor, blockFormat(centre, 0, mm(1.5)), charFormat(13, false, kGrey), help::title(t));
+    paragraph(cursor, blockFormat(centre, mm(60), mm(1)), charFormat(11, true, kGrey), maker::name());
+    paragraph(cursor, blockFormat(centre, 0, mm(1)), charFormat(11, false, kGrey),
               QString(maker::webAddress()).remove(QStringLiteral("https://")) + QStringLiteral("  -  ") +
                   maker::emailAddress());
 
     // One section per topic, each on a page of its own.
     for (help::Topic t : help::kAllTopics) {
         const help::HelpTopic topic = help::topic(t);
-        paragraph(cursor, blockFormat(Qt::AlignLeft, 0, 18, true), charFormat(20, true, kCrimson), topic.title);
+        paragraph(cursor, blockFormat(Qt::AlignLeft, 0, mm(5), true), charFormat(20, true, kCrimson), topic.title);
         for (const QString& text : topic.paragraphs)
-            paragraph(cursor, blockFormat(Qt::AlignLeft, 0, 10), charFormat(11, false, Qt::black), text);
+            paragraph(cursor, blockFormat(Qt::AlignLeft, 0, mm(2.5)), charFormat(11, false, Qt::black), text);
     }
 }
 
@@ -101,7 +109,7 @@ bool write(const QString& pdfPath)
         QPdfWriter writer(&file);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                          QPageLayout::Millimeter));
-        writer.setResolution(300);
+        writer.setResolution(kDotsPerInch);
         writer.setTitle(QStringLiteral("Albumero - Guida all'utilizzo del software"));
         writer.setCreator(maker::name());
         QTextDocument document;

@@ -69,6 +69,8 @@ private slots:
             while (++page <= pages && !flatText(pdf, page).startsWith(opening)) {
             }
             QVERIFY2(page <= pages, qPrintable(topic.title));
+            if (t == help::kAllTopics.front())
+                QCOMPARE(page, 2); // the title page is one page
         }
         // Every paragraph is in the document, whole.
         const QString all = flatText(pdf);
