@@ -5,8 +5,7 @@
 #include "core/archive/Text.h"
 
 #include <QDir>
-#include <QImageReader>
-#include <QImageWriter>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace PhotoFiles {
@@ -18,33 +17,26 @@ QString photoPath(const QString& archiveName, const QString& side, const QString
            text::trimmed(position) + QStringLiteral(".jpg");
 }
 
-// Writes through a temporary file, so a full disk never leaves a half-written photo in
-// place of the previous one.
-bool writeImage(const QImage& image, const QString& path)
+// Writes through a temporary file that takes the old file's place only once it is whole on
+// the disk, so a full disk never leaves a cut or empty photo in place of the previous one.
+bool writeBytes(const QByteArray& bytes, const QString& path)
 {
-    if (image.isNull())
+    if (bytes.isEmpty())
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QImageWriter writer(&file, "jpg");
-    if (!writer.write(image)) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
+        file.commit(); // removes the temporary file
         return false;
     }
-    return FileSafety::commit(file); // on the disk before the save is reported
+    return FileSafety::commit(file); // flushed and on the disk before the save is reported
 }
 
 bool ensureFolder()
 {
     return QDir().mkpath(folder());
-}
-
-QImage readImage(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true); // a bitmap saved under .jpg still loads
-    return reader.read();
 }
 } // namespace
 
@@ -63,20 +55,25 @@ QString backPath(const QString& archiveName, const QString& position)
     return photoPath(archiveName, QStringLiteral("B"), position);
 }
 
-WriteResult write(const QString& archiveName, const QString& position, const QImage& front, const QImage& back)
+WriteResult write(const QString& archiveName, const QString& position, const Photo& front, const Photo& back)
 {
     WriteResult result;
     if (!ensureFolder())
         return result;
-    result.front = writeImage(front, frontPath(archiveName, position));
-    result.back = writeImage(back, backPath(archiveName, position));
+    result.front = writeBytes(front.toJpeg(), frontPath(archiveName, position));
+    result.back = writeBytes(back.toJpeg(), backPath(archiveName, position));
     return result;
 }
 
 Loaded load(const QString& archiveName, const QString& position)
 {
     ensureFolder();
-    return {readImage(frontPath(archiveName, position)), readImage(backPath(archiveName, position))};
+    return {Photo::read(frontPath(archiveName, position)), Photo::read(backPath(archiveName, position))};
+}
+
+bool saveAs(const Photo& photo, const QString& path)
+{
+    return writeBytes(photo.encoded(QFileInfo(path).suffix().toLatin1()), path);
 }
 
 } // namespace PhotoFiles

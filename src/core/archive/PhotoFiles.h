@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "core/archive/Photo.h"
+
 #include <QString>
 
 // The two JPEG files of a card, in the photo folder shared by all archives:
@@ -19,17 +20,25 @@ struct WriteResult
     bool ok() const { return front && back; }
 };
 
-// Creates the folder when missing and writes both pictures at their full size, replacing
-// the files of that name. Front and back are attempted independently.
-WriteResult write(const QString& archiveName, const QString& position, const QImage& front, const QImage& back);
+// Creates the folder when missing and writes both photos at their full size, replacing the
+// files of that name: a photo read from a JPEG file and not changed since goes back with its
+// own bytes, any other picture is encoded at quality 95. Front and back are attempted
+// independently; a side that cannot be written leaves its previous file whole.
+WriteResult write(const QString& archiveName, const QString& position, const Photo& front, const Photo& back);
 
 struct Loaded
 {
-    QImage front; // null when the file is missing or cannot be decoded
-    QImage back;
+    Photo front; // no picture when the file is missing or cannot be decoded (see Photo)
+    Photo back;
 };
 
-// Loads both files, each independently; a missing or unreadable file gives a null image.
+// Loads both files, each independently.
 Loaded load(const QString& archiveName, const QString& position);
+
+// Writes a photo to any file, encoded by the file name's extension (JPEG for .jpg and .jpeg,
+// with the original bytes when the photo has them). The previous file of that name stays
+// whole unless the new one is completely on the disk. False when nothing was written: no
+// picture, an extension no encoder knows, or a write the disk refused.
+bool saveAs(const Photo& photo, const QString& path);
 
 } // namespace PhotoFiles

@@ -473,8 +473,8 @@ void TfrmCartoline::setAttachment(int i, const QString& file, const QString& des
 void TfrmCartoline::loadCardPhotos()
 {
     const PhotoFiles::Loaded loaded = PhotoFiles::load(archiveName(), position());
-    m_imgFoto->setImage(loaded.front.isNull() ? m_imgBianco->image() : loaded.front);
-    m_imgFoto02->setImage(loaded.back.isNull() ? m_imgBianco02->image() : loaded.back);
+    m_imgFoto->setImage(loaded.front.isDecoded() ? loaded.front.image() : m_imgBianco->image());
+    m_imgFoto02->setImage(loaded.back.isDecoded() ? loaded.back.image() : m_imgBianco02->image());
 }
 
 // --- Window life ----------------------------------------------------------------------
@@ -648,7 +648,7 @@ void TfrmCartoline::writeCardPhotos()
 {
     const QString name = archiveName();
     const QString pos = position();
-    const PhotoFiles::WriteResult result = PhotoFiles::write(name, pos, frontPhoto(), backPhoto());
+    const PhotoFiles::WriteResult result = PhotoFiles::write(name, pos, Photo(frontPhoto()), Photo(backPhoto()));
     if (result.ok())
         return;
     const QString front = QFileInfo(PhotoFiles::frontPath(name, pos)).fileName();

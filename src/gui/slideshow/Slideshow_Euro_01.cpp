@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -170,10 +169,7 @@ void TfrmSlideshow_Euro_01::advance()
 void TfrmSlideshow_Euro_01::showPhoto(int position)
 {
     QImage photo;
-    if (QDir().mkpath(PhotoFiles::folder())) {
-        QImageReader reader(PhotoFiles::frontPath(m_sheet.archiveName(), QString::number(position)));
-        reader.setDecideFormatFromContent(true);
-        photo = reader.read();
-    }
+    if (QDir().mkpath(PhotoFiles::folder()))
+        photo = Photo::read(PhotoFiles::frontPath(m_sheet.archiveName(), QString::number(position))).image();
     m_imgFoto->setImage(photo.isNull() ? m_banner : photo);
 }

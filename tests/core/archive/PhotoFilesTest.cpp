@@ -1,17 +1,66 @@
 #include "core/archive/PhotoFiles.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QTest>
 
 namespace {
+const QString kAlbum = QStringLiteral("Album");
+
 QImage filled(QColor colour, QSize size = QSize(40, 30))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// A picture with detail, so that a second encoding would visibly differ from the first.
+QImage detailed(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF);
+    }
+    return image;
+}
+
+QByteArray encode(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString front(const QString& position = QStringLiteral("1"))
+{
+    return PhotoFiles::frontPath(kAlbum, position);
+}
+QString back(const QString& position = QStringLiteral("1"))
+{
+    return PhotoFiles::backPath(kAlbum, position);
 }
 } // namespace
 
@@ -32,61 +81,207 @@ private slots:
     void writeCreatesTheFolderAndKeepsFullSize()
     {
         TestProgramFolder folder;
-        const auto written = PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("1"), filled(Qt::red, {2000, 1500}),
-                                               filled(Qt::blue));
+        const auto written = PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red, {2000, 1500})),
+                                               Photo(filled(Qt::blue)));
         QVERIFY(written.ok());
-        const auto loaded = PhotoFiles::load(QStringLiteral("Album"), QStringLiteral("1"));
-        QCOMPARE(loaded.front.size(), QSize(2000, 1500));
-        QCOMPARE(loaded.back.size(), QSize(40, 30));
-        QVERIFY(qBlue(loaded.back.pixel(20, 15)) > 200);
+        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        QCOMPARE(loaded.front.image().size(), QSize(2000, 1500));
+        QCOMPARE(loaded.back.image().size(), QSize(40, 30));
+        QVERIFY(qBlue(loaded.back.image().pixel(20, 15)) > 200);
         QVERIFY(QFile::exists(folder.file(QStringLiteral("Foto_Figurine/Album_Foto_A_1.jpg"))));
+    }
+
+    // A picture from elsewhere (a webcam frame, a bitmap) is stored at quality 95.
+    void pictureFromElsewhereIsEncodedAtQuality95()
+    {
+        TestProgramFolder folder;
+        const QImage frame = detailed({320, 240});
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(frame), Photo(frame)).ok());
+        QCOMPARE(readAll(front()), encode(frame, "jpeg", 95));
+        QVERIFY(readAll(front()) != encode(frame, "jpeg")); // not the toolkit's default quality
+    }
+
+    // A JPEG read and written again keeps its own bytes: loading a 4000 x 3000 photo and saving
+    // it leaves a 4000 x 3000 file identical to the one loaded.
+    void jpegKeepsItsOriginalBytes()
+    {
+        TestProgramFolder folder;
+        const QByteArray original = encode(detailed({4000, 3000}), "jpeg", 88);
+        const QString source = folder.file(QStringLiteral("scansione.jpg"));
+        QVERIFY(writeAll(source, original));
+
+        const Photo photo = Photo::read(source);
+        QCOMPARE(photo.image().size(), QSize(4000, 3000));
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), photo, photo).ok());
+        QCOMPARE(readAll(front()), original);
+        QCOMPARE(readAll(back()), original);
+        QCOMPARE(QImageReader(front()).size(), QSize(4000, 3000));
+    }
+
+    // A card loaded and saved again and again: its files never change after the first save.
+    void repeatedSavesLeaveTheFilesAsTheyWere()
+    {
+        TestProgramFolder folder;
+        QVERIFY(
+            PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(detailed({300, 200})), Photo(filled(Qt::blue))).ok());
+        const QByteArray firstFront = readAll(front()), firstBack = readAll(back());
+        for (int i = 0; i < 10; ++i) {
+            const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+            QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.back).ok());
+        }
+        QCOMPARE(readAll(front()), firstFront);
+        QCOMPARE(readAll(back()), firstBack);
+    }
+
+    // A photo of more than the decoder's default 128 MiB (8160 x 6120, a 50-megapixel phone
+    // photo) is shown, and written back bit for bit.
+    void largePhotoIsDecodedAndKept()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QImage big(8160, 6120, QImage::Format_RGB32);
+        big.fill(QColor(30, 90, 160));
+        const QByteArray original = encode(big, "jpeg", 90);
+        big = QImage();
+        QVERIFY(!original.isEmpty());
+        QVERIFY(writeAll(front(), original));
+
+        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        QCOMPARE(loaded.front.image().size(), QSize(8160, 6120));
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
+        QCOMPARE(readAll(front()), original);
+    }
+
+    // A photo file nobody can decode is written back as it was, never replaced by a picture.
+    void undecodableFileSurvivesAWrite()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QByteArray cut = encode(detailed({200, 100}), "jpeg", 90);
+        cut = "garbage" + cut.mid(7); // a damaged header: no decoder takes it
+        QVERIFY(writeAll(front(), cut));
+
+        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        QVERIFY(!loaded.front.isDecoded());
+        QVERIFY(loaded.front.image().isNull());
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
+        QCOMPARE(readAll(front()), cut);
+    }
+
+    // A file in another format under the .jpg name is a picture from elsewhere: stored as JPEG.
+    void otherFormatIsStoredAsJpeg()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        const QImage picture = detailed({64, 48});
+        QVERIFY(writeAll(front(), encode(picture, "bmp")));
+        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        QVERIFY(loaded.front.isDecoded());
+        QVERIFY(!loaded.front.hasOriginal());
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.front).ok());
+        QCOMPARE(readAll(front()), encode(picture, "jpeg", 95));
     }
 
     void frontAndBackLoadIndependently()
     {
         TestProgramFolder folder;
-        QVERIFY(PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("2"), filled(Qt::red), filled(Qt::blue)).ok());
-        QVERIFY(QFile::remove(PhotoFiles::backPath(QStringLiteral("Album"), QStringLiteral("2"))));
-        auto loaded = PhotoFiles::load(QStringLiteral("Album"), QStringLiteral("2"));
-        QVERIFY(!loaded.front.isNull()); // a missing back must not hide a real front
-        QVERIFY(loaded.back.isNull());
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("2"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        QVERIFY(QFile::remove(back(QStringLiteral("2"))));
+        auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("2"));
+        QVERIFY(loaded.front.isDecoded()); // a missing back must not hide a real front
+        QVERIFY(loaded.back.isEmpty());
 
-        QVERIFY(PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("3"), filled(Qt::red), filled(Qt::blue)).ok());
-        QFile broken(PhotoFiles::frontPath(QStringLiteral("Album"), QStringLiteral("3")));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write("not a picture");
-        broken.close();
-        loaded = PhotoFiles::load(QStringLiteral("Album"), QStringLiteral("3"));
-        QVERIFY(loaded.front.isNull());
-        QVERIFY(!loaded.back.isNull());
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("3"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        QVERIFY(writeAll(front(QStringLiteral("3")), "not a picture"));
+        loaded = PhotoFiles::load(kAlbum, QStringLiteral("3"));
+        QVERIFY(!loaded.front.isDecoded());
+        QVERIFY(loaded.back.isDecoded());
     }
 
-    void failedWriteKeepsThePreviousFile()
+    // Nothing to write: the result says so and the old file stays whole.
+    void emptyPhotoKeepsThePreviousFile()
     {
         TestProgramFolder folder;
-        QVERIFY(PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("1"), filled(Qt::red), filled(Qt::blue)).ok());
-        const QString front = PhotoFiles::frontPath(QStringLiteral("Album"), QStringLiteral("1"));
-        const QByteArray before = [&] { QFile f(front); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-
-        // A null picture cannot be written: the result says so and the old file stays whole.
-        const auto written = PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("1"), QImage(), filled(Qt::green));
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        const QByteArray before = readAll(front());
+        const auto written = PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(), Photo(filled(Qt::green)));
         QVERIFY(!written.front);
         QVERIFY(written.back);
-        QFile f(front);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(readAll(front()), before);
+    }
+
+    // A disk that fills up during the write: the previous photo stays whole, no temporary
+    // file is left behind, and the caller learns that the photo was not written.
+    void fullDiskKeepsThePreviousFile()
+    {
+        TestProgramFolder folder;
+        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        const QByteArray frontBefore = readAll(front()), backBefore = readAll(back());
+        const Photo large(detailed({800, 600}));
+        QVERIFY(large.toJpeg().size() > 64 * 1024);
+        PhotoFiles::WriteResult written;
+        bool savedAs = true;
+        {
+            FileSizeLimit limit(16 * 1024);
+            written = PhotoFiles::write(kAlbum, QStringLiteral("1"), large, large);
+            savedAs = PhotoFiles::saveAs(large, front());
+        }
+        QVERIFY(!written.front && !written.back && !savedAs);
+        QCOMPARE(readAll(front()), frontBefore);
+        QCOMPARE(readAll(back()), backBefore);
+        QCOMPARE(QDir(PhotoFiles::folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void folderThatCannotBeCreated()
     {
         TestProgramFolder folder;
-        QFile blocker(folder.file(QStringLiteral("Foto_Figurine")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-        blocker.close();
-        const auto written = PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("1"), filled(Qt::red), filled(Qt::blue));
+        QVERIFY(writeAll(folder.file(QStringLiteral("Foto_Figurine")), {})); // a file where the folder should be
+        const auto written =
+            PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue)));
         QVERIFY(!written.front && !written.back);
-        const auto loaded = PhotoFiles::load(QStringLiteral("Album"), QStringLiteral("1"));
-        QVERIFY(loaded.front.isNull() && loaded.back.isNull());
+        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        QVERIFY(loaded.front.isEmpty() && loaded.back.isEmpty());
+    }
+
+    // Saving a photo to a file of the collector's choice: encoded by the extension.
+    void saveAsEncodesByExtension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fromJpeg");
+        QTest::addColumn<QByteArray>("format"); // what the file must hold; empty: no file
+        QTest::newRow("jpeg photo to .jpg: its bytes") << "copia.jpg" << true << QByteArray("original");
+        QTest::newRow("jpeg photo to .JPEG: its bytes") << "copia.JPEG" << true << QByteArray("original");
+        QTest::newRow("frame to .jpg: quality 95") << "copia.jpg" << false << QByteArray("jpeg95");
+        QTest::newRow("jpeg photo to .png") << "copia.png" << true << QByteArray("png");
+        QTest::newRow("frame to .bmp") << "copia.bmp" << false << QByteArray("bmp");
+        QTest::newRow("unknown extension") << "copia.xyz" << true << QByteArray();
+    }
+    void saveAsEncodesByExtension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, fromJpeg);
+        QFETCH(QByteArray, format);
+        TestProgramFolder folder;
+        const QImage picture = detailed({120, 90});
+        const QByteArray original = encode(picture, "jpeg", 80);
+        Photo photo(picture);
+        if (fromJpeg) {
+            QVERIFY(writeAll(folder.file(QStringLiteral("sorgente.jpg")), original));
+            photo = Photo::read(folder.file(QStringLiteral("sorgente.jpg")));
+        }
+        const QString target = folder.file(name);
+        QCOMPARE(PhotoFiles::saveAs(photo, target), !format.isEmpty());
+        if (format.isEmpty()) {
+            QVERIFY(!QFile::exists(target));
+        } else if (format == "original") {
+            QCOMPARE(readAll(target), original);
+        } else if (format == "jpeg95") {
+            QCOMPARE(readAll(target), encode(picture, "jpeg", 95));
+        } else {
+            QImageReader reader(target);
+            QCOMPARE(reader.format(), format);
+            QCOMPARE(reader.size(), QSize(120, 90));
+        }
     }
 };
 ALBUMERO_TEST(PhotoFilesTest)

@@ -1,13 +1,13 @@
 #include "gui/catalogue/ApriCatalogo.h"
 #include "core/archive/ArchiveFolder.h"
 
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 #include "core/archive/PhotoFiles.h"
 #include "gui/editor/Cartoline.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
 #include "support/TestKit.h"
-#include "support/gui/Guards.h"
 #include "support/TestRegistry.h"
+#include "support/gui/Guards.h"
 
 #include <QDir>
 #include <QFile>
@@ -300,7 +300,7 @@ void ApriCatalogoTest::deletesOnlyOnYes()
         touch(m_folder->file(name));
     // Photos of the archive to delete: they stay, so an archive created later under the same
     // name finds them again.
-    const QImage photo(8, 8, QImage::Format_RGB32);
+    const Photo photo(QImage(8, 8, QImage::Format_RGB32));
     QVERIFY(PhotoFiles::write("Beta", "1", photo, photo).ok());
 
     showList();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gui/start/AppWindows.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
 #include "gui/editor/Cartoline.h"
 #include "gui/kit/PhotoBox.h"
+#include "gui/start/AppWindows.h"
 #include "support/TestKit.h"
 #include "support/gui/Guards.h"
 
@@ -64,7 +64,8 @@ struct EditorFixture
 
     void writePhotos(int position, QColor front, QColor back)
     {
-        QVERIFY(PhotoFiles::write(archiveName, QString::number(position), filled(front), filled(back)).ok());
+        QVERIFY(
+            PhotoFiles::write(archiveName, QString::number(position), Photo(filled(front)), Photo(filled(back))).ok());
     }
 
     QByteArray archiveBytes() const

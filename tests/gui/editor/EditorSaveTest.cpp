@@ -103,8 +103,8 @@ private slots:
         // The sheet stays as it was; a card saved without photos has the placeholders.
         QCOMPARE(f.text(card::Tipologia), QStringLiteral("  Juventus  "));
         const auto photos = PhotoFiles::load(f.archiveName, QStringLiteral("1"));
-        QCOMPARE(photos.front.size(), QSize(366, 260));
-        QCOMPARE(photos.back.size(), QSize(366, 260));
+        QCOMPARE(photos.front.image().size(), QSize(366, 260));
+        QCOMPARE(photos.back.image().size(), QSize(366, 260));
 
         f.forSale()->setChecked(false);
         f.click("cmdSalva");
@@ -188,9 +188,9 @@ private slots:
         QCOMPARE(photo(3, true), front3);
         QCOMPARE(photo(3, false), back3);
         const auto written = PhotoFiles::load(f.archiveName, QStringLiteral("2"));
-        QCOMPARE(written.front.size(), QSize(200, 100)); // full size, not the panel's
-        QVERIFY(EditorFixture::looksLike(written.front, Qt::green));
-        QVERIFY(EditorFixture::looksLike(written.back, Qt::blue));
+        QCOMPARE(written.front.image().size(), QSize(200, 100)); // full size, not the panel's
+        QVERIFY(EditorFixture::looksLike(written.front.image(), Qt::green));
+        QVERIFY(EditorFixture::looksLike(written.back.image(), Qt::blue));
     }
 
     // The value being typed is normalised by leaving its box before the sheet is read; a

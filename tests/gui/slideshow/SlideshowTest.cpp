@@ -1,10 +1,10 @@
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
-#include "support/gui/FakeCardSheet.h"
-#include "support/TestKit.h"
-#include "support/gui/Guards.h"
-#include "support/TestRegistry.h"
 #include "gui/slideshow/Slideshow_Euro_01.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+#include "support/gui/FakeCardSheet.h"
+#include "support/gui/Guards.h"
 
 #include <QDir>
 #include <QScreen>
@@ -57,7 +57,8 @@ struct Fixture
         CardArchive archive(sheet.path);
         for (int i = 1; i <= n; ++i) {
             archive.append(fixtures::card(i));
-            PhotoFiles::write(sheet.name, QString::number(i), filled(colours[(i - 1) % 3]), filled(Qt::white));
+            PhotoFiles::write(sheet.name, QString::number(i), Photo(filled(colours[(i - 1) % 3])),
+                              Photo(filled(Qt::white)));
         }
         archive.close();
         window = std::make_unique<TfrmSlideshow_Euro_01>(sheet, &sheet.window);
