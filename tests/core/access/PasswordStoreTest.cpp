@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("no section") << QByteArray("[Altro]\r\nValore=1B45\r\n");
         QTest::newRow("no key") << QByteArray("[Accesso]\r\nAltro=1B45\r\n");
         QTest::newRow("empty value") << QByteArray("[Accesso]\r\nValore=\r\n");
+        QTest::newRow("empty file") << QByteArray("");
+        QTest::newRow("binary file") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0[Acc\xff\xfe\n=\0\r\x80", 21);
     }
 
     void missingFileOrEntryIsTheEmptyPassword()
