@@ -43,8 +43,8 @@ namespace {
 // namespaces, the code page, the worksheet options that Excel reads from an HTML file,
 // and the opening of the table.
 constexpr const char* kOpening[] = {
-    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
-    "xmlns=\"http://www.w3.org/TR/REC-html40\">",
+    ("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+     "xmlns=\"http://www.w3.org/TR/REC-html40\">"), // one piece, written on two lines
     "<head>",
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">",
     "<!--[if gte mso 9]><xml>",
