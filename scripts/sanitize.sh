@@ -5,6 +5,7 @@
 # tests that need file permissions to hold (read-only files and folders) are not skipped.
 #
 #     scripts/sanitize.sh            # JOBS=n sets the build's parallel jobs (default 2)
+#     scripts/sanitize.sh core/      # only the test programs whose test name begins so
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -16,7 +17,15 @@ build=build-sanitize
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DALBUMERO_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$build" --parallel "${JOBS:-2}"
+only="${1:-}"
+if [ -n "$only" ]; then
+    prefix="test_${only//\//_}"
+    mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n "s/^\(${prefix}[a-z]*\): phony\$/\1/p")
+    [ ${#targets[@]} -gt 0 ] || { echo "no test program matches $only"; exit 1; }
+    cmake --build "$build" --parallel "${JOBS:-2}" --target "${targets[@]}"
+else
+    cmake --build "$build" --parallel "${JOBS:-2}"
+fi
 
 # Every error stops the test program that meets it, which fails its test.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
@@ -24,6 +33,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-leaks.supp:print_suppressions=0"
 
 run=(ctest --test-dir "$build" --output-on-failure)
+[ -z "$only" ] || run+=(-R "^$only")
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 &&
     setpriv --reuid=nobody --regid=nogroup --clear-groups -- test -r "$root/CMakeLists.txt" 2>/dev/null; then
     home="$(mktemp -d)"
