@@ -18,16 +18,18 @@ const QString kFiltered = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
 
 QStringList archiveFileNames(const QString& folder)
 {
-    // Files only (links to files included), no sub-folders. The extension is compared here
-    // rather than through a name filter, so the match ignores letter case on every file
-    // system and a longer extension such as ".albx" never matches. Hidden files count too:
-    // an archive whose name begins with a dot is hidden on some systems but is still one.
+    // Files only, no sub-folders and no symbolic links: the program would write through a link
+    // to a file elsewhere, so a link is no archive (opening one is refused as well). The
+    // extension is compared here rather than through a name filter, so the match ignores
+    // letter case on every file system and a longer extension such as ".albx" never matches.
+    // Hidden files count too: an archive whose name begins with a dot is hidden on some
+    // systems but is still one.
     QStringList names;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (name.endsWith(kExtension, Qt::CaseInsensitive))
+        if (name.endsWith(kExtension, Qt::CaseInsensitive) && !it.fileInfo().isSymLink())
             names.append(name);
     }
 
@@ -61,7 +63,12 @@ bool isSafeName(const QString& name)
     if (name == QStringLiteral(".") || name == QStringLiteral(".."))
         return false;
     for (QChar c : name) {
-        if (c.unicode() < 32 || c.unicode() == 127 || c.category() == QChar::Other_Control || isFilteredCharacter(c))
+        // Control characters (Cc) and invisible format characters (Cf: the bidirectional
+        // overrides, zero-width spaces, the byte order mark) would make the name in the list
+        // differ from the file's, or hide part of it.
+        const QChar::Category category = c.category();
+        if (c.unicode() < 32 || c.unicode() == 127 || category == QChar::Other_Control ||
+            category == QChar::Other_Format || isFilteredCharacter(c))
             return false;
     }
     return true;

@@ -11,7 +11,7 @@ namespace archive_folder {
 // The extension of an archive file, compared without regard to letter case.
 inline const QString kExtension = QStringLiteral(".alb");
 
-// The file names of the archives in `folder`, alphabetical as a collector reads them
+// The file names of the archives in `folder` (files, not symbolic links), alphabetical as a collector reads them
 // (Italian collation, letter case and accents ignored, a fixed order between names that
 // differ only there).
 QStringList archiveFileNames(const QString& folder);
@@ -20,8 +20,8 @@ QStringList archiveFileNames(const QString& folder);
 bool isFilteredCharacter(QChar c);
 
 // A name that could become a path outside the folder, or that the typing filter would not
-// have let through (it may have been pasted): "." and "..", control characters and the
-// filtered characters.
+// have let through (it may have been pasted): "." and "..", control and invisible format
+// characters (Unicode Cc and Cf, right-to-left overrides included) and the filtered characters.
 bool isSafeName(const QString& name);
 
 // Whether `folder` holds an entry named `fileName` in any letter case, whatever the file

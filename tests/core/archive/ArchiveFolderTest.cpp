@@ -3,6 +3,8 @@
 #include "support/TestRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class ArchiveFolderTest : public QObject
@@ -25,6 +27,12 @@ private slots:
         QTest::newRow("C1 control") << QString("a") + QChar(0x85) << false;
         QTest::newRow("degree sign") << QString::fromUtf8("n°1") << false;
         QTest::newRow("c cedilla") << QString::fromUtf8("Françoise") << false;
+        QTest::newRow("right-to-left override") << QString::fromUtf8("Figurine\u202Egpj.alb") << false;
+        QTest::newRow("zero-width space") << QString::fromUtf8("Coppa\u200BItalia") << false;
+        QTest::newRow("byte order mark inside") << QString::fromUtf8("Coppa\uFEFF1970") << false;
+        QTest::newRow("soft hyphen") << QString::fromUtf8("Cal\u00ADciatori") << false;
+        QTest::newRow("CJK") << QString::fromUtf8("足球 1970") << true;
+        QTest::newRow("emoji") << QString::fromUtf8("Mondiali \U0001F3C6\u26BD") << true;
     }
 
     void nameRules()
@@ -32,6 +40,32 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, safe);
         QCOMPARE(archive_folder::isSafeName(name), safe);
+    }
+
+    // A symbolic link is no archive: not listed, whether it points to an archive file of
+    // another folder or to nothing; and a dangling one keeps its name taken, so a creation
+    // never makes its target outside the folder.
+    void symbolicLinksAreNotListed()
+    {
+        TestProgramFolder folder;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("Fuori.alb"));
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        {
+            QFile f(folder.file(QStringLiteral("Vero.alb")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        if (!QFile::link(target, folder.file(QStringLiteral("Collegamento.alb"))))
+            QSKIP("this system cannot make symbolic links");
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("Manca.alb")), folder.file(QStringLiteral("Rotto.alb"))));
+
+        QCOMPARE(archive_folder::archiveFileNames(folder.path()), QStringList{QStringLiteral("Vero.alb")});
+        QVERIFY(archive_folder::nameTaken(folder.path(), QStringLiteral("rotto.alb")));
+        QVERIFY(!archive_folder::createEmpty(folder.file(QStringLiteral("Rotto.alb")), nullptr));
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("Manca.alb"))));
     }
 
     // An existing archive, in whatever letter case, is never emptied by a creation.

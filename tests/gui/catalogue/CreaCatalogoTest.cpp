@@ -98,6 +98,10 @@ private slots:
                              << "Coppa|Italia.alb";
         QTest::newRow("dots inside") << "...a"
                                      << "...a.alb";
+        QTest::newRow("CJK") << "\u8DB3\u7403 1970"
+                             << "\u8DB3\u7403 1970.alb";
+        QTest::newRow("emoji") << "Mondiali \U0001F3C6"
+                               << "Mondiali \U0001F3C6.alb";
     }
 
     void createsAnEmptyArchive()
@@ -144,6 +148,9 @@ private slots:
         QTest::newRow("pasted colon") << QStringList{} << "C:Calcio" << kNameRefused;
         QTest::newRow("pasted n tilde") << QStringList{} << "Espa\u00F1a" << kNameRefused;
         QTest::newRow("pasted degree") << QStringList{} << "90\u00B0" << kNameRefused;
+        // An invisible format character would show a name in the list that is not the file's.
+        QTest::newRow("pasted right-to-left override") << QStringList{} << "Figurine\u202Egpj" << kNameRefused;
+        QTest::newRow("pasted zero-width space") << QStringList{} << "Coppa\u200BItalia" << kNameRefused;
     }
 
     void refusals()
