@@ -2,9 +2,9 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/archive/CardRecord.h"
+#include "support/PdfReading.h"
 
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -53,25 +53,8 @@ inline QStringList namesOf(const QStringList& lines)
     return out;
 }
 
-// Runs a poppler tool and returns its output; empty when it failed.
-inline QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of a printed PDF as laid out on its pages (one page, or all of them when `page` is
-// 0); compatibility forms folded, so a ligature such as "fi" reads as its letters.
-inline QString pdfText(const QString& pdf, int page = 0)
-{
-    QStringList args = {QStringLiteral("-layout")};
-    if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    return runTool(QStringLiteral("pdftotext"), args).normalized(QString::NormalizationForm_KC);
-}
+// The poppler readers, shared with the other printed pages' tests.
+using pdf::pdfText;
+using pdf::runTool;
 
 } // namespace summaryfixtures
