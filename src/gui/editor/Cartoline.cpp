@@ -15,6 +15,8 @@
 #include "gui/lists/InVendita.h"
 #include "gui/slideshow/Slideshow_Euro_01.h"
 #include "gui/lists/TrovaCartoline.h"
+#include "gui/print/AnteprimaCartolina.h"
+#include "gui/print/StampaCartolina.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -760,6 +762,18 @@ void TfrmCartoline::cmdFileClick()
 {
     TfrmAllegaCartella window(*this, this);
     window.setRoutingFlag(QStringLiteral("cartoline"));
+    window.exec();
+}
+
+void TfrmCartoline::cmdAnteprimaClick()
+{
+    TfrmAnteprimaCartolina window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdStampaClick()
+{
+    TfrmStampaCartolina window(*this, this);
     window.exec();
 }
 

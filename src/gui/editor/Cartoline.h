@@ -57,8 +57,8 @@ public slots:
     void cmdTrovaClick();
     void cmdCercaDisponibiliClick();
     void cmdFileClick();
-    void cmdAnteprimaClick() {}
-    void cmdStampaClick() {}
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
     void cmdEsportaClick();
     void cmdSlideShowClick();
     void cmdGuidaClick();

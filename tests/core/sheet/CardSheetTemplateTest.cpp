@@ -1,4 +1,4 @@
-#include "support/PdfReading.h"
+#include "support/SheetPages.h"
 #include "support/TestRegistry.h"
 
 #include "core/sheet/CardSheetTemplate.h"
@@ -10,27 +10,7 @@
 
 namespace {
 
-using card::Field;
-using Sheet = CardSheetTemplate;
-
-constexpr double kPointsPerMm = 72.0 / 25.4;
-
-// A rectangle in millimetres inside the margins, in points on the page.
-QRectF pagePoints(const QRectF& mm)
-{
-    return QRectF((mm.x() + Sheet::kMargin) * kPointsPerMm, (mm.y() + Sheet::kMargin) * kPointsPerMm,
-                  mm.width() * kPointsPerMm, mm.height() * kPointsPerMm);
-}
-
-QRectF headerBar(const Sheet::Block& b)
-{
-    return {b.x, b.y, b.w, Sheet::kBlockHeaderHeight};
-}
-
-QRectF valueBox(const Sheet::Block& b)
-{
-    return {b.x, b.y + Sheet::kValueBoxTop, b.w, Sheet::kValueBoxHeight};
-}
+using namespace sheetpages;
 
 // A different text for each of the twenty boxes, with blanks and square brackets, short
 // enough for the narrowest box.
@@ -74,26 +54,6 @@ void printTo(const QString& pdf, const CardSheetValues& values)
     sheet.fill(values);
     QPdfWriter writer(pdf);
     sheet.print(writer);
-}
-
-bool isDark(QRgb c)
-{
-    return qMax(qRed(c), qMax(qGreen(c), qBlue(c))) < 110;
-}
-
-bool isRoyalBlue(QRgb c)
-{
-    return qAbs(qRed(c) - 0x41) < 40 && qAbs(qGreen(c) - 0x69) < 40 && qAbs(qBlue(c) - 0xE1) < 40;
-}
-
-bool isWhite(QRgb c)
-{
-    return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235;
-}
-
-bool isRed(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
 // A page rendered at 254 dots per inch: ten pixels per millimetre. `atMm` converts a point in

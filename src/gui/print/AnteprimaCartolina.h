@@ -1,0 +1,15 @@
+#pragma once
+
+#include "gui/print/CardSheetDialog.h"
+
+// The preview window: fills the card sheet from the editor and shows it in the print
+// preview, from which it can also be printed.
+class TfrmAnteprimaCartolina : public CardSheetDialog
+{
+    Q_OBJECT
+public:
+    TfrmAnteprimaCartolina(CardSheet& sheet, QWidget* parent);
+
+protected:
+    void output(const CardSheetTemplate& sheet) override;
+};
