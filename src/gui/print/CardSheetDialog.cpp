@@ -23,6 +23,7 @@ kit::FormLayout formOf(const QString& caption)
     form.panelSize = kClientSize;
     form.gradientTop = QColor::fromRgba(kGradientTop);
     form.gradientBottom = Qt::white;
+    form.centredOnOwner = true; // over the editor
     return form;
 }
 

@@ -167,6 +167,20 @@ private slots:
         }
     }
 
+    // The window stands in the middle of the window that opened it, wherever that is.
+    void centredOnItsOwner_data() { addWindows(); }
+    void centredOnItsOwner()
+    {
+        QFETCH(Which, which);
+        FakeCardSheet sheet;
+        sheet.window.setGeometry(40, 30, 700, 500);
+        sheet.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet.window));
+        const auto w = open(which, sheet, &sheet.window);
+        const QPoint offset = w->frameGeometry().center() - sheet.window.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1 %2").arg(offset.x()).arg(offset.y())));
+    }
+
     // On show the window takes the editor's front photo, shared rather than copied, or the
     // fallback picture when the sheet has none.
     void showTakesTheFrontPhoto_data() { addWindows(); }
