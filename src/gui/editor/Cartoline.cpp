@@ -8,6 +8,7 @@
 #include "core/archive/Text.h"
 #include "core/ValueNormalisation.h"
 #include "gui/editor/AllegaCartella.h"
+#include "gui/editor/PhotoCommands.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
@@ -475,8 +476,60 @@ void TfrmCartoline::setAttachment(int i, const QString& file, const QString& des
 void TfrmCartoline::loadCardPhotos()
 {
     const PhotoFiles::Loaded loaded = PhotoFiles::load(archiveName(), position());
-    m_imgFoto->setImage(loaded.front.isDecoded() ? loaded.front.image() : m_imgBianco->image());
-    m_imgFoto02->setImage(loaded.back.isDecoded() ? loaded.back.image() : m_imgBianco02->image());
+    m_imgFoto->setPhoto(loaded.front, m_imgBianco->image());
+    m_imgFoto02->setPhoto(loaded.back, m_imgBianco02->image());
+}
+
+// --- Photo panels ---------------------------------------------------------------------
+
+void TfrmCartoline::btnCaricaFotoClick()
+{
+    PhotoCommands::load(this, m_imgFoto, m_imgBianco->image());
+}
+
+void TfrmCartoline::btnAcquisisciFotoClick()
+{
+    PhotoCommands::capture(*this, this, QStringLiteral("foto01"));
+}
+
+void TfrmCartoline::btnSalvaFotoClick()
+{
+    PhotoCommands::save(this, m_imgFoto);
+}
+
+void TfrmCartoline::btnCancFotoClick()
+{
+    PhotoCommands::clear(m_imgFoto, m_imgBianco->image());
+}
+
+void TfrmCartoline::btnZoomFotoClick()
+{
+    PhotoCommands::zoom(this, m_imgFoto);
+}
+
+void TfrmCartoline::btnCaricaFoto02Click()
+{
+    PhotoCommands::load(this, m_imgFoto02, m_imgBianco02->image());
+}
+
+void TfrmCartoline::btnAcquisisciFoto02Click()
+{
+    PhotoCommands::capture(*this, this, QStringLiteral("foto02"));
+}
+
+void TfrmCartoline::btnSalvaFoto02Click()
+{
+    PhotoCommands::save(this, m_imgFoto02);
+}
+
+void TfrmCartoline::btnCancFoto02Click()
+{
+    PhotoCommands::clear(m_imgFoto02, m_imgBianco02->image());
+}
+
+void TfrmCartoline::btnZoomFoto02Click()
+{
+    PhotoCommands::zoom(this, m_imgFoto02);
 }
 
 // --- Window life ----------------------------------------------------------------------
@@ -650,7 +703,7 @@ void TfrmCartoline::writeCardPhotos()
 {
     const QString name = archiveName();
     const QString pos = position();
-    const PhotoFiles::WriteResult result = PhotoFiles::write(name, pos, Photo(frontPhoto()), Photo(backPhoto()));
+    const PhotoFiles::WriteResult result = PhotoFiles::write(name, pos, m_imgFoto->photo(), m_imgFoto02->photo());
     if (result.ok())
         return;
     const QString front = QFileInfo(PhotoFiles::frontPath(name, pos)).fileName();

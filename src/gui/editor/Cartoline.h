@@ -64,16 +64,16 @@ public slots:
     void cmdGuidaClick();
 
     // Photo panel commands.
-    void btnCaricaFotoClick() {}
-    void btnAcquisisciFotoClick() {}
-    void btnSalvaFotoClick() {}
-    void btnCancFotoClick() {}
-    void btnZoomFotoClick() {}
-    void btnCaricaFoto02Click() {}
-    void btnAcquisisciFoto02Click() {}
-    void btnSalvaFoto02Click() {}
-    void btnCancFoto02Click() {}
-    void btnZoomFoto02Click() {}
+    void btnCaricaFotoClick();
+    void btnAcquisisciFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
+    void btnZoomFotoClick();
+    void btnCaricaFoto02Click();
+    void btnAcquisisciFoto02Click();
+    void btnSalvaFoto02Click();
+    void btnCancFoto02Click();
+    void btnZoomFoto02Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,8 +6,8 @@
 #include <memory>
 
 // A source of camera frames. It delivers each frame on a thread of its own through
-// frameArrived(); a window receives them with a blocking queued connection, so the source's
-// thread waits until the user-interface thread has taken the frame.
+// frameArrived(); the webcam window hands each one to the user-interface thread and makes the
+// source's thread wait until it has been shown (see FrameHandOff).
 class FrameSource : public QObject
 {
     Q_OBJECT
@@ -15,7 +15,8 @@ public:
     using QObject::QObject;
     // Starts delivering frames; false when there is no camera to switch on.
     virtual bool switchOn() = 0;
-    // Stops delivering frames and returns promptly; no frame is emitted after it returns.
+    // Stops delivering frames; no frame is emitted after it returns. A frame being emitted
+    // is waited for, so the receiver must let it go promptly.
     virtual void switchOff() = 0;
 
 signals:
@@ -23,7 +24,8 @@ signals:
 };
 
 // Where the webcam window gets its camera: the system's default video input, looked up each
-// time a source is made, so a camera plugged in after start is found. Tests hand in a fake.
+// time the camera is switched on, so a camera plugged in after start is found (DefaultCamera).
+// Tests hand in a fake.
 namespace CameraSeam {
 
 std::unique_ptr<FrameSource> makeSource(QObject* parent = nullptr);

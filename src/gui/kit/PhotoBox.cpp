@@ -10,7 +10,13 @@ PhotoBox::PhotoBox(QWidget* parent, const QString& name, const QRect& rect) : QW
 
 void PhotoBox::setImage(const QImage& image)
 {
-    m_image = image;
+    setPhoto(Photo(image), image);
+}
+
+void PhotoBox::setPhoto(const Photo& photo, const QImage& fallback)
+{
+    m_photo = photo;
+    m_image = photo.isDecoded() ? photo.image() : fallback;
     update();
 }
 

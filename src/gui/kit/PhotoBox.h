@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/archive/Photo.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -11,8 +13,15 @@ class PhotoBox : public QWidget
 public:
     PhotoBox(QWidget* parent, const QString& name, const QRect& rect);
 
+    // The picture on show.
     const QImage& image() const { return m_image; }
+    // Shows a picture from elsewhere (a webcam frame, a placeholder): photo() is that picture.
     void setImage(const QImage& image);
+
+    // A card photo, with the bytes of the file it came from (see Photo): shows its picture, or
+    // `fallback` when it has none it can show, and keeps the photo for writing.
+    void setPhoto(const Photo& photo, const QImage& fallback);
+    const Photo& photo() const { return m_photo; }
 
     // Where the picture is drawn inside the box.
     QRect fittedRect() const;
@@ -22,4 +31,5 @@ protected:
 
 private:
     QImage m_image;
+    Photo m_photo;
 };

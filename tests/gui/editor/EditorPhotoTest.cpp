@@ -1,0 +1,298 @@
+#include "gui/editor/EditorFixture.h"
+#include "gui/editor/Zoom.h"
+#include "gui/kit/PhotoDialogs.h"
+#include "gui/webcam/WebCam.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestRegistry.h"
+#include "support/gui/FakeCamera.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QScreen>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray encode(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    return writer.write(image) ? bytes : QByteArray();
+}
+
+// A picture with detail, so that encoding it again would change its bytes.
+QImage detailed(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF);
+    }
+    return image;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void fillRequired(EditorFixture& f)
+{
+    const card::CardRecord r = fixtures::card(1);
+    for (int i = 0; i < card::kSheetFieldCount; ++i)
+        f.box(card::Field(i))->setText(r.values[i]);
+}
+
+// Saves the sheet and takes the saving notice.
+void save(EditorFixture& f)
+{
+    f.click("cmdSalva");
+    QCOMPARE(f.notices.take().size(), 1);
+}
+
+QString stored(EditorFixture& f, bool front, int position = 1)
+{
+    return front ? PhotoFiles::frontPath(f.archiveName, QString::number(position))
+                 : PhotoFiles::backPath(f.archiveName, QString::number(position));
+}
+
+} // namespace
+
+class EditorPhotoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sides_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::newRow("front") << true;
+        QTest::newRow("back") << false;
+    }
+
+    // A 4000 x 3000 JPEG: held at full size, drawn fitted and centred; the card keeps the
+    // file's own bytes; the other side gets its placeholder at quality 95.
+    void loadedJpegKeepsSizeAndBytes_data() { sides_data(); }
+    void loadedJpegKeepsSizeAndBytes()
+    {
+        QFETCH(bool, front);
+        EditorFixture f;
+        const QString sfx = front ? QString() : QStringLiteral("02");
+        const QByteArray original = encode(detailed({4000, 3000}), "jpeg", 85);
+        const QString source = f.folder.file(QStringLiteral("scansione.jpg"));
+        QVERIFY(writeAll(source, original));
+        fillRequired(f);
+        NextFileName chooses(source);
+        f.click(qPrintable(QStringLiteral("btnCaricaFoto") + sfx));
+        QCOMPARE(chooses.requests.size(), 1);
+        QCOMPARE(chooses.requests[0].title,
+                 QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+        QCOMPARE(chooses.requests[0].filter, QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
+        auto* box = f.find<PhotoBox>(QStringLiteral("imgFoto") + sfx);
+        QCOMPARE(box->image().size(), QSize(4000, 3000));
+        QCOMPARE(box->fittedRect(), QRect(10, 0, 346, 260));
+        save(f);
+        QCOMPARE(readAll(stored(f, front)), original);
+        QCOMPARE(readAll(stored(f, !front)), encode(front ? f.backPlaceholder() : f.frontPlaceholder(), "jpeg", 95));
+    }
+
+    // A small picture is enlarged to fill the box; a file that is not a picture gives the
+    // placeholder; a cancelled dialog changes nothing.
+    void loadEdges()
+    {
+        EditorFixture f;
+        const QString small = f.folder.file(QStringLiteral("piccola.bmp"));
+        QVERIFY(writeAll(small, encode(EditorFixture::filled(Qt::red, {100, 100}), "bmp")));
+        const QString text = f.folder.file(QStringLiteral("nota.jpg"));
+        QVERIFY(writeAll(text, "non una foto"));
+        auto* box = f.find<PhotoBox>(QStringLiteral("imgFoto"));
+
+        NextFileName chooses;
+        chooses.queue(small);
+        f.click("btnCaricaFoto");
+        QCOMPARE(box->image().size(), QSize(100, 100));
+        QCOMPARE(box->fittedRect(), QRect(53, 0, 260, 260));
+        chooses.queue(QString()); // cancel
+        f.click("btnCaricaFoto");
+        QCOMPARE(box->image().size(), QSize(100, 100));
+        chooses.queue(text);
+        f.click("btnCaricaFoto");
+        QCOMPARE(box->image(), f.frontPlaceholder());
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    // Saving a photo to a file: "Foto.jpg" suggested, ".jpg" added to a bare name, the JPEG's
+    // own bytes written; a failed save keeps the photo and warns.
+    void saveToFile()
+    {
+        EditorFixture f;
+        const QByteArray original = encode(detailed({300, 200}), "jpeg", 80);
+        const QString source = f.folder.file(QStringLiteral("origine.jpg"));
+        QVERIFY(writeAll(source, original));
+        NextFileName chooses(source);
+        f.click("btnCaricaFoto02");
+        const QImage shown = f.editor.backPhoto();
+
+        chooses.queue(f.folder.file(QStringLiteral("copia")));
+        f.click("btnSalvaFoto02");
+        const FileDialogs::Request asked = chooses.requests.last();
+        QVERIFY(asked.save);
+        QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+        QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)"));
+        QCOMPARE(asked.suggested, QStringLiteral("Foto.jpg"));
+        QCOMPARE(readAll(f.folder.file(QStringLiteral("copia.jpg"))), original);
+
+        chooses.queue(QString());
+        f.click("btnSalvaFoto02"); // cancelled
+        QCOMPARE(f.editor.backPhoto(), shown);
+
+        const QString blocked = f.folder.file(QStringLiteral("manca/copia.jpg"));
+        chooses.queue(blocked);
+        f.click("btnSalvaFoto02");
+        QCOMPARE(f.notices.take(), (QList<Notices::Notice>{{Notices::Kind::Warning, Notices::Buttons::OkCancel,
+                                                            PhotoDialogs::saveFailedText(blocked)}}));
+        QCOMPARE(f.editor.backPhoto(), shown);
+    }
+
+    // Clearing then saving stores the placeholder; clearing then moving on leaves the file.
+    void clearThenSaveOrMove()
+    {
+        EditorFixture f;
+        f.writeCards(2);
+        f.writePhotos(1, Qt::red, Qt::blue);
+        f.writePhotos(2, Qt::green, Qt::yellow);
+        const QByteArray front2 = readAll(stored(f, true, 2));
+        f.click("cmdUltimo");
+        f.click("btnCancFoto");
+        QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
+        f.click("cmdPrimo");
+        QCOMPARE(readAll(stored(f, true, 2)), front2);
+        f.click("btnCancFoto");
+        save(f);
+        QCOMPARE(readAll(stored(f, true, 1)), encode(f.frontPlaceholder(), "jpeg", 95));
+        QVERIFY(EditorFixture::looksLike(PhotoFiles::load(f.archiveName, QStringLiteral("1")).back.image(), Qt::blue));
+    }
+
+    // A 50-megapixel photo in the photo folder is shown, and a save that changed only the
+    // text writes it back bit for bit; so is a file no decoder takes.
+    void textOnlySaveKeepsPhotoFiles()
+    {
+        EditorFixture f;
+        f.writeCards(1);
+        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QImage big(8160, 6120, QImage::Format_RGB32);
+        big.fill(QColor(200, 40, 40));
+        const QByteArray bigBytes = encode(big, "jpeg", 90);
+        big = QImage();
+        QVERIFY(writeAll(stored(f, true), bigBytes));
+        const QByteArray damaged = "garbage" + encode(detailed({60, 40}), "jpeg", 90).mid(7);
+        QVERIFY(writeAll(stored(f, false), damaged));
+
+        f.click("cmdPrimo");
+        QCOMPARE(f.editor.frontPhoto().size(), QSize(8160, 6120));
+        QCOMPARE(f.editor.backPhoto(), f.backPlaceholder()); // shown as the placeholder...
+        f.box(card::Note)->setText(QStringLiteral("solo il testo"));
+        save(f);
+        QCOMPARE(readAll(stored(f, true)), bigBytes);
+        QCOMPARE(readAll(stored(f, false)), damaged); // ...but never written over
+    }
+
+    // Ten saves of a card leave both photo files as the first save wrote them.
+    void tenSavesLeaveThePhotosAlone()
+    {
+        EditorFixture f;
+        fillRequired(f);
+        f.editor.setFrontPhoto(detailed({320, 240}));
+        save(f);
+        const QByteArray front = readAll(stored(f, true)), back = readAll(stored(f, false));
+        for (int i = 0; i < 10; ++i) {
+            save(f);
+            if (i == 4)
+                f.click("cmdPrimo"); // and shown again from the files
+        }
+        QCOMPARE(readAll(stored(f, true)), front);
+        QCOMPARE(readAll(stored(f, false)), back);
+    }
+
+    // A card save on a full disk leaves the previous photo files whole and warns.
+    void fullDiskKeepsThePreviousPhotos()
+    {
+        EditorFixture f;
+        f.writeCards(1);
+        f.writePhotos(1, Qt::red, Qt::blue);
+        const QByteArray front = readAll(stored(f, true)), back = readAll(stored(f, false));
+        f.click("cmdPrimo");
+        f.editor.setFrontPhoto(detailed({900, 700}));
+        f.editor.setBackPhoto(detailed({900, 700}));
+        {
+            FileSizeLimit limit(32 * 1024);
+            f.click("cmdSalva");
+        }
+        const QStringList texts = f.notices.takeTexts();
+        QCOMPARE(texts.size(), 2); // the record saved, the photos not
+        QVERIFY(texts.last().contains(QStringLiteral("Foto_Figurine")));
+        QCOMPARE(readAll(stored(f, true)), front);
+        QCOMPARE(readAll(stored(f, false)), back);
+    }
+
+    // A webcam frame imported from the back button changes only the back panel, and is stored
+    // at quality 95 when the card is saved.
+    void webcamFrameIsStoredAtQuality95()
+    {
+        EditorFixture f;
+        FakeCamera camera;
+        fillRequired(f);
+        QImage frame;
+        onModal<TfrmWebCam>([&](TfrmWebCam* w) {
+            w->btnAccendiClick();
+            QTRY_VERIFY(FakeFrameSource::frameNumber(w->liveView()) > 0);
+            w->btnCatturaClick();
+            frame = w->capturedPhoto();
+            w->btnImportaFotoClick();
+        });
+        f.click("btnAcquisisciFoto02");
+        QVERIFY(FakeFrameSource::frameNumber(frame) > 0);
+        QCOMPARE(f.editor.backPhoto(), frame);
+        QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
+        save(f);
+        QCOMPARE(readAll(stored(f, false)), encode(frame, "jpeg", 95));
+    }
+
+    // The zoom window: a copy of the photo, fitted to the screen less 60 x 90; a click on the
+    // background leaves it open, a click on the photo closes it.
+    void zoomSizeAndClicks()
+    {
+        EditorFixture f;
+        f.editor.setBackPhoto(EditorFixture::filled(Qt::green, {400, 300}));
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        bool checked = false;
+        onModal<TfrmZoom>([&](TfrmZoom* z) {
+            QCOMPARE(z->windowTitle(), QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
+            QCOMPARE(z->photo()->image(), f.editor.backPhoto());
+            QCOMPARE(z->photo()->size(), screen - QSize(60, 90));
+            QCOMPARE(z->panel()->size(), screen - QSize(60, 90));
+            QTest::mouseClick(z, Qt::LeftButton, {}, QPoint(2, 2)); // the background
+            QVERIFY(z->isVisible());
+            QTest::mouseClick(z->photo(), Qt::LeftButton, {}, z->photo()->rect().center());
+            checked = true;
+        });
+        f.click("btnZoomFoto02");
+        QVERIFY(checked);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+ALBUMERO_TEST(EditorPhotoTest)
+
+#include "EditorPhotoTest.moc"
