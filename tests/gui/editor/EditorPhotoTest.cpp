@@ -242,7 +242,7 @@ private slots:
         }
         const QStringList texts = f.notices.takeTexts();
         QCOMPARE(texts.size(), 2); // the record saved, the photos not
-        QVERIFY(texts.last().contains(QStringLiteral("Foto_Figurine")));
+        QVERIFY(texts.join(u'|').contains(QStringLiteral("non sono state salvate")));
         QCOMPARE(readAll(stored(f, true)), front);
         QCOMPARE(readAll(stored(f, false)), back);
     }
