@@ -87,17 +87,13 @@ double roundToCents(double value)
     return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
-} // namespace
-
-QString normaliseValue(const QString& text)
+// The normalised amount of a text that is not blank, or nothing when the text cannot be
+// read or the amount cannot be written as digits and a comma.
+std::optional<QString> normalised(const QString& trimmed)
 {
-    const QString trimmed = text::trimmed(text);
-    if (trimmed.isEmpty())
-        return kZero;
-
     const std::optional<double> value = readAmount(trimmed);
     if (!value)
-        return kZero;
+        return std::nullopt;
     const double rounded = roundToCents(*value);
 
     // The shortest text that reads back as the amount, up to 15 significant digits, no
@@ -106,10 +102,10 @@ QString normaliseValue(const QString& text)
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::general, 15);
     if (error != std::errc())
-        return kZero;
+        return std::nullopt;
     QString result = QString::fromLatin1(buffer, end - buffer);
     if (result.contains(QLatin1Char('e')) || !std::isfinite(rounded))
-        return kZero;
+        return std::nullopt;
     result.replace(QLatin1Char('.'), QLatin1Char(','));
 
     const qsizetype comma = result.indexOf(QLatin1Char(','));
@@ -118,4 +114,31 @@ QString normaliseValue(const QString& text)
     else if (result.size() - comma - 1 == 1)
         result += QLatin1Char('0');
     return result;
+}
+
+} // namespace
+
+QString normaliseValue(const QString& text)
+{
+    const QString trimmed = text::trimmed(text);
+    if (trimmed.isEmpty())
+        return kZero;
+    return normalised(trimmed).value_or(kZero);
+}
+
+std::optional<qint64> amountInCents(const QString& text)
+{
+    const QString trimmed = text::trimmed(text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> amount = normalised(trimmed);
+    if (!amount)
+        return std::nullopt;
+    // Digits, a comma and two decimals, perhaps after a minus sign: below 10^15, so the
+    // cents fit easily.
+    QString digits = *amount;
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const qint64 cents = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(cents) : std::nullopt;
 }

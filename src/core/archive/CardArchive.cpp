@@ -16,7 +16,9 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
     m_created = !info.exists();
     // ReadWrite creates a missing file empty, as an archive needs; Unbuffered makes every
     // write reach the file at once, so a full disk is seen by the write that hits it.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    const QIODevice::OpenMode access = mode == Mode::ReadOnly ? QIODevice::ReadOnly | QIODevice::ExistingOnly
+                                                              : QIODevice::ReadWrite | QIODevice::Unbuffered;
+    if (!m_file.open(access))
         fail(QStringLiteral("open"));
     if (mode == Mode::ForWriting)
         lockForWriting();

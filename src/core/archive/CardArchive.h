@@ -33,10 +33,13 @@ public:
     {
         Read,       // writes are still possible; each takes the lock first
         ForWriting, // the lock is taken at once and held until close
+        ReadOnly,   // an existing file for reading only: nothing is created or written, so
+                    // an archive without the right to write can still be read
     };
 
-    // Opens the file for reading and writing; a missing file is created empty. A path that
-    // is a symbolic link is refused: an archive is a file of the program folder itself.
+    // Opens the file for reading and writing; a missing file is created empty (except
+    // ReadOnly, where it is an error). A path that is a symbolic link is refused: an archive
+    // is a file of the program folder itself.
     explicit CardArchive(const QString& path, Mode mode = Mode::Read);
     ~CardArchive();
     CardArchive(const CardArchive&) = delete;

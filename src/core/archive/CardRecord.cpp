@@ -64,7 +64,7 @@ struct Cp1252
         return encoder.encode(safe);
     }
 
-    QString decode(const char* data, int length) { return decoder.decode(QByteArrayView(data, length)); }
+    QString decode(const char* data, qsizetype length) { return decoder.decode(QByteArrayView(data, length)); }
 };
 
 Cp1252& cp1252()
@@ -89,6 +89,11 @@ QByteArray encodeField(const QString& text, int capacity)
 QByteArray toWindows1252(const QString& text)
 {
     return cp1252().encode(text);
+}
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    return cp1252().decode(bytes.data(), bytes.size());
 }
 
 QString decodeField(const char* data, int capacity)

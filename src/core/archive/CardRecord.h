@@ -78,6 +78,10 @@ QByteArray encodeField(const QString& text, int capacity);
 // hold become '?'), without trimming or truncating.
 QByteArray toWindows1252(const QString& text);
 
+// Windows-1252 bytes as text, without trimming; the five unassigned bytes read as the C1
+// control characters of the same number, as in a field.
+QString fromWindows1252(QByteArrayView bytes);
+
 // Decode field: the text of a field that starts at `data` (its length byte). A length byte
 // above the capacity reads as the capacity, so nothing is read past the field.
 QString decodeField(const char* data, int capacity);

@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
+#include "core/archive/SaveRules.h"
 #include "core/archive/Text.h"
 #include "core/ValueNormalisation.h"
 #include "gui/editor/AllegaCartella.h"
@@ -171,22 +172,6 @@ Field returnTarget(Field f)
     ++it;
     return it == std::end(kReturnCycle) ? kReturnCycle[0] : *it;
 }
-
-// The required fields, in the order they are checked, with their warnings.
-struct RequiredField
-{
-    Field field;
-    const char* warning;
-};
-
-const RequiredField kRequired[] = {
-    {card::Denominazione, "Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del giocatore."},
-    {card::Tipologia, "Attenzione: per salvare la scheda \u00E8 necessario indicare la squadra del giocatore."},
-    {card::Paese, "Attenzione: per salvare la scheda \u00E8 necessario indicare la nazionalit\u00E0 del giocatore."},
-    {card::Anno, "Attenzione: per salvare la scheda \u00E8 necessario indicare l'anno di uscita della figurina."},
-    {card::Catalogo,
-     "Attenzione: per salvare la scheda \u00E8 necessario indicare il codice identificativo della figurina."},
-};
 
 QString resource(const char* picture)
 {
@@ -410,13 +395,12 @@ QLabel* TfrmCartoline::attachmentLabel(Field f) const
 
 card::CardRecord TfrmCartoline::sheetRecord() const
 {
-    card::CardRecord r;
+    card::CardRecord texts;
     for (int f = 0; f < card::kSheetFieldCount; ++f)
-        r.values[f] = text::trimmed(m_boxes[f]->text());
-    r[card::InVendita] = m_chkInVendita->isChecked() ? card::forSaleYes() : card::forSaleNo();
+        texts.values[f] = m_boxes[f]->text();
     for (int f = card::File01; f <= card::Desc03; ++f)
-        r.values[f] = text::trimmed(attachmentLabel(Field(f))->text());
-    return r;
+        texts.values[f] = attachmentLabel(Field(f))->text();
+    return saverules::sheetRecord(texts, m_chkInVendita->isChecked());
 }
 
 void TfrmCartoline::showCard(const card::CardRecord& record, int position)
@@ -655,9 +639,9 @@ void TfrmCartoline::move(Move where)
 
 bool TfrmCartoline::requiredFieldsFilled()
 {
-    for (const RequiredField& r : kRequired) {
+    for (const saverules::RequiredField& r : saverules::requiredFields()) {
         if (text::trimmed(box(r.field)->text()).isEmpty()) {
-            Notices::warning(this, QString::fromUtf8(r.warning));
+            Notices::warning(this, r.warning());
             box(r.field)->setFocus();
             return false;
         }

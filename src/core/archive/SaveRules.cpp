@@ -1,0 +1,50 @@
+#include "core/archive/SaveRules.h"
+
+#include "core/archive/Text.h"
+
+namespace saverules {
+
+const std::array<RequiredField, 5>& requiredFields()
+{
+    static const std::array<RequiredField, 5> table = {{
+        {card::Denominazione, "Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del giocatore."},
+        {card::Tipologia, "Attenzione: per salvare la scheda \u00E8 necessario indicare la squadra del giocatore."},
+        {card::Paese,
+         "Attenzione: per salvare la scheda \u00E8 necessario indicare la nazionalit\u00E0 del giocatore."},
+        {card::Anno, "Attenzione: per salvare la scheda \u00E8 necessario indicare l'anno di uscita della figurina."},
+        {card::Catalogo,
+         "Attenzione: per salvare la scheda \u00E8 necessario indicare il codice identificativo della figurina."},
+    }};
+    return table;
+}
+
+QString forSaleFlag(bool forSale)
+{
+    return forSale ? card::forSaleYes() : card::forSaleNo();
+}
+
+std::optional<bool> readForSale(const QString& text)
+{
+    const QString t = text::trimmed(text).toUpper();
+    if (t.isEmpty() || t == QLatin1String("NO"))
+        return false;
+    if (t == QStringLiteral("S\u00CC") || t == QLatin1String("SI"))
+        return true;
+    return std::nullopt;
+}
+
+card::CardRecord sheetRecord(const card::CardRecord& texts, bool forSale)
+{
+    card::CardRecord r;
+    for (int f = 0; f < card::kFieldCount; ++f)
+        r.values[f] = text::trimmed(texts.values[f]);
+    r[card::InVendita] = forSaleFlag(forSale);
+    return r;
+}
+
+card::CardRecord asStored(const card::CardRecord& record)
+{
+    return card::decodeRecord(card::encodeRecord(record).constData());
+}
+
+} // namespace saverules

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/archive/CardRecord.h"
+#include "core/lists/CardSearch.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+// What the command-line companion tells about a whole archive: statistics, the codes held
+// more than once, the numbers still missing and the search of the search window. Each reads
+// the archive once through CardArchive, for reading only, and throws ArchiveError on any failure.
+namespace facts {
+
+// How many cards share one text of a field. Texts that differ only in the case of A-Z count
+// together, under the spelling of the first such card in the archive.
+struct Tally
+{
+    QString text;
+    int count = 0;
+};
+
+struct Stats
+{
+    int cards = 0;
+    QString totalValue;   // amount form, "1234,50"
+    int withoutValue = 0; // cards whose value is empty or not an amount
+    int forSale = 0;      // by the for-sale rule of the lists: every flag but "No"
+    QString forSaleValue;
+    // The largest count first; equal counts in the order of the lists.
+    QList<Tally> byTeam, byCountry, byYear;
+};
+
+Stats stats(const QString& archivePath);
+
+// A card code (trimmed, A-Z case ignored) held by more than one card; cards without a code
+// are not doubles of each other.
+struct Double
+{
+    QString code; // as the first of the cards spells it
+    QList<int> positions;
+};
+
+// Sorted by code in the order of the lists; positions ascending.
+QList<Double> doubles(const QString& archivePath);
+
+// The numbers from `from` to `to` that no card holds in `field`. A field holds a number
+// when, trimmed, it is all digits: "12", " 12 " and "012" hold 12.
+QList<int> missing(const QString& archivePath, card::Field field, int from, int to);
+
+// Numbers (ascending) as ranges: "1-3, 7, 10-12".
+QString ranges(const QList<int>& numbers);
+
+struct Found
+{
+    int position = 0;
+    QString line;
+};
+
+// The cards the search window finds for the ten criteria (in the order of
+// cardsearch::criterionFields()), as summary lines in the order of its list.
+QList<Found> search(const QString& archivePath, const std::array<QString, cardsearch::kCriteriaCount>& criteria);
+
+} // namespace facts

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+// Comma-separated values as RFC 4180 has them, with the separator of the caller's choice:
+// a cell holding the separator, a double quote or a line break is enclosed in double quotes,
+// a double quote inside doubled; records end with CR LF.
+namespace csv {
+
+// One record with its line end.
+QString line(const QStringList& cells, QChar separator);
+
+// The text of a file: UTF-8 or UTF-16 when a byte-order mark says so, UTF-8 when the bytes
+// are valid UTF-8, Windows-1252 otherwise. `encoding` receives the name of the one used.
+// Gives nothing for a file marked as UTF-8 or UTF-16 whose bytes do not follow the mark.
+std::optional<QString> decode(const QByteArray& bytes, QString* encoding = nullptr);
+
+// The separator of a file, read off its first line (outside quotes): the semicolon when
+// that line holds one, otherwise the comma when it holds one, otherwise the semicolon.
+QChar detectSeparator(QStringView text);
+
+struct Row
+{
+    int line = 0; // the line of the file the record begins on, from 1
+    QStringList cells;
+};
+
+struct ParseError
+{
+    int line = 0;
+    QString message;
+};
+
+// Splits a text into records. A line end is CR LF, LF or CR; inside quotes every character
+// is part of the cell, line ends included. A quote that is not at the start of a cell, or
+// text after a closing quote, is taken as it stands. A quoted cell that never closes is an
+// error naming the line it began on. An empty text has no records.
+std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& rows);
+
+} // namespace csv

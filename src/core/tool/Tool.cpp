@@ -1,0 +1,636 @@
+#include "core/tool/Tool.h"
+
+#include "core/ProgramFolder.h"
+#include "core/archive/CardArchive.h"
+#include "core/archive/Text.h"
+#include "core/tool/ArchiveFacts.h"
+#include "core/tool/CardCsv.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <functional>
+
+namespace tool {
+
+namespace {
+
+const QString kProgram = QStringLiteral("albumero-tool");
+
+// The widest range `missing` lists, so that a slip of the finger does not print a billion numbers.
+constexpr qint64 kMaxRange = 1000000;
+
+// A failure that ends the command: its exit status and the message for the error stream.
+struct Failure
+{
+    int status;
+    QString message;
+};
+
+Failure usage(const QString& message)
+{
+    return {UsageError, message};
+}
+
+Failure badFile(const QString& file, const QString& message)
+{
+    return {BadArchiveOrFile, QDir::toNativeSeparators(file) + QStringLiteral(": ") + message};
+}
+
+struct Context
+{
+    QCommandLineParser& parser;
+    QTextStream& out;
+    QTextStream& err;
+    QString archive; // the archive's path
+    QString file;    // the CSV file of export-csv and import-csv
+
+    bool json() const { return parser.isSet(QStringLiteral("json")); }
+
+    void printJson(const QJsonValue& value) const
+    {
+        const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+        out << QString::fromUtf8(doc.toJson(QJsonDocument::Indented));
+    }
+
+    void warn(const QString& file, const QString& message) const
+    {
+        err << kProgram << ": " << QDir::toNativeSeparators(file) << ": " << message << '\n';
+    }
+};
+
+struct Command
+{
+    QString name;
+    QString files;   // the positional arguments after ARCHIVE, for the usage line ("" or "FILE")
+    QString summary; // one line for the general help
+    QString details; // the command's own help
+    QList<QCommandLineOption> options;
+    std::function<void(Context&)> run; // throws Failure
+};
+
+QString archiveFailure(const ArchiveError& e)
+{
+    return QStringLiteral("il sistema non permette di accedere all'archivio (%1)")
+        .arg(QString::fromStdString(e.what()));
+}
+
+QJsonArray tallyJson(const QList<facts::Tally>& tallies)
+{
+    QJsonArray list;
+    for (const facts::Tally& t : tallies)
+        list.append(QJsonArray{t.text, t.count});
+    return list;
+}
+
+void printTallies(QTextStream& out, const QString& title, const QList<facts::Tally>& tallies)
+{
+    out << '\n' << title << '\n';
+    const int width = tallies.isEmpty() ? 1 : int(QString::number(tallies.first().count).size());
+    for (const facts::Tally& t : tallies)
+        out << "  " << QString::number(t.count).rightJustified(width) << "  "
+            << (t.text.isEmpty() ? QStringLiteral("(vuoto)") : t.text) << '\n';
+}
+
+template <typename F> auto readingArchive(const Context& c, F&& read)
+{
+    try {
+        return read();
+    } catch (const ArchiveError& e) {
+        throw badFile(c.archive, archiveFailure(e));
+    }
+}
+
+// --- The commands -------------------------------------------------------------------
+
+void runStats(Context& c)
+{
+    const facts::Stats s = readingArchive(c, [&] { return facts::stats(c.archive); });
+    if (c.json()) {
+        c.printJson(QJsonObject{
+            {"cards", s.cards},
+            {"total_value", s.totalValue},
+            {"without_value", s.withoutValue},
+            {"for_sale", s.forSale},
+            {"for_sale_value", s.forSaleValue},
+            {"by_team", tallyJson(s.byTeam)},
+            {"by_country", tallyJson(s.byCountry)},
+            {"by_year", tallyJson(s.byYear)},
+        });
+        return;
+    }
+    c.out << "Archivio: " << QDir::toNativeSeparators(c.archive) << '\n'
+          << "Schede: " << s.cards << '\n'
+          << QString::fromUtf8("Valore totale: € ") << s.totalValue << '\n'
+          << "Schede senza valore: " << s.withoutValue << '\n'
+          << "Schede in vendita: " << s.forSale << QString::fromUtf8(", valore € ") << s.forSaleValue << '\n';
+    printTallies(c.out, QStringLiteral("Per squadra:"), s.byTeam);
+    printTallies(c.out, QString::fromUtf8("Per nazionalità:"), s.byCountry);
+    printTallies(c.out, QStringLiteral("Per anno di uscita:"), s.byYear);
+}
+
+QString positionsText(const QList<int>& positions)
+{
+    QStringList parts;
+    for (int p : positions)
+        parts.append(QString::number(p));
+    return parts.join(QStringLiteral(", "));
+}
+
+void runDoubles(Context& c)
+{
+    const QList<facts::Double> doubles = readingArchive(c, [&] { return facts::doubles(c.archive); });
+    if (c.json()) {
+        QJsonArray list;
+        for (const facts::Double& d : doubles) {
+            QJsonArray positions;
+            for (int p : d.positions)
+                positions.append(p);
+            list.append(QJsonObject{{"code", d.code}, {"count", int(d.positions.size())}, {"positions", positions}});
+        }
+        c.printJson(list);
+        return;
+    }
+    if (doubles.isEmpty()) {
+        c.out << QString::fromUtf8("Nessun codice figurina è presente più di una volta.") << '\n';
+        return;
+    }
+    for (const facts::Double& d : doubles)
+        c.out << d.code << ": " << d.positions.size() << " schede (posizioni " << positionsText(d.positions) << ")\n";
+}
+
+int numberOption(const Context& c, const QString& name)
+{
+    const QString text = c.parser.value(name);
+    if (text.isEmpty() && !c.parser.isSet(name))
+        throw usage(QStringLiteral("manca l'opzione --%1").arg(name));
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0)
+        throw usage(QStringLiteral("--%1 vuole un numero intero non negativo, non \"%2\"").arg(name, text));
+    return n;
+}
+
+void runMissing(Context& c)
+{
+    const int from = numberOption(c, QStringLiteral("from"));
+    const int to = numberOption(c, QStringLiteral("to"));
+    if (from > to)
+        throw usage(QStringLiteral("--from %1 viene dopo --to %2").arg(from).arg(to));
+    if (qint64(to) - from + 1 > kMaxRange)
+        throw usage(QStringLiteral("l'intervallo da %1 a %2 supera %3 numeri").arg(from).arg(to).arg(kMaxRange));
+    card::Field field = card::Periodo;
+    if (c.parser.isSet(QStringLiteral("field"))) {
+        const QString name = c.parser.value(QStringLiteral("field"));
+        if (text::equalFoldAZ(name, QStringLiteral("Periodo")))
+            field = card::Periodo;
+        else if (text::equalFoldAZ(name, QStringLiteral("Catalogo")))
+            field = card::Catalogo;
+        else
+            throw usage(QStringLiteral("--field vale Periodo oppure Catalogo, non \"%1\"").arg(name));
+    }
+    const QList<int> numbers = readingArchive(c, [&] { return facts::missing(c.archive, field, from, to); });
+    if (c.json()) {
+        QJsonArray list;
+        for (int n : numbers)
+            list.append(n);
+        c.printJson(list);
+        return;
+    }
+    if (numbers.isEmpty())
+        c.out << "Nessun numero mancante da " << from << " a " << to << ".\n";
+    else
+        c.out << facts::ranges(numbers) << '\n';
+}
+
+void runExport(Context& c)
+{
+    QString document = cardcsv::headerLine();
+    int cards = 0;
+    readingArchive(c, [&] {
+        CardArchive archive(c.archive, CardArchive::Mode::ReadOnly);
+        archive.scan([&](int, const char* record) {
+            document += cardcsv::cardLine(card::decodeRecord(record));
+            ++cards;
+        });
+        archive.close();
+        return 0;
+    });
+    QSaveFile file(c.file);
+    const QByteArray bytes = document.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 scrivere (%1)").arg(file.errorString()));
+    if (c.json()) {
+        c.printJson(QJsonObject{{"file", QDir::toNativeSeparators(c.file)}, {"cards", cards}});
+        return;
+    }
+    c.out << "Esportate " << cards << " schede in " << QDir::toNativeSeparators(c.file) << '\n';
+}
+
+QJsonArray findingsJson(const QList<cardcsv::Finding>& findings)
+{
+    QJsonArray list;
+    for (const cardcsv::Finding& f : findings)
+        list.append(QJsonObject{{"line", f.line}, {"column", f.column}, {"message", f.message}});
+    return list;
+}
+
+QString findingText(const cardcsv::Finding& f)
+{
+    QString where = QStringLiteral("riga %1").arg(f.line);
+    if (!f.column.isEmpty())
+        where += QStringLiteral(", colonna \"%1\"").arg(f.column);
+    return where + QStringLiteral(": ") + f.message;
+}
+
+void runImport(Context& c)
+{
+    QFile input(c.file);
+    if (!input.open(QIODevice::ReadOnly))
+        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));
+    const QByteArray bytes = input.readAll();
+    if (input.error() != QFileDevice::NoError)
+        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));
+    input.close();
+
+    const cardcsv::Import plan = cardcsv::read(bytes);
+    const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
+    for (const QString& name : plan.unknownColumns)
+        c.warn(c.file, QStringLiteral("colonna sconosciuta \"%1\", ignorata").arg(name));
+    if (!plan.missingColumns.isEmpty() && plan.errors.isEmpty())
+        c.warn(
+            c.file,
+            QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingColumns.join(QStringLiteral(", "))));
+    for (const cardcsv::Finding& f : plan.warnings)
+        c.warn(c.file, findingText(f));
+    for (const cardcsv::Finding& f : plan.errors)
+        c.warn(c.file, findingText(f));
+
+    QList<int> positions;
+    QString failure;
+    if (plan.errors.isEmpty() && !dryRun) {
+        try {
+            // The writers' lock is taken at once and held over all the appends, so the cards
+            // of the file stand together and no other workstation's save comes between them.
+            CardArchive archive(c.archive, CardArchive::Mode::ForWriting);
+            for (const card::CardRecord& record : plan.cards)
+                positions.append(archive.append(record));
+            archive.close();
+        } catch (const ArchiveError& e) {
+            failure = archiveFailure(e);
+            if (!positions.isEmpty())
+                failure += QStringLiteral("; erano gi\u00E0 state aggiunte %1 schede, dalla posizione %2")
+                               .arg(positions.size())
+                               .arg(positions.first());
+        }
+    }
+
+    if (c.json()) {
+        QJsonArray appended;
+        for (int p : positions)
+            appended.append(p);
+        QJsonObject result{
+            {"file", QDir::toNativeSeparators(c.file)},
+            {"archive", QDir::toNativeSeparators(c.archive)},
+            {"encoding", plan.encoding},
+            {"separator", QString(plan.separator)},
+            {"dry_run", dryRun},
+            {"cards", int(plan.cards.size())},
+            {"appended", int(positions.size())},
+            {"positions", appended},
+            {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
+            {"missing_columns", QJsonArray::fromStringList(plan.missingColumns)},
+            {"warnings", findingsJson(plan.warnings)},
+            {"errors", findingsJson(plan.errors)},
+        };
+        if (!failure.isEmpty())
+            result.insert(QStringLiteral("failure"), failure);
+        c.printJson(result);
+    }
+    if (!plan.errors.isEmpty())
+        throw badFile(c.file,
+                      QStringLiteral("%1 errori: nessuna scheda aggiunta all'archivio").arg(plan.errors.size()));
+    if (!failure.isEmpty())
+        throw badFile(c.archive, failure);
+    if (c.json())
+        return;
+    if (dryRun) {
+        c.out << "Verificate " << plan.cards.size() << " schede senza errori; nessuna scheda aggiunta (prova).\n";
+        return;
+    }
+    c.out << "Aggiunte " << positions.size() << " schede a " << QDir::toNativeSeparators(c.archive);
+    if (positions.size() == 1)
+        c.out << " (posizione " << positions.first() << ")";
+    else if (positions.size() > 1)
+        c.out << " (posizioni " << positions.first() << "-" << positions.last() << ")";
+    c.out << ".\n";
+}
+
+void runSearch(Context& c)
+{
+    std::array<QString, cardsearch::kCriteriaCount> criteria;
+    for (int i = 0; i < cardsearch::kCriteriaCount; ++i)
+        criteria[i] = c.parser.value(QString::fromLatin1(card::info(cardsearch::criterionFields()[i]).stem));
+    const QList<facts::Found> found = readingArchive(c, [&] { return facts::search(c.archive, criteria); });
+    if (c.json()) {
+        QJsonArray list;
+        for (const facts::Found& f : found)
+            list.append(QJsonObject{{"position", f.position}, {"line", f.line}});
+        c.printJson(list);
+        return;
+    }
+    for (const facts::Found& f : found)
+        c.out << f.line << '\n';
+}
+
+// --- The command line -------------------------------------------------------------------
+
+const QList<Command>& commands()
+{
+    static const QList<Command> list = [] {
+        QList<Command> l;
+        l.append({QStringLiteral("stats"),
+                  QString(),
+                  QStringLiteral("numero di schede, valore totale, schede in vendita, conteggi per squadra, "
+                                 "nazionalit\u00E0 e anno"),
+                  QStringLiteral("Il valore \u00E8 letto come importo (\"1234,50\"); le schede con il valore vuoto o "
+                                 "non leggibile sono contate a parte. Sono in vendita le schede il cui contrassegno "
+                                 "non \u00E8 \"No\", come nel riepilogo delle figurine in vendita. I conteggi per "
+                                 "squadra, nazionalit\u00E0 e anno di uscita sono in ordine dal pi\u00F9 grande."),
+                  {},
+                  runStats});
+        l.append({QStringLiteral("doubles"),
+                  QString(),
+                  QStringLiteral("codici figurina presenti pi\u00F9 di una volta (i doppioni da scambiare)"),
+                  QStringLiteral("Elenca i codici figurina (Catalogo) presenti in pi\u00F9 schede, senza badare a "
+                                 "maiuscole e spazi iniziali e finali, con le posizioni delle schede, in ordine di "
+                                 "codice. Le schede senza codice non sono doppioni."),
+                  {},
+                  runDoubles});
+        l.append({QStringLiteral("missing"),
+                  QString(),
+                  QStringLiteral("numeri da N a M che nessuna scheda possiede (la mancolista)"),
+                  QStringLiteral("Elenca, come intervalli (\"1-3, 7, 10-12\"), i numeri da --from a --to che "
+                                 "nessuna scheda contiene nel campo scelto: la posizione in album (Periodo, il "
+                                 "campo predefinito) oppure il codice figurina (Catalogo). Un campo che contiene "
+                                 "\"12\", \" 12 \" o \"012\" possiede il 12."),
+                  {QCommandLineOption(QStringLiteral("from"), QStringLiteral("Primo numero dell'album."),
+                                      QStringLiteral("N")),
+                   QCommandLineOption(QStringLiteral("to"), QStringLiteral("Ultimo numero dell'album."),
+                                      QStringLiteral("M")),
+                   QCommandLineOption(QStringLiteral("field"),
+                                      QStringLiteral("Campo che contiene il numero: Periodo (predefinito) o Catalogo."),
+                                      QStringLiteral("CAMPO"))},
+                  runMissing});
+        l.append({QStringLiteral("export-csv"),
+                  QStringLiteral("FILE"),
+                  QStringLiteral("scrive tutte le schede in un file CSV per i fogli di calcolo"),
+                  QStringLiteral("Scrive ogni scheda come una riga di FILE: una riga di intestazione con le 21 "
+                                 "colonne dell'esportazione in Excel e le colonne degli allegati, separatore \";\", "
+                                 "testo UTF-8 con il segno BOM, come i fogli di calcolo italiani lo aprono senza "
+                                 "domande. Un file esistente \u00E8 sostituito solo a scrittura completata."),
+                  {},
+                  runExport});
+        l.append({QStringLiteral("import-csv"),
+                  QStringLiteral("FILE"),
+                  QStringLiteral("aggiunge all'archivio le schede di un file CSV"),
+                  QStringLiteral("Aggiunge in fondo all'archivio le righe di FILE (separatore \";\" o \",\", "
+                                 "UTF-8 o Windows-1252), riconoscendo le colonne dal nome nell'intestazione: le "
+                                 "colonne sconosciute sono segnalate e ignorate, quelle assenti restano vuote. Ogni "
+                                 "valore segue le regole della scheda: spazi iniziali e finali tolti, testo tagliato "
+                                 "alla lunghezza del campo, valore economico scritto come importo, \"In vendita\" "
+                                 "S\u00EC oppure No; nome, squadra, nazionalit\u00E0, anno e codice sono "
+                                 "obbligatori. Se una riga non va bene, nessuna scheda viene aggiunta e l'errore "
+                                 "indica riga e colonna."),
+                  {QCommandLineOption(QStringLiteral("dry-run"),
+                                      QStringLiteral("Controlla il file senza aggiungere nulla all'archivio."))},
+                  runImport});
+        QList<QCommandLineOption> criteria;
+        for (card::Field f : cardsearch::criterionFields()) {
+            criteria.append(QCommandLineOption(
+                QString::fromLatin1(card::info(f).stem),
+                QStringLiteral("Testo cercato nel campo %1.").arg(QString::fromLatin1(card::info(f).stem)),
+                QStringLiteral("TESTO")));
+        }
+        l.append({QStringLiteral("search"), QString(),
+                  QStringLiteral("le righe di riepilogo delle schede trovate, come la finestra di ricerca"),
+                  QStringLiteral("Trova le schede come la finestra \"Trova figurine in archivio\": ogni testo "
+                                 "dato deve comparire nel suo campo (maiuscole e minuscole da A a Z sono uguali); "
+                                 "senza testi elenca tutte le schede. Stampa le righe di riepilogo nello stesso "
+                                 "ordine dell'elenco della finestra."),
+                  criteria, runSearch});
+        return l;
+    }();
+    return list;
+}
+
+QList<QCommandLineOption> commonOptions()
+{
+    return {
+        QCommandLineOption(QStringLiteral("json"),
+                           QStringLiteral("Scrive il risultato come un documento JSON (UTF-8).")),
+        QCommandLineOption(QStringLiteral("folder"),
+                           QStringLiteral("Cartella in cui cercare l'archivio dato per nome, al posto della cartella "
+                                          "del programma."),
+                           QStringLiteral("CARTELLA")),
+        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra questo aiuto.")),
+    };
+}
+
+QString optionsHelp(const QList<QCommandLineOption>& options)
+{
+    QStringList names;
+    for (const QCommandLineOption& o : options) {
+        QStringList forms;
+        for (const QString& n : o.names())
+            forms.append((n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n);
+        QString name = forms.join(QStringLiteral(", "));
+        if (!o.valueName().isEmpty())
+            name += QLatin1Char(' ') + o.valueName();
+        names.append(name);
+    }
+    qsizetype width = 0;
+    for (const QString& n : names)
+        width = std::max(width, n.size());
+    QString text;
+    for (qsizetype i = 0; i < options.size(); ++i)
+        text += QStringLiteral("  ") + names[i].leftJustified(width + 2) + options[i].description() + QLatin1Char('\n');
+    return text;
+}
+
+const QString kArchiveHelp =
+    QStringLiteral("ARCHIVIO \u00E8 il percorso di un file .alb oppure il nome di un archivio nella cartella del "
+                   "programma (o nella cartella data con --folder).");
+
+// A paragraph broken into lines of at most 79 characters, at blanks.
+QString wrapped(const QString& paragraph)
+{
+    QString text;
+    qsizetype lineLength = 0;
+    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        if (lineLength > 0 && lineLength + 1 + word.size() > 79) {
+            text += QLatin1Char('\n');
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += QLatin1Char(' ');
+            ++lineLength;
+        }
+        text += word;
+        lineLength += word.size();
+    }
+    return text;
+}
+
+QString generalHelp()
+{
+    QString text = QStringLiteral("Uso: %1 COMANDO ARCHIVIO [FILE] [opzioni]\n\n").arg(kProgram) +
+                   wrapped(QStringLiteral("Il compagno a riga di comando di Albumero: legge gli archivi di "
+                                          "figurine, li esporta in CSV e vi aggiunge schede da un CSV.")) +
+                   QStringLiteral("\n\n") + wrapped(kArchiveHelp) + QStringLiteral("\n\nComandi:\n");
+    qsizetype width = 0;
+    for (const Command& c : commands())
+        width = std::max(width, c.name.size());
+    for (const Command& c : commands())
+        text += QStringLiteral("  ") + c.name.leftJustified(width + 2) + c.summary + QLatin1Char('\n');
+    text += QStringLiteral("\nOpzioni di ogni comando:\n") + optionsHelp(commonOptions());
+    text += QStringLiteral("\n\"%1 COMANDO --help\" mostra l'aiuto di un comando.\n"
+                           "Stato di uscita: 0 riuscito, 1 archivio o file non valido, 2 riga di comando errata.\n")
+                .arg(kProgram);
+    return text;
+}
+
+QString usageLine(const Command& c)
+{
+    return QStringLiteral("%1 %2 ARCHIVIO%3 [opzioni]")
+        .arg(kProgram, c.name, c.files.isEmpty() ? QString() : QLatin1Char(' ') + c.files);
+}
+
+QString commandHelp(const Command& c)
+{
+    return QStringLiteral("Uso: %1\n\n%2\n\n%3\n\nOpzioni:\n%4")
+        .arg(usageLine(c), wrapped(c.details), wrapped(kArchiveHelp), optionsHelp(c.options + commonOptions()));
+}
+
+// The archive's path from the command line: a path as it stands when it holds a folder
+// separator or ends with .alb, otherwise the name of an archive in the program folder (or
+// in the folder of --folder), found without regard to letter case.
+QString resolveArchive(const QString& given, const QCommandLineParser& parser)
+{
+    const bool isPath = given.contains(u'/') || given.contains(QDir::separator()) ||
+                        given.endsWith(QStringLiteral(".alb"), Qt::CaseInsensitive);
+    const bool folderGiven = parser.isSet(QStringLiteral("folder"));
+    if (isPath) {
+        if (folderGiven)
+            throw usage(
+                QStringLiteral("--folder vale solo con il nome di un archivio, non con il percorso \"%1\"").arg(given));
+        const QFileInfo info(given);
+        if (!info.exists())
+            throw badFile(given, QStringLiteral("archivio non trovato"));
+        if (!info.isFile())
+            throw badFile(given, QStringLiteral("non \u00E8 un file di archivio"));
+        return given;
+    }
+    const QString folder = folderGiven ? parser.value(QStringLiteral("folder")) : ProgramFolder::path();
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw badFile(folder, QStringLiteral("cartella non trovata"));
+    const QString wanted = given + QStringLiteral(".alb");
+    for (const QString& name : dir.entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    throw badFile(dir.filePath(wanted), QStringLiteral("archivio non trovato"));
+}
+
+// The reason QCommandLineParser refused the arguments, in Italian.
+QString parseFailure(const QCommandLineParser& parser, const QStringList& arguments,
+                     const QList<QCommandLineOption>& options)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().first();
+        return QStringLiteral("opzione sconosciuta: %1%2").arg(name.size() == 1 ? "-" : "--", name);
+    }
+    if (!arguments.isEmpty()) {
+        const QString last = arguments.last();
+        for (const QCommandLineOption& o : options) {
+            if (o.valueName().isEmpty())
+                continue;
+            for (const QString& n : o.names()) {
+                if (last == QStringLiteral("--") + n || last == QStringLiteral("-") + n)
+                    return QStringLiteral("manca il valore dopo %1").arg(last);
+            }
+        }
+    }
+    return QStringLiteral("riga di comando non valida (%1)").arg(parser.errorText());
+}
+
+int fail(QTextStream& err, const Failure& f, const QString& hint = QString())
+{
+    err << kProgram << ": " << f.message << '\n';
+    if (f.status == UsageError)
+        err << (hint.isEmpty() ? QStringLiteral("\"%1 --help\" mostra i comandi.").arg(kProgram) : hint) << '\n';
+    return f.status;
+}
+
+} // namespace
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QStringList args = arguments.mid(1);
+    if (args.isEmpty())
+        return fail(err, usage(QStringLiteral("manca il comando")));
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
+        args.first() == QLatin1String("help")) {
+        out << generalHelp();
+        return Done;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : commands()) {
+        if (c.name == args.first())
+            command = &c;
+    }
+    if (!command)
+        return fail(err, usage(QStringLiteral("comando sconosciuto: %1").arg(args.first())));
+    const QString hint = QStringLiteral("\"%1 %2 --help\" mostra l'aiuto del comando.").arg(kProgram, command->name);
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QList<QCommandLineOption> options = command->options + commonOptions();
+    parser.addOptions(options);
+    // The parser takes the first argument as the program's name: here, the command's.
+    if (!parser.parse(args))
+        return fail(err, usage(parseFailure(parser, args, options)), hint);
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << commandHelp(*command);
+        return Done;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    const int wanted = command->files.isEmpty() ? 1 : 2;
+    if (positional.size() != wanted) {
+        const QString what = positional.isEmpty() ? QStringLiteral("manca l'archivio")
+                             : positional.size() < wanted
+                                 ? QStringLiteral("manca il file")
+                                 : QStringLiteral("argomento di troppo: %1").arg(positional.at(wanted));
+        return fail(err, usage(what + QStringLiteral("\nUso: ") + usageLine(*command)), hint);
+    }
+
+    Context context{parser, out, err, {}, {}};
+    try {
+        context.archive = resolveArchive(positional.first(), parser);
+        if (wanted == 2)
+            context.file = positional.at(1);
+        command->run(context);
+    } catch (const Failure& f) {
+        out.flush();
+        return fail(err, f, hint);
+    }
+    return Done;
+}
+
+} // namespace tool

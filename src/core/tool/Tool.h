@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The command-line companion `albumero-tool COMMAND ARCHIVE [options]`: statistics, the
+// codes held twice, the numbers still missing, CSV export and import, and the search of the
+// search window, on an archive given by path or by name in the program folder.
+namespace tool {
+
+enum ExitStatus : int
+{
+    Done = 0,
+    BadArchiveOrFile = 1, // an archive or a file that cannot be read or written, or a bad row
+    UsageError = 2,       // the command line itself is wrong
+};
+
+// Runs one command. `arguments` are the program's arguments, its own name first. Results go
+// to `out` (text in Italian, or one JSON document with --json), messages to `err`.
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace tool
