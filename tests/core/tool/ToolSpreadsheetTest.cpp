@@ -1,0 +1,82 @@
+#include "ToolTestKit.h"
+#include "core/ProgramFolder.h"
+#include "core/export/ExportDocument.h"
+#include "core/export/ExportGridModel.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace toolkit;
+
+// A CSV that LibreOffice Calc saved from the program's spreadsheet export imports back into
+// the same cards, whichever separator and encoding Calc was told to write.
+class ToolSpreadsheetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importsWhatCalcSaved_data()
+    {
+        QTest::addColumn<QString>("filterOptions"); // separator, quote, character set of Calc's CSV filter
+        QTest::newRow("comma, UTF-8") << "44,34,76";
+        QTest::newRow("semicolon, Windows-1252") << "59,34,1";
+    }
+
+    void importsWhatCalcSaved()
+    {
+        QFETCH(QString, filterOptions);
+        QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty())
+            office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+        if (office.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed: no CSV saved by Calc to import here "
+                  "(apt-get install libreoffice-calc-nogui)");
+
+        // Cards as the editor saves them, with what a spreadsheet could change: accented
+        // letters, amounts with the decimal comma, a date, a year, & < > ; and quotes. The
+        // export leaves out the attachments, so these cards have none.
+        card::CardRecord a = cardOf("Nicol\u00F2 Barella", "Cagliari", "Italia", "2016", "C-16", "12,50", "S\u00EC");
+        a[card::Serie] = "07/02/1997";
+        a[card::Note] = "Firma & dedica <rara>; \"bella\"";
+        a[card::Carta] = QStringLiteral("Pi\u00F9 che buona \u20AC");
+        a[card::Periodo] = "15";
+        card::CardRecord b = cardOf("Dino Zoff", "Juventus", "Italia", "1972", "J-72", "0,00", "No");
+        b[card::Disegnatore] = "1";
+        card::CardRecord c = cardOf("Johan Cruyff", "Ajax", "Olanda", "1974", "A-74", "1234,05", "No");
+        TestProgramFolder folder;
+        const QString original = ProgramFolder::file("Originale.alb");
+        writeArchive(original, {a, b, c});
+        ExportGridModel model;
+        QVERIFY(model.load(original));
+        QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
+
+        // A profile of its own, so a LibreOffice already running for the user is not disturbed.
+        QTemporaryDir work;
+        QProcess calc;
+        calc.setProcessChannelMode(QProcess::MergedChannels);
+        calc.start(office,
+                   {"--headless", "--norestore",
+                    "-env:UserInstallation=" + QUrl::fromLocalFile(work.filePath("profile")).toString(),
+                    "--convert-to", "csv:Text - txt - csv (StarCalc):" + filterOptions, "--outdir",
+                    work.filePath("out"), ExportDocument::filePath()});
+        QVERIFY2(calc.waitForFinished(180000), "LibreOffice did not finish the conversion in time");
+        const QString csv = work.filePath("out/Zuzavizu_Dararuza.csv");
+        QVERIFY2(QFile::exists(csv), qPrintable("no CSV written; LibreOffice said: " + QString::fromLocal8Bit(calc.readAll())));
+
+        const QString imported = ProgramFolder::file("Importato.alb");
+        writeArchive(imported, {});
+        const Run r = run({"import-csv", imported, csv});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains("colonne assenti, lasciate vuote: Allegato 1,"), qPrintable(r.err));
+        QCOMPARE(bytesOf(imported), bytesOf(original));
+    }
+};
+ALBUMERO_TEST(ToolSpreadsheetTest)
+
+#include "ToolSpreadsheetTest.moc"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/archive/CardArchive.h"
+#include "core/archive/CardRecord.h"
+#include "core/tool/Tool.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <vector>
+
+// Runs albumero-tool in this process and keeps what it printed.
+namespace toolkit {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+    QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
+};
+
+inline Run run(const QStringList& arguments)
+{
+    Run r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = tool::run(QStringList{QStringLiteral("albumero-tool")} + arguments, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+// A card with the five required fields and the given team, country, year, code, value and
+// flag; the rest empty.
+inline card::CardRecord cardOf(const QString& name, const QString& team, const QString& country, const QString& year,
+                             const QString& code, const QString& value, const QString& flag)
+{
+    card::CardRecord r;
+    r[card::Denominazione] = name;
+    r[card::Tipologia] = team;
+    r[card::Paese] = country;
+    r[card::Anno] = year;
+    r[card::Catalogo] = code;
+    r[card::Valore] = value;
+    r[card::InVendita] = flag;
+    return r;
+}
+
+inline void writeArchive(const QString& path, const std::vector<card::CardRecord>& cards)
+{
+    QFile::remove(path);
+    CardArchive archive(path);
+    for (const card::CardRecord& c : cards)
+        archive.append(c);
+    archive.close();
+}
+
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+} // namespace toolkit
