@@ -13,8 +13,12 @@ folder="${1:-$HOME/Albumero}"
 "$root/scripts/build.sh"
 
 mkdir -p "$folder"
-install -m 755 "$root/build/src/albumero" "$folder/albumero.new"
-mv -f "$folder/albumero.new" "$folder/albumero"
+# The program and its command-line companion, albumero-tool, which finds the archives by
+# name in the folder it is installed in.
+for program in albumero albumero-tool; do
+    install -m 755 "$root/build/src/$program" "$folder/$program.new"
+    mv -f "$folder/$program.new" "$folder/$program"
+done
 # The help document is written by the build from the help topics; it goes with the program.
 install -m 644 "$root/build/src/Guida.pdf" "$folder/Guida.pdf.new"
 mv -f "$folder/Guida.pdf.new" "$folder/Guida.pdf"
