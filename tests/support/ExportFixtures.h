@@ -4,9 +4,13 @@
 #include "core/archive/CardRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <vector>
 
 // The three cards whose export is kept byte for byte in data/Export3Cards.xls: accents,
@@ -108,6 +112,35 @@ inline QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// LibreOffice's program, or an empty text when it is not installed.
+inline QString calcProgram()
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    return office.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("libreoffice")) : office;
+}
+
+// Has LibreOffice Calc, headless, open `file` and save it as CSV into `work`/out with the
+// options of its CSV filter (separator, quote, character set: "44,34,76" is comma, double
+// quote, UTF-8). Returns the CSV's path; when none was written, an empty text and what
+// LibreOffice said in `said`. A profile of its own in `work`, so a LibreOffice already
+// running for the user is not disturbed.
+inline QString saveAsCsvWithCalc(const QString& office, const QString& file, const QString& filterOptions,
+                                 const QTemporaryDir& work, QString* said)
+{
+    QProcess calc;
+    calc.setProcessChannelMode(QProcess::MergedChannels);
+    calc.start(office, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                        QStringLiteral("-env:UserInstallation=") +
+                            QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+                        QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):") + filterOptions,
+                        QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), file});
+    const bool finished = calc.waitForFinished(180000);
+    *said = finished ? QString::fromLocal8Bit(calc.readAll()) : QStringLiteral("(no answer in three minutes)");
+    const QString csv =
+        work.filePath(QStringLiteral("out/") + QFileInfo(file).completeBaseName() + QStringLiteral(".csv"));
+    return finished && QFile::exists(csv) ? csv : QString();
 }
 
 // Makes a folder refuse new files for as long as it lives: read-only permissions, and

@@ -55,9 +55,7 @@ class ExportSpreadsheetTest : public QObject
 private slots:
     void opensAsWorksheetInLibreOfficeCalc()
     {
-        QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (office.isEmpty())
-            office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+        const QString office = calcProgram();
         if (office.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed: the export is not opened in a spreadsheet program here "
                   "(apt-get install libreoffice-calc)");
@@ -69,20 +67,10 @@ private slots:
         QVERIFY(model.load(archive));
         QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
 
-        // A profile of its own, so a LibreOffice already running for the user is not disturbed.
         QTemporaryDir work;
-        QProcess calc;
-        calc.setProcessChannelMode(QProcess::MergedChannels);
-        calc.start(office,
-                   {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                    QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath("profile")).toString(),
-                    QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                    QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), ExportDocument::filePath()});
-        QVERIFY2(calc.waitForFinished(180000), "LibreOffice did not finish the conversion in time");
-        const QString output = QString::fromLocal8Bit(calc.readAll());
-        QFile csv(work.filePath(QStringLiteral("out/Zuzavizu_Dararuza.csv")));
-        QVERIFY2(csv.open(QIODevice::ReadOnly),
-                 qPrintable(QStringLiteral("no CSV written; LibreOffice said: ") + output));
+        QString said;
+        QFile csv(saveAsCsvWithCalc(office, ExportDocument::filePath(), QStringLiteral("44,34,76"), work, &said));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no CSV written; LibreOffice said: ") + said));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
 
         QCOMPARE(lines.size(), 4);

@@ -58,12 +58,12 @@ private slots:
                                          << "albumero-tool: comando sconosciuto: statistiche";
         QTest::newRow("no archive") << QStringList{"stats"} << 2 << "albumero-tool: manca l'archivio";
         QTest::newRow("no file") << QStringList{"export-csv", "Album"} << 2 << "albumero-tool: manca il file";
-        QTest::newRow("one argument too many") << QStringList{"stats", "Album", "altro"} << 2
-                                               << "albumero-tool: argomento di troppo: altro";
+        QTest::newRow("one argument too many")
+            << QStringList{"stats", "Album", "altro"} << 2 << "albumero-tool: argomento di troppo: altro";
         QTest::newRow("unknown option") << QStringList{"stats", "Album", "--csv"} << 2
                                         << "albumero-tool: opzione sconosciuta: --csv";
-        QTest::newRow("option of another command") << QStringList{"stats", "Album", "--dry-run"} << 2
-                                                   << "albumero-tool: opzione sconosciuta: --dry-run";
+        QTest::newRow("option of another command")
+            << QStringList{"stats", "Album", "--dry-run"} << 2 << "albumero-tool: opzione sconosciuta: --dry-run";
         QTest::newRow("value missing") << QStringList{"missing", "Album", "--from"} << 2
                                        << "albumero-tool: manca il valore dopo --from";
         QTest::newRow("range missing") << QStringList{"missing", "Album", "--from", "1"} << 2
@@ -74,16 +74,16 @@ private slots:
                                         << "albumero-tool: --from 9 viene dopo --to 5";
         QTest::newRow("range too wide") << QStringList{"missing", "Album", "--from", "0", "--to", "2000000000"} << 2
                                         << "albumero-tool: l'intervallo da 0 a 2000000000 supera 1000000 numeri";
-        QTest::newRow("field not searchable") << QStringList{"missing", "Album", "--from", "1", "--to", "5", "--field",
-                                                             "Note"}
-                                              << 2 << "albumero-tool: --field vale Periodo oppure Catalogo, non \"Note\"";
+        QTest::newRow("field not searchable")
+            << QStringList{"missing", "Album", "--from", "1", "--to", "5", "--field", "Note"} << 2
+            << "albumero-tool: --field vale Periodo oppure Catalogo, non \"Note\"";
         QTest::newRow("folder with a path") << QStringList{"stats", "x/Album.alb", "--folder", "y"} << 2
                                             << "albumero-tool: --folder vale solo con il nome di un archivio, non con "
                                                "il percorso \"x/Album.alb\"";
-        QTest::newRow("archive name not found") << QStringList{"stats", "Nessuno"} << 1
-                                                << "albumero-tool: %PNessuno.alb: archivio non trovato";
-        QTest::newRow("archive path not found") << QStringList{"doubles", "%PNessuno.alb"} << 1
-                                                << "albumero-tool: %PNessuno.alb: archivio non trovato";
+        QTest::newRow("archive name not found")
+            << QStringList{"stats", "Nessuno"} << 1 << "albumero-tool: %PNessuno.alb: archivio non trovato";
+        QTest::newRow("archive path not found")
+            << QStringList{"doubles", "%PNessuno.alb"} << 1 << "albumero-tool: %PNessuno.alb: archivio non trovato";
         QTest::newRow("archive is a folder") << QStringList{"search", "%PCartella.alb"} << 1
                                              << "albumero-tool: %PCartella.alb: non \u00E8 un file di archivio";
         QTest::newRow("CSV file not found") << QStringList{"import-csv", "Album", "%Pmanca.csv"} << 1

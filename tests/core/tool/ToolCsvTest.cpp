@@ -21,9 +21,9 @@ const QString kNo = QStringLiteral("No");
 
 QStringList csvHeaders()
 {
-    return exportfixtures::exportedHeaders() + QStringList{"Allegato 1", "Descrizione allegato 1", "Allegato 2",
-                                                           "Descrizione allegato 2", "Allegato 3",
-                                                           "Descrizione allegato 3"};
+    return exportfixtures::exportedHeaders() + QStringList{"Allegato 1", "Descrizione allegato 1",
+                                                           "Allegato 2", "Descrizione allegato 2",
+                                                           "Allegato 3", "Descrizione allegato 3"};
 }
 
 // Cards as the editor saves them: trimmed, values normalised, flags "Sì" or "No". They hold
@@ -40,8 +40,8 @@ Cards editorCards()
     a[card::Desc03] = "Terzo";
     card::CardRecord b = cardOf("Dino Zoff", "Juventus", "Italia", "1972", "J-72", "0,00", kNo);
     b[card::Periodo] = "012";
-    card::CardRecord c = cardOf(QString(120, u'N'), QStringLiteral("Citt\u00E0"), QStringLiteral("Cura\u00E7ao"), "1999",
-                              QString(120, u'C'), "999999999999", kYes);
+    card::CardRecord c = cardOf(QString(120, u'N'), QStringLiteral("Citt\u00E0"), QStringLiteral("Cura\u00E7ao"),
+                                "1999", QString(120, u'C'), "999999999999", kYes);
     return {a, b, c};
 }
 
@@ -87,6 +87,15 @@ struct Paths
 Paths paths(const QString& name)
 {
     return {ProgramFolder::file(name + QStringLiteral(".alb")), ProgramFolder::file(name + QStringLiteral(".csv"))};
+}
+
+// The album "Album" holding the editor's cards, and "Album.csv" holding `csv`.
+Paths albumAndCsv(const QByteArray& csv)
+{
+    const Paths p = paths(QStringLiteral("Album"));
+    writeArchive(p.archive, editorCards());
+    writeBytes(p.csv, csv);
+    return p;
 }
 
 } // namespace
@@ -147,14 +156,13 @@ private slots:
 
         // Odd contents that reached the archive by other routes pass through the editor's rules.
         Cards odd = {cardOf("A", "T", "P", "2000", "C", "", QStringLiteral("s\u00EC")),
-                     cardOf("B", "T", "P", "2000", "C", "12,5", ""),
-                     cardOf("C", "T", "P", "2000", "C", "1e3", "si"),
+                     cardOf("B", "T", "P", "2000", "C", "12,5", ""), cardOf("C", "T", "P", "2000", "C", "1e3", "si"),
                      cardOf("D", "T", "P", "2000", "C", ",5", "NO")};
         // A text cut at its capacity right after a blank: stored again, it loses the blank.
         odd[0][card::File01] = QString(249, u'a') + QStringLiteral(" bbbbb");
-        Cards saved = {cardOf("A", "T", "P", "2000", "C", "0,00", kYes), cardOf("B", "T", "P", "2000", "C", "12,50", kNo),
-                       cardOf("C", "T", "P", "2000", "C", "1000,00", kYes),
-                       cardOf("D", "T", "P", "2000", "C", "0,50", kNo)};
+        Cards saved = {
+            cardOf("A", "T", "P", "2000", "C", "0,00", kYes), cardOf("B", "T", "P", "2000", "C", "12,50", kNo),
+            cardOf("C", "T", "P", "2000", "C", "1000,00", kYes), cardOf("D", "T", "P", "2000", "C", "0,50", kNo)};
         saved[0][card::File01] = QString(249, u'a');
         QTest::newRow("odd values") << odd << saved;
     }
@@ -195,20 +203,21 @@ private slots:
                                        << "In vendita";
         QTest::newRow("value with a full stop")
             << csvBytes({headerLine(), good, row({{"Valore economico", "12.50"}})}) << 3 << "Valore economico";
-        QTest::newRow("required field blank") << csvBytes({headerLine(), good, row({{"Squadra", "   "}})}) << 3
-                                              << "Squadra";
+        QTest::newRow("required field blank")
+            << csvBytes({headerLine(), good, row({{"Squadra", "   "}})}) << 3 << "Squadra";
         QTest::newRow("line counted across a quoted line break")
             << csvBytes({headerLine(), row({{"Note", "\"due\r\nrighe\""}}), row({{"Anno di uscita", ""}})}) << 4
             << "Anno di uscita";
         QTest::newRow("more cells than headers") << csvBytes({headerLine(), good, good + ";di troppo"}) << 3 << "";
-        QTest::newRow("quote never closed") << csvBytes({headerLine(), good, row({{"Note", "\"aperte"}}), good})
-                                            << 3 << "";
+        QTest::newRow("quote never closed")
+            << csvBytes({headerLine(), good, row({{"Note", "\"aperte"}}), good}) << 3 << "";
         QTest::newRow("required column missing")
             << csvBytes({QStringList(csvHeaders().mid(0, 12)).join(u';'), "a;b;c;d;e;f;g;h;i;j;k;l"}) << 1
             << "Codice figurina";
         QTest::newRow("column twice") << csvBytes({headerLine() + ";Squadra", good + ";x"}) << 1 << "Squadra";
         QTest::newRow("marked UTF-8 that is not")
-            << QByteArray("\xEF\xBB\xBF") + headerLine().toUtf8() + "\r\n" + row().toUtf8() + "\xE0\r\n" << 1 << "";
+            << QByteArray("\xEF\xBB\xBF") + headerLine().toUtf8() + "\r\n" + row().toUtf8() + "\xE0\r\n"
+            << 1 << "";
     }
 
     void badRowAppendsNothing()
@@ -217,10 +226,8 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, column);
         TestProgramFolder folder;
-        const Paths p = paths("Album");
-        writeArchive(p.archive, editorCards());
-        const QByteArray before = bytesOf(p.archive);
-        writeBytes(p.csv, csv);
+        const Paths p = albumAndCsv(csv);
+        const QByteArray before = encoded(editorCards());
 
         const Run r = run({"import-csv", p.archive, p.csv});
         QCOMPARE(r.status, 1);
@@ -248,7 +255,8 @@ private slots:
         QTest::addColumn<Cards>("appended");
         QTest::addColumn<QStringList>("messages"); // on the error stream, in order
 
-        card::CardRecord citta = cardOf("Nicol\u00F2", QStringLiteral("Citt\u00E0"), "Italia", "1990", "N-1", "3,00", kYes);
+        card::CardRecord citta =
+            cardOf("Nicol\u00F2", QStringLiteral("Citt\u00E0"), "Italia", "1990", "N-1", "3,00", kYes);
         QTest::newRow("Windows-1252, comma, headers in any order and case")
             << QByteArray("ANNO DI USCITA,nome giocatore, Squadra ,Nazionalit\xE0,Codice figurina,Valore economico,"
                           "In vendita\r\n1990,Nicol\xF2,Citt\xE0,Italia,N-1,\"3\",S\xEC\r\n")
@@ -287,10 +295,8 @@ private slots:
         QFETCH(Cards, appended);
         QFETCH(QStringList, messages);
         TestProgramFolder folder;
-        const Paths p = paths("Album");
-        writeArchive(p.archive, editorCards());
-        const QByteArray before = bytesOf(p.archive);
-        writeBytes(p.csv, csv);
+        const Paths p = albumAndCsv(csv);
+        const QByteArray before = encoded(editorCards());
 
         const Run r = run({"import-csv", "album", p.csv});
         QCOMPARE(r.status, 0);
@@ -299,16 +305,15 @@ private slots:
             expectedErr.append(QStringLiteral("albumero-tool: %1: %2\n").arg(QDir::toNativeSeparators(p.csv), m));
         QCOMPARE(r.err, expectedErr.join(QString()));
         QCOMPARE(bytesOf(p.archive), before + encoded(appended));
-        QCOMPARE(r.out, QStringLiteral("Aggiunte 1 schede a %1 (posizione 4).\n").arg(QDir::toNativeSeparators(p.archive)));
+        QCOMPARE(r.out,
+                 QStringLiteral("Aggiunte 1 schede a %1 (posizione 4).\n").arg(QDir::toNativeSeparators(p.archive)));
     }
 
     void dryRunWritesNothing()
     {
         TestProgramFolder folder;
-        const Paths p = paths("Album");
-        writeArchive(p.archive, editorCards());
-        const QByteArray before = bytesOf(p.archive);
-        writeBytes(p.csv, csvBytes({headerLine(), row(), row()}));
+        const Paths p = albumAndCsv(csvBytes({headerLine(), row(), row()}));
+        const QByteArray before = encoded(editorCards());
 
         const Run r = run({"import-csv", p.archive, p.csv, "--dry-run"});
         QCOMPARE(r.status, 0);
@@ -318,16 +323,15 @@ private slots:
         const Run json = run({"import-csv", p.archive, p.csv, "--json"});
         QCOMPARE(json.status, 0);
         QCOMPARE(json.json().object().value("positions").toArray(), QJsonArray({4, 5}));
-        QCOMPARE(bytesOf(p.archive), before + encoded({cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo),
-                                                       cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo)}));
+        QCOMPARE(bytesOf(p.archive),
+                 before + encoded({cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo),
+                                   cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo)}));
     }
 
     void importIntoReadOnlyArchiveFails()
     {
         TestProgramFolder folder;
-        const Paths p = paths("Album");
-        writeArchive(p.archive, editorCards());
-        writeBytes(p.csv, csvBytes({headerLine(), row()}));
+        const Paths p = albumAndCsv(csvBytes({headerLine(), row()}));
         QFile::setPermissions(p.archive, QFileDevice::ReadOwner);
         QFile probe(p.archive);
         if (probe.open(QIODevice::ReadWrite)) {

@@ -1,6 +1,6 @@
 #include "ToolTestKit.h"
-#include "core/lists/SummaryLine.h"
 #include "core/ProgramFolder.h"
+#include "core/lists/SummaryLine.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -36,8 +36,8 @@ QByteArray archiveBytes(const QString& kind)
         };
     } else if (kind == QLatin1String("windows1252")) {
         // Only A-Z fold: "Città" and "CITTà" are one team, "è-1" and "È-1" two codes.
-        card::CardRecord first = cardOf("\u0160ime Vrsaljko", "Citt\u00E0 di Castello", "Cura\u00E7ao", "2001",
-                                      "\u00E8-1", "5,00", kYes);
+        card::CardRecord first =
+            cardOf("\u0160ime Vrsaljko", "Citt\u00E0 di Castello", "Cura\u00E7ao", "2001", "\u00E8-1", "5,00", kYes);
         first[card::Note] = QStringLiteral("\u20AC \u0081 \u017D");
         cards = {
             first,
@@ -47,13 +47,13 @@ QByteArray archiveBytes(const QString& kind)
     } else if (kind == QLatin1String("overlong")) {
         cards = {
             cardOf(QString(130, u'N'), QString(60, u'T'), "Italia", "19701", QString(130, u'C'), "123456789012345",
-                 kYes),
+                   kYes),
             cardOf("Raw", "", "Italia", "1999", "R", "", kNo),
         };
     } else if (kind == QLatin1String("novalue")) {
         cards = {
-            cardOf("Uno", "A", "X", "2000", "b", "", kNo),   cardOf("Due", "A", "X", "2000", "", "abc", kNo),
-            cardOf("Tre", "A", "X", "2000", "", "0,00", kNo), cardOf("Quattro", "A", "X", "2000", "B", "1e3", kNo),
+            cardOf("Uno", "A", "X", "2000", "b", "", kNo),        cardOf("Due", "A", "X", "2000", "", "abc", kNo),
+            cardOf("Tre", "A", "X", "2000", "", "0,00", kNo),     cardOf("Quattro", "A", "X", "2000", "B", "1e3", kNo),
             cardOf("Cinque", "A", "X", "2000", "a", "-2,5", kNo), cardOf("Sei", "A", "X", "2000", "A ", "", kNo),
         };
     } else if (kind == QLatin1String("numbers")) {
@@ -163,7 +163,8 @@ private slots:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("empty archive") << "empty" << QByteArray("[]")
-                                       << QStringLiteral("Nessun codice figurina \u00E8 presente pi\u00F9 di una volta.\n");
+                                       << QStringLiteral(
+                                              "Nessun codice figurina \u00E8 presente pi\u00F9 di una volta.\n");
         QTest::newRow("case of A-Z and blanks ignored")
             << "collection" << QByteArray(R"([{"code":"P-70","count":3,"positions":[1,3,4]}])")
             << "P-70: 3 schede (posizioni 1, 3, 4)\n";
@@ -171,7 +172,8 @@ private slots:
             << "windows1252" << QByteArray(R"([{"code":"è-1","count":2,"positions":[1,3]}])")
             << QStringLiteral("\u00E8-1: 2 schede (posizioni 1, 3)\n");
         QTest::newRow("over-long codes") << "overlong" << QByteArray("[]")
-                                         << QStringLiteral("Nessun codice figurina \u00E8 presente pi\u00F9 di una volta.\n");
+                                         << QStringLiteral(
+                                                "Nessun codice figurina \u00E8 presente pi\u00F9 di una volta.\n");
         // Cards without a code are no doubles; the codes come in the order of the lists.
         QTest::newRow("sorted, empty codes left out")
             << "novalue"
@@ -201,20 +203,20 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("empty archive misses all") << "empty" << QStringList{"--from", "1", "--to", "5"}
-                                                  << QByteArray("[1,2,3,4,5]") << "1-5\n";
+        QTest::newRow("empty archive misses all")
+            << "empty" << QStringList{"--from", "1", "--to", "5"} << QByteArray("[1,2,3,4,5]") << "1-5\n";
         // "004" and " 5 " hold 4 and 5; "x7" holds nothing.
         QTest::newRow("album positions") << "collection" << QStringList{"--from", "1", "--to", "8"}
                                          << QByteArray("[3,6,7,8]") << "3, 6-8\n";
-        QTest::newRow("nothing missing") << "collection" << QStringList{"--from", "1", "--to", "2"}
-                                         << QByteArray("[]") << "Nessun numero mancante da 1 a 2.\n";
+        QTest::newRow("nothing missing") << "collection" << QStringList{"--from", "1", "--to", "2"} << QByteArray("[]")
+                                         << "Nessun numero mancante da 1 a 2.\n";
         QTest::newRow("card codes") << "numbers" << QStringList{"--from", "6", "--to", "8", "--field", "Catalogo"}
                                     << QByteArray("[6,8]") << "6, 8\n";
         // "012" holds 12; "12a", "10 11" and a number past any int hold nothing.
         QTest::newRow("leading zeros and non-numbers")
             << "numbers" << QStringList{"--from", "9", "--to", "13"} << QByteArray("[9,10,11,13]") << "9-11, 13\n";
-        QTest::newRow("Windows-1252 archive") << "windows1252" << QStringList{"--from", "0", "--to", "0"}
-                                              << QByteArray("[0]") << "0\n";
+        QTest::newRow("Windows-1252 archive")
+            << "windows1252" << QStringList{"--from", "0", "--to", "0"} << QByteArray("[0]") << "0\n";
     }
 
     void missing()
@@ -242,8 +244,8 @@ private slots:
         QTest::newRow("empty archive") << "empty" << QStringList{} << QList<int>{};
         // Identical lines (cards 1 and 4) keep file order.
         QTest::newRow("no criterion lists every card") << "collection" << QStringList{} << QList<int>{5, 3, 1, 4, 2};
-        QTest::newRow("A-Z case ignored") << "collection" << QStringList{"--Denominazione", "RIV"}
-                                          << QList<int>{3, 1, 4};
+        QTest::newRow("A-Z case ignored")
+            << "collection" << QStringList{"--Denominazione", "RIV"} << QList<int>{3, 1, 4};
         QTest::newRow("every criterion must match")
             << "collection" << QStringList{"--Denominazione", "riv", "--Tipologia", "mil", "--Anno", "1970"}
             << QList<int>{1, 4};

@@ -2,15 +2,13 @@
 #include "core/ProgramFolder.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "support/ExportFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 using namespace toolkit;
 
@@ -31,9 +29,7 @@ private slots:
     void importsWhatCalcSaved()
     {
         QFETCH(QString, filterOptions);
-        QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (office.isEmpty())
-            office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+        const QString office = exportfixtures::calcProgram();
         if (office.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed: no CSV saved by Calc to import here "
                   "(apt-get install libreoffice-calc-nogui)");
@@ -56,18 +52,11 @@ private slots:
         QVERIFY(model.load(original));
         QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
 
-        // A profile of its own, so a LibreOffice already running for the user is not disturbed.
         QTemporaryDir work;
-        QProcess calc;
-        calc.setProcessChannelMode(QProcess::MergedChannels);
-        calc.start(office,
-                   {"--headless", "--norestore",
-                    "-env:UserInstallation=" + QUrl::fromLocalFile(work.filePath("profile")).toString(),
-                    "--convert-to", "csv:Text - txt - csv (StarCalc):" + filterOptions, "--outdir",
-                    work.filePath("out"), ExportDocument::filePath()});
-        QVERIFY2(calc.waitForFinished(180000), "LibreOffice did not finish the conversion in time");
-        const QString csv = work.filePath("out/Zuzavizu_Dararuza.csv");
-        QVERIFY2(QFile::exists(csv), qPrintable("no CSV written; LibreOffice said: " + QString::fromLocal8Bit(calc.readAll())));
+        QString said;
+        const QString csv =
+            exportfixtures::saveAsCsvWithCalc(office, ExportDocument::filePath(), filterOptions, work, &said);
+        QVERIFY2(!csv.isEmpty(), qPrintable("no CSV written; LibreOffice said: " + said));
 
         const QString imported = ProgramFolder::file("Importato.alb");
         writeArchive(imported, {});

@@ -3,6 +3,7 @@
 #include "core/archive/CardArchive.h"
 #include "core/archive/CardRecord.h"
 #include "core/tool/Tool.h"
+#include "support/SummaryFixtures.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -33,18 +34,11 @@ inline Run run(const QStringList& arguments)
     return r;
 }
 
-// A card with the five required fields and the given team, country, year, code, value and
-// flag; the rest empty.
+// A card with the five required fields, a value and a for-sale flag; the rest empty.
 inline card::CardRecord cardOf(const QString& name, const QString& team, const QString& country, const QString& year,
-                             const QString& code, const QString& value, const QString& flag)
+                               const QString& code, const QString& value, const QString& flag)
 {
-    card::CardRecord r;
-    r[card::Denominazione] = name;
-    r[card::Tipologia] = team;
-    r[card::Paese] = country;
-    r[card::Anno] = year;
-    r[card::Catalogo] = code;
-    r[card::Valore] = value;
+    card::CardRecord r = summaryfixtures::makeCard(name, team, country, year, code, value);
     r[card::InVendita] = flag;
     return r;
 }
