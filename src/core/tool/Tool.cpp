@@ -210,6 +210,10 @@ void runMissing(Context& c)
 
 void runExport(Context& c)
 {
+    // A slip of the finger must not write the CSV over the album itself.
+    if (QFileInfo(c.file).canonicalFilePath() == QFileInfo(c.archive).canonicalFilePath())
+        throw usage(QStringLiteral("il file CSV non pu\u00F2 essere l'archivio stesso: %1")
+                        .arg(QDir::toNativeSeparators(c.file)));
     QString document = cardcsv::headerLine();
     int cards = 0;
     readingArchive(c, [&] {

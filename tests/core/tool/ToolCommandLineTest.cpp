@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("folder with a path") << QStringList{"stats", "x/Album.alb", "--folder", "y"} << 2
                                             << "albumero-tool: --folder vale solo con il nome di un archivio, non con "
                                                "il percorso \"x/Album.alb\"";
+        QTest::newRow("export over the archive itself")
+            << QStringList{"export-csv", "Album", "%PAlbum.alb"} << 2
+            << "albumero-tool: il file CSV non pu\u00F2 essere l'archivio stesso: %PAlbum.alb";
         QTest::newRow("archive name not found")
             << QStringList{"stats", "Nessuno"} << 1 << "albumero-tool: %PNessuno.alb: archivio non trovato";
         QTest::newRow("archive path not found")
