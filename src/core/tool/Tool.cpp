@@ -1,6 +1,7 @@
 #include "core/tool/Tool.h"
 
 #include "core/ProgramFolder.h"
+#include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Text.h"
 #include "core/tool/ArchiveFacts.h"
@@ -526,7 +527,7 @@ QString commandHelp(const Command& c)
 QString resolveArchive(const QString& given, const QCommandLineParser& parser)
 {
     const bool isPath = given.contains(u'/') || given.contains(QDir::separator()) ||
-                        given.endsWith(QStringLiteral(".alb"), Qt::CaseInsensitive);
+                        given.endsWith(archive_folder::kExtension, Qt::CaseInsensitive);
     const bool folderGiven = parser.isSet(QStringLiteral("folder"));
     if (isPath) {
         if (folderGiven)
@@ -543,8 +544,8 @@ QString resolveArchive(const QString& given, const QCommandLineParser& parser)
     const QDir dir(folder);
     if (!dir.exists())
         throw badFile(folder, QStringLiteral("cartella non trovata"));
-    const QString wanted = given + QStringLiteral(".alb");
-    for (const QString& name : dir.entryList({QStringLiteral("*")}, QDir::Files | QDir::Hidden)) {
+    const QString wanted = given + archive_folder::kExtension;
+    for (const QString& name : archive_folder::archiveFileNames(folder)) {
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(name);
     }
