@@ -4,7 +4,6 @@
 #include "gui/kit/PreviewSeam.h"
 
 #include <QPrinter>
-#include <stdexcept>
 
 TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(CardSheet& sheet, QWidget* parent)
     : CardSheetDialog(sheet, parent,
@@ -27,7 +26,7 @@ TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(CardSheet& sheet, QWidget* parent
                                        });
 }
 
-void TfrmAnteprimaCartolina::output(const CardSheetTemplate& sheet)
+bool TfrmAnteprimaCartolina::output(const CardSheetTemplate& sheet)
 {
     // The preview draws its pages from within its own event handling, where nothing may be
     // thrown: a page that cannot be drawn is reported once the preview has closed.
@@ -39,6 +38,5 @@ void TfrmAnteprimaCartolina::output(const CardSheetTemplate& sheet)
             failed = true;
         }
     });
-    if (failed)
-        throw std::runtime_error("the card sheet could not be drawn in the preview");
+    return !failed;
 }

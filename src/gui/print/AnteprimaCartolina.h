@@ -11,5 +11,5 @@ public:
     TfrmAnteprimaCartolina(CardSheet& sheet, QWidget* parent);
 
 protected:
-    void output(const CardSheetTemplate& sheet) override;
+    bool output(const CardSheetTemplate& sheet) override;
 };

@@ -80,13 +80,15 @@ void CardSheetDialog::showEvent(QShowEvent* event)
 
 void CardSheetDialog::btnStampaClick()
 {
+    bool done = false;
     try {
         CardSheetTemplate sheet;
         sheet.fill(CardSheetValues::of(m_sheet.sheetRecord(), m_sheet.archiveName(), photo()));
-        output(sheet);
+        done = output(sheet);
     } catch (const std::exception&) {
-        Notices::warning(this, m_look.failureNotice);
     }
+    if (!done)
+        Notices::warning(this, m_look.failureNotice);
     close();
 }
 

@@ -31,8 +31,9 @@ protected:
 
     CardSheetDialog(CardSheet& sheet, QWidget* parent, const Look& look);
 
-    // Hands the filled sheet on: to the printer or to the preview. Throws when it fails.
-    virtual void output(const CardSheetTemplate& sheet) = 0;
+    // Hands the filled sheet on: to the printer or to the preview. False when it fails;
+    // a cancelled print dialog is not a failure.
+    virtual bool output(const CardSheetTemplate& sheet) = 0;
 
     void showEvent(QShowEvent* event) override;
 

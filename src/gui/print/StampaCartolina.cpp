@@ -17,10 +17,15 @@ TfrmStampaCartolina::TfrmStampaCartolina(CardSheet& sheet, QWidget* parent)
                                     });
 }
 
-void TfrmStampaCartolina::output(const CardSheetTemplate& sheet)
+bool TfrmStampaCartolina::output(const CardSheetTemplate& sheet)
 {
     const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, CardSheetTemplate::pageLayout());
     if (!printer)
-        return; // the dialog was cancelled: nothing to print, nothing to report
-    sheet.print(*printer);
+        return true; // the dialog was cancelled: nothing to print, nothing to report
+    try {
+        sheet.print(*printer);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
