@@ -1,33 +1,31 @@
 #include "gui/editor/Cartoline.h"
 
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 #include "core/Formats.h"
+#include "core/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/SaveRules.h"
 #include "core/archive/Text.h"
-#include "core/ValueNormalisation.h"
 #include "gui/editor/AllegaCartella.h"
-#include "gui/editor/PhotoCommands.h"
+#include "gui/editor/PhotoPanel.h"
+#include "gui/export/ExpCartoline.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
-#include "gui/export/ExpCartoline.h"
 #include "gui/lists/InVendita.h"
-#include "gui/slideshow/Slideshow_Euro_01.h"
 #include "gui/lists/TrovaCartoline.h"
 #include "gui/print/AnteprimaCartolina.h"
 #include "gui/print/StampaCartolina.h"
+#include "gui/slideshow/Slideshow_Euro_01.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -74,89 +72,6 @@ const BoxLayout kBoxes[] = {
     {card::Note, 506, 598, 290, "lblCampo001", "Note:", Qt::AlignLeft, {462, 602}},
 };
 
-// An image button: its place, picture, status-line hint and command.
-struct ButtonLayout
-{
-    const char* name;
-    QRect rect;
-    const char* picture;
-    const char* hint;
-    void (TfrmCartoline::*command)();
-};
-
-const ButtonLayout kToolbar[] = {
-    {"cmdNuovo",
-     {24, 26, 37, 39},
-     "nuovo",
-     "Prepara la schermata per l'inserimento di una nuova scheda.",
-     &TfrmCartoline::cmdNuovoClick},
-    {"cmdSalva", {64, 26, 37, 39}, "salva", "Salva la scheda in archivio.", &TfrmCartoline::cmdSalvaClick},
-    {"cmdTrova", {104, 26, 37, 39}, "trova", "Trova schede in archivio.", &TfrmCartoline::cmdTrovaClick},
-    {"cmdCercaDisponibili",
-     {144, 26, 37, 39},
-     "cercadisponibili",
-     "Visualizza il riepilogo delle figurine in vendita.",
-     &TfrmCartoline::cmdCercaDisponibiliClick},
-    {"cmdFile", {200, 28, 148, 32}, "file", "Allega file alla scheda corrente.", &TfrmCartoline::cmdFileClick},
-    {"cmdAnteprima",
-     {367, 26, 37, 39},
-     "anteprima",
-     "Visualizza l'anteprima di stampa della scheda corrente.",
-     &TfrmCartoline::cmdAnteprimaClick},
-    {"cmdStampa", {408, 28, 148, 32}, "stampa", "Stampa la scheda corrente.", &TfrmCartoline::cmdStampaClick},
-    {"cmdPrimo", {576, 26, 37, 39}, "primo", "Visualizza la prima scheda in archivio.", &TfrmCartoline::cmdPrimoClick},
-    {"cmdIndietro",
-     {618, 26, 37, 39},
-     "indietro",
-     "Visualizza la scheda precedente in archivio.",
-     &TfrmCartoline::cmdIndietroClick},
-    {"cmdAvanti",
-     {698, 26, 37, 39},
-     "avanti",
-     "Visualizza la scheda successiva in archivio.",
-     &TfrmCartoline::cmdAvantiClick},
-    {"cmdUltimo",
-     {740, 26, 37, 39},
-     "ultimo",
-     "Visualizza l'ultima scheda in archivio.",
-     &TfrmCartoline::cmdUltimoClick},
-    {"cmdEsporta",
-     {795, 26, 37, 39},
-     "esporta",
-     "Esporta l'archivio in un file di Excel.",
-     &TfrmCartoline::cmdEsportaClick},
-    {"cmdSlideShow",
-     {835, 26, 37, 39},
-     "slideshow",
-     "Esegui lo slide show delle figurine in archivio.",
-     &TfrmCartoline::cmdSlideShowClick},
-    {"cmdGuida",
-     {892, 26, 37, 39},
-     "guida",
-     "Visualizza la pagina della guida sensibile al contesto.",
-     &TfrmCartoline::cmdGuidaClick},
-    {"cmdEsci", {933, 26, 37, 39}, "esci", "Esci da questa schermata.", &TfrmCartoline::cmdEsciClick},
-};
-
-const char* const kLoadHint = "Carica una foto esistente.";
-const char* const kWebcamHint = "Acquisisci la foto da WebCam.";
-const char* const kSavePhotoHint = "Salva la foto su disco.";
-const char* const kClearHint = "Cancella la foto.";
-const char* const kZoomHint = "Visualizza la foto nelle sue dimensioni reali.";
-
-const ButtonLayout kPhotoButtons[] = {
-    {"btnCaricaFoto", {22, 122, 42, 40}, "carica", kLoadHint, &TfrmCartoline::btnCaricaFotoClick},
-    {"btnAcquisisciFoto", {22, 170, 42, 40}, "acquisisci", kWebcamHint, &TfrmCartoline::btnAcquisisciFotoClick},
-    {"btnSalvaFoto", {22, 218, 42, 40}, "salvafoto", kSavePhotoHint, &TfrmCartoline::btnSalvaFotoClick},
-    {"btnCancFoto", {22, 266, 42, 40}, "cancella", kClearHint, &TfrmCartoline::btnCancFotoClick},
-    {"btnZoomFoto", {22, 314, 42, 40}, "zoom", kZoomHint, &TfrmCartoline::btnZoomFotoClick},
-    {"btnCaricaFoto02", {22, 396, 42, 40}, "carica", kLoadHint, &TfrmCartoline::btnCaricaFoto02Click},
-    {"btnAcquisisciFoto02", {22, 444, 42, 40}, "acquisisci", kWebcamHint, &TfrmCartoline::btnAcquisisciFoto02Click},
-    {"btnSalvaFoto02", {22, 492, 42, 40}, "salvafoto", kSavePhotoHint, &TfrmCartoline::btnSalvaFoto02Click},
-    {"btnCancFoto02", {22, 540, 42, 40}, "cancella", kClearHint, &TfrmCartoline::btnCancFoto02Click},
-    {"btnZoomFoto02", {22, 588, 42, 40}, "zoom", kZoomHint, &TfrmCartoline::btnZoomFoto02Click},
-};
-
 // The Return cycle: Return in a box gives the focus to the next box on screen, from left
 // to right and top to bottom, and from the notes back to the player's name.
 constexpr Field kReturnCycle[] = {
@@ -171,21 +86,6 @@ Field returnTarget(Field f)
     const auto* it = std::find(std::begin(kReturnCycle), std::end(kReturnCycle), f);
     ++it;
     return it == std::end(kReturnCycle) ? kReturnCycle[0] : *it;
-}
-
-QString resource(const char* picture)
-{
-    return QStringLiteral(":/editor/%1.svg").arg(QLatin1String(picture));
-}
-
-// Draws a placeholder picture at its full 366 x 260 size.
-QImage placeholder(const char* picture)
-{
-    QImage image(366, 260, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QSvgRenderer(resource(picture)).render(&p);
-    return image;
 }
 
 // Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
@@ -243,17 +143,16 @@ void TfrmCartoline::buildSheet()
                        {groups[i][0], 16, groups[i][1], 57}, white);
     new kit::Shape(pan, QStringLiteral("shpSezione01"), {16, 80, 962, 554}, QColor::fromRgba(0xFFC8D6E3));
     new kit::Shape(pan, QStringLiteral("shpInfo"), {16, 642, 962, 32}, QColor::fromRgba(0xFF3030DD));
-    new kit::Shape(pan, QStringLiteral("shpFoto"), {70, 86, 374, 268}, white);
-    new kit::Shape(pan, QStringLiteral("shpFoto02"), {70, 360, 374, 268}, white);
+    m_front = new PhotoPanel(pan, PhotoPanel::Side::Front, *this);
+    m_back = new PhotoPanel(pan, PhotoPanel::Side::Back, *this);
+    connect(m_front, &PhotoPanel::hint, this, &TfrmCartoline::setStatus);
+    connect(m_back, &PhotoPanel::hint, this, &TfrmCartoline::setStatus);
     new kit::Shape(pan, QStringLiteral("shpSfondo"), {452, 86, 520, 542}, white);
-    new kit::Picture(pan, QStringLiteral("ico01"), {22, 86, 42, 28}, resource("badge1"));
-    new kit::Picture(pan, QStringLiteral("ico02"), {22, 360, 42, 28}, resource("badge2"));
-    new kit::Picture(pan, QStringLiteral("icoInVendita"), {830, 595, 24, 24}, resource("invendita"));
-
-    buildPhotoPanels();
-
-    // The archive banner.
-    new kit::Picture(pan, QStringLiteral("bkgNomeArchivio"), {462, 96, 500, 22}, resource("banner"));
+    kit::place<TfrmCartoline>(this, pan, QStringLiteral("editor"),
+                              {
+                                  {"icoInVendita", QRect(830, 595, 24, 24), "invendita"},
+                                  {"bkgNomeArchivio", QRect(462, 96, 500, 22), "banner"}, // the archive banner
+                              });
     m_lblNome =
         kit::label(pan, QStringLiteral("lblNome"), QRect(462, 96, 500, 22), QStringLiteral("NOME ARCHIVIO FIGURINE"),
                    kit::pixelFont(QStringLiteral("Verdana"), 13, true), Qt::AlignCenter);
@@ -311,41 +210,47 @@ void TfrmCartoline::buildSheet()
 
     // Moving over the background clears the status line; the background widgets report
     // every movement.
-    for (QWidget* w : {static_cast<QWidget*>(this), pan, static_cast<QWidget*>(m_imgFoto),
-                       static_cast<QWidget*>(m_imgFoto02), static_cast<QWidget*>(m_lblNome)}) {
+    for (QWidget* w : {static_cast<QWidget*>(this), pan, static_cast<QWidget*>(m_front->photoBox()),
+                       static_cast<QWidget*>(m_back->photoBox()), static_cast<QWidget*>(m_lblNome)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
 }
 
-void TfrmCartoline::buildPhotoPanels()
-{
-    QWidget* pan = panel();
-    m_imgBianco = new PhotoBox(pan, QStringLiteral("imgBianco"), {74, 90, 366, 260});
-    m_imgBianco->setImage(placeholder("placeholder_front"));
-    m_imgBianco->hide();
-    m_imgBianco02 = new PhotoBox(pan, QStringLiteral("imgBianco02"), {74, 364, 366, 260});
-    m_imgBianco02->setImage(placeholder("placeholder_back"));
-    m_imgBianco02->hide();
-    m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"), {74, 90, 366, 260});
-    m_imgFoto02 = new PhotoBox(pan, QStringLiteral("imgFoto02"), {74, 364, 366, 260});
-
-    for (const ButtonLayout& entry : kPhotoButtons) {
-        auto* b = new kit::Picture(pan, QString::fromLatin1(entry.name), entry.rect, resource(entry.picture), true);
-        const QString hint = QString::fromUtf8(entry.hint);
-        connect(b, &kit::Picture::hovered, this, [this, hint] { setStatus(hint); });
-        connect(b, &kit::Picture::clicked, this, entry.command);
-    }
-}
-
 void TfrmCartoline::buildToolbar()
 {
-    for (const ButtonLayout& entry : kToolbar) {
-        auto* b = new kit::Picture(panel(), QString::fromLatin1(entry.name), entry.rect, resource(entry.picture), true);
-        const QString hint = QString::fromUtf8(entry.hint);
-        connect(b, &kit::Picture::hovered, this, [this, hint] { setStatus(hint); });
-        connect(b, &kit::Picture::clicked, this, entry.command);
-    }
+    kit::place<TfrmCartoline>(
+        this, panel(), QStringLiteral("editor"),
+        {
+            {"cmdNuovo", QRect(24, 26, 37, 39), "nuovo", &TfrmCartoline::cmdNuovoClick,
+             "Prepara la schermata per l'inserimento di una nuova scheda."},
+            {"cmdSalva", QRect(64, 26, 37, 39), "salva", &TfrmCartoline::cmdSalvaClick, "Salva la scheda in archivio."},
+            {"cmdTrova", QRect(104, 26, 37, 39), "trova", &TfrmCartoline::cmdTrovaClick, "Trova schede in archivio."},
+            {"cmdCercaDisponibili", QRect(144, 26, 37, 39), "cercadisponibili",
+             &TfrmCartoline::cmdCercaDisponibiliClick, "Visualizza il riepilogo delle figurine in vendita."},
+            {"cmdFile", QRect(200, 28, 148, 32), "file", &TfrmCartoline::cmdFileClick,
+             "Allega file alla scheda corrente."},
+            {"cmdAnteprima", QRect(367, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
+             "Visualizza l'anteprima di stampa della scheda corrente."},
+            {"cmdStampa", QRect(408, 28, 148, 32), "stampa", &TfrmCartoline::cmdStampaClick,
+             "Stampa la scheda corrente."},
+            {"cmdPrimo", QRect(576, 26, 37, 39), "primo", &TfrmCartoline::cmdPrimoClick,
+             "Visualizza la prima scheda in archivio."},
+            {"cmdIndietro", QRect(618, 26, 37, 39), "indietro", &TfrmCartoline::cmdIndietroClick,
+             "Visualizza la scheda precedente in archivio."},
+            {"cmdAvanti", QRect(698, 26, 37, 39), "avanti", &TfrmCartoline::cmdAvantiClick,
+             "Visualizza la scheda successiva in archivio."},
+            {"cmdUltimo", QRect(740, 26, 37, 39), "ultimo", &TfrmCartoline::cmdUltimoClick,
+             "Visualizza l'ultima scheda in archivio."},
+            {"cmdEsporta", QRect(795, 26, 37, 39), "esporta", &TfrmCartoline::cmdEsportaClick,
+             "Esporta l'archivio in un file di Excel."},
+            {"cmdSlideShow", QRect(835, 26, 37, 39), "slideshow", &TfrmCartoline::cmdSlideShowClick,
+             "Esegui lo slide show delle figurine in archivio."},
+            {"cmdGuida", QRect(892, 26, 37, 39), "guida", &TfrmCartoline::cmdGuidaClick,
+             "Visualizza la pagina della guida sensibile al contesto."},
+            {"cmdEsci", QRect(933, 26, 37, 39), "esci", &TfrmCartoline::cmdEsciClick, "Esci da questa schermata."},
+        },
+        &TfrmCartoline::setStatus);
 }
 
 void TfrmCartoline::setArchive(const QString& path, const QString& name)
@@ -365,8 +270,8 @@ void TfrmCartoline::clearSheet()
         m_lblFiles[i]->clear();
         m_lblDescs[i]->clear();
     }
-    m_imgFoto->setImage(m_imgBianco->image());
-    m_imgFoto02->setImage(m_imgBianco02->image());
+    m_front->showPlaceholder();
+    m_back->showPlaceholder();
     m_lblPosizione->clear();
     box(card::Denominazione)->setFocus();
 }
@@ -421,22 +326,22 @@ void TfrmCartoline::showCard(const card::CardRecord& record, int position)
 
 QImage TfrmCartoline::frontPhoto() const
 {
-    return m_imgFoto->image();
+    return m_front->image();
 }
 
 QImage TfrmCartoline::backPhoto() const
 {
-    return m_imgFoto02->image();
+    return m_back->image();
 }
 
 void TfrmCartoline::setFrontPhoto(const QImage& image)
 {
-    m_imgFoto->setImage(image);
+    m_front->setImage(image);
 }
 
 void TfrmCartoline::setBackPhoto(const QImage& image)
 {
-    m_imgFoto02->setImage(image);
+    m_back->setImage(image);
 }
 
 QString TfrmCartoline::attachmentFile(int i) const
@@ -460,60 +365,8 @@ void TfrmCartoline::setAttachment(int i, const QString& file, const QString& des
 void TfrmCartoline::loadCardPhotos()
 {
     const PhotoFiles::Loaded loaded = PhotoFiles::load(archiveName(), position());
-    m_imgFoto->setPhoto(loaded.front, m_imgBianco->image());
-    m_imgFoto02->setPhoto(loaded.back, m_imgBianco02->image());
-}
-
-// --- Photo panels ---------------------------------------------------------------------
-
-void TfrmCartoline::btnCaricaFotoClick()
-{
-    PhotoCommands::load(this, m_imgFoto, m_imgBianco->image());
-}
-
-void TfrmCartoline::btnAcquisisciFotoClick()
-{
-    PhotoCommands::capture(*this, this, QStringLiteral("foto01"));
-}
-
-void TfrmCartoline::btnSalvaFotoClick()
-{
-    PhotoCommands::save(this, m_imgFoto);
-}
-
-void TfrmCartoline::btnCancFotoClick()
-{
-    PhotoCommands::clear(m_imgFoto, m_imgBianco->image());
-}
-
-void TfrmCartoline::btnZoomFotoClick()
-{
-    PhotoCommands::zoom(this, m_imgFoto);
-}
-
-void TfrmCartoline::btnCaricaFoto02Click()
-{
-    PhotoCommands::load(this, m_imgFoto02, m_imgBianco02->image());
-}
-
-void TfrmCartoline::btnAcquisisciFoto02Click()
-{
-    PhotoCommands::capture(*this, this, QStringLiteral("foto02"));
-}
-
-void TfrmCartoline::btnSalvaFoto02Click()
-{
-    PhotoCommands::save(this, m_imgFoto02);
-}
-
-void TfrmCartoline::btnCancFoto02Click()
-{
-    PhotoCommands::clear(m_imgFoto02, m_imgBianco02->image());
-}
-
-void TfrmCartoline::btnZoomFoto02Click()
-{
-    PhotoCommands::zoom(this, m_imgFoto02);
+    m_front->showPhoto(loaded.front);
+    m_back->showPhoto(loaded.back);
 }
 
 // --- Window life ----------------------------------------------------------------------
@@ -556,7 +409,8 @@ void TfrmCartoline::setStatus(const QString& text)
 
 bool TfrmCartoline::isBackground(QWidget* w) const
 {
-    return w == nullptr || w == this || w == panel() || w == m_imgFoto || w == m_imgFoto02 || w == m_lblNome;
+    return w == nullptr || w == this || w == panel() || w == m_front->photoBox() || w == m_back->photoBox() ||
+           w == m_lblNome;
 }
 
 // --- Navigation -----------------------------------------------------------------------
@@ -687,7 +541,8 @@ void TfrmCartoline::writeCardPhotos()
 {
     const QString name = archiveName();
     const QString pos = position();
-    const PhotoFiles::WriteResult result = PhotoFiles::write(name, pos, m_imgFoto->photo(), m_imgFoto02->photo());
+    const PhotoFiles::WriteResult result =
+        PhotoFiles::write(name, pos, m_front->photoBox()->photo(), m_back->photoBox()->photo());
     if (result.ok())
         return;
     const QString front = QFileInfo(PhotoFiles::frontPath(name, pos)).fileName();

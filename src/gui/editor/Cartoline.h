@@ -6,7 +6,7 @@
 #include <array>
 
 class AppWindows;
-class PhotoBox;
+class PhotoPanel;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -63,18 +63,6 @@ public slots:
     void cmdSlideShowClick();
     void cmdGuidaClick();
 
-    // Photo panel commands.
-    void btnCaricaFotoClick();
-    void btnAcquisisciFotoClick();
-    void btnSalvaFotoClick();
-    void btnCancFotoClick();
-    void btnZoomFotoClick();
-    void btnCaricaFoto02Click();
-    void btnAcquisisciFoto02Click();
-    void btnSalvaFoto02Click();
-    void btnCancFoto02Click();
-    void btnZoomFoto02Click();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -83,7 +71,6 @@ protected:
 private:
     void buildSheet();
     void buildToolbar();
-    void buildPhotoPanels();
     QLineEdit* box(card::Field f) const { return m_boxes[f]; }
     QLabel* attachmentLabel(card::Field f) const;
 
@@ -114,8 +101,6 @@ private:
     std::array<QLabel*, 3> m_lblDescs{};
     QLabel* m_panInfo = nullptr;
     QPushButton* m_btnFocus = nullptr;
-    PhotoBox* m_imgFoto = nullptr;
-    PhotoBox* m_imgFoto02 = nullptr;
-    PhotoBox* m_imgBianco = nullptr;
-    PhotoBox* m_imgBianco02 = nullptr;
+    PhotoPanel* m_front = nullptr; // imgFoto and its buttons
+    PhotoPanel* m_back = nullptr;  // imgFoto02 and its buttons
 };

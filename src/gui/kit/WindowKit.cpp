@@ -313,9 +313,9 @@ void applyFieldHighlight(QLineEdit* box)
                                       "QLineEdit:focus { background-color: #FFFF00; }"));
 }
 
-Picture* placeRow(QWidget* panel, const char* name, const QRect& rect, const QString& resource, bool clickable)
+Picture* placeRow(QWidget* panel, const QString& name, const QRect& rect, const QString& resource, bool clickable)
 {
-    return new Picture(panel, QString::fromLatin1(name), rect, resource, clickable);
+    return new Picture(panel, name, rect, resource, clickable);
 }
 
 } // namespace kit

@@ -144,17 +144,26 @@ template <class W> struct Row
     const char* hint = nullptr; // UTF-8
 };
 
-Picture* placeRow(QWidget* panel, const char* name, const QRect& rect, const QString& resource, bool clickable);
+Picture* placeRow(QWidget* panel, const QString& name, const QRect& rect, const QString& resource, bool clickable);
+
+// A table placed more than once on a window (the editor's front and back photo panels):
+// every name gets the suffix and every rectangle moves by the offset.
+struct Copy
+{
+    QString nameSuffix;
+    QPoint offset;
+};
 
 // Places the rows of `table` on `panel`, wiring commands and hints to `window`. Pictures are
 // looked up as ":/<pictureFolder>/<picture>.svg".
 template <class W>
 void place(W* window, QWidget* panel, const QString& pictureFolder, std::initializer_list<Row<W>> table,
-           void (W::*hintSink)(const QString&) = nullptr)
+           void (W::*hintSink)(const QString&) = nullptr, const Copy& copy = {})
 {
     for (const Row<W>& row : table) {
         const QString resource = QStringLiteral(":/%1/%2.svg").arg(pictureFolder, QLatin1String(row.picture));
-        Picture* picture = placeRow(panel, row.name, row.rect, resource, row.command != nullptr);
+        Picture* picture = placeRow(panel, QLatin1String(row.name) + copy.nameSuffix, row.rect.translated(copy.offset),
+                                    resource, row.command != nullptr);
         if (row.command)
             QObject::connect(picture, &Picture::clicked, window, row.command);
         if (row.hint && hintSink) {
