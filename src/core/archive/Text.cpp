@@ -18,11 +18,16 @@ QString trimmed(const QString& s)
 QString upperAZ(const QString& s)
 {
     QString out = s;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            c = QChar(char16_t(u - 32));
-    }
+    for (QChar& c : out)
+        c = QChar(upperAZ(c.unicode()));
+    return out;
+}
+
+QString lowerAZ(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        c = QChar(lowerAZ(c.unicode()));
     return out;
 }
 

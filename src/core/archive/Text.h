@@ -8,9 +8,18 @@ namespace text {
 // Removes every character with code 32 or less from both ends.
 QString trimmed(const QString& s);
 
-// Turns the 26 ASCII letters a-z into capitals; every other character, accented
-// letters included, stays as it is.
+// The program's letter case touches the 26 ASCII letters only: every other character,
+// accented letters included, stays as it is.
+constexpr char16_t upperAZ(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+constexpr char16_t lowerAZ(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 QString upperAZ(const QString& s);
+QString lowerAZ(const QString& s);
 
 // Compares two texts ignoring the case of the ASCII letters only.
 bool equalFoldAZ(const QString& a, const QString& b);

@@ -19,14 +19,14 @@ Criteria::Criteria(const std::array<QString, kCriteriaCount>& typed)
 {
     for (int i = 0; i < kCriteriaCount; ++i) {
         if (!text::trimmed(typed[i]).isEmpty())
-            m_active.push_back({criterionFields()[i], summary::lowerAZ(typed[i])});
+            m_active.push_back({criterionFields()[i], text::lowerAZ(typed[i])});
     }
 }
 
 bool Criteria::matches(const char* record) const
 {
     for (const Criterion& c : m_active) {
-        if (!summary::lowerAZ(card::decodeRecordField(record, c.field)).contains(c.lowered))
+        if (!text::lowerAZ(card::decodeRecordField(record, c.field)).contains(c.lowered))
             return false;
     }
     return true;

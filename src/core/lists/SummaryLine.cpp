@@ -36,11 +36,6 @@ QString assemble(const QString& name, const QString& team, const QString& countr
     return line;
 }
 
-inline char16_t foldAZ(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
-}
-
 } // namespace
 
 QString renderLine(const card::CardRecord& r)
@@ -64,8 +59,8 @@ bool lessThan(const QString& a, const QString& b)
     const QChar* pa = a.constData();
     const QChar* pb = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = foldAZ(pa[i].unicode());
-        const char16_t cb = foldAZ(pb[i].unicode());
+        const char16_t ca = text::upperAZ(pa[i].unicode());
+        const char16_t cb = text::upperAZ(pb[i].unicode());
         if (ca != cb)
             return ca < cb;
     }
@@ -89,25 +84,14 @@ void findCardsOfLine(const QString& archivePath, const QString& line,
     archive.close();
 }
 
-QString lowerAZ(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            c = QChar(char16_t(u + 32));
-    }
-    return out;
-}
-
 int findInList(const QStringList& lines, int selected, const QString& typed, QString& lastFindText)
 {
     const int n = int(lines.size());
     Q_ASSERT(n > 0);
     if (selected < 0 || selected >= n)
         selected = 0;
-    const QString t = lowerAZ(typed);
-    const auto holds = [&](int i) { return !t.isEmpty() && lowerAZ(lines.at(i)).contains(t); };
+    const QString t = text::lowerAZ(typed);
+    const auto holds = [&](int i) { return !t.isEmpty() && text::lowerAZ(lines.at(i)).contains(t); };
 
     int found = -1;
     int start = selected;

@@ -43,9 +43,6 @@ void sortLines(QStringList& lines);
 void findCardsOfLine(const QString& archivePath, const QString& line,
                      const std::function<void(const card::CardRecord& record, int position)>& onMatch);
 
-// Lower case as the searches use it: only A-Z become a-z.
-QString lowerAZ(const QString& s);
-
 // Find in list: the line index to select after a find for `typed` in `lines`, given the
 // selected index (-1 for none) and the last find text, which is updated. The list must not
 // be empty. A new text is looked for from the first line, the first line included; the

@@ -40,11 +40,12 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(AppWindows& windows)
     Formats::applyProcessFormats();
     QWidget* p = panel();
 
-    new kit::Picture(p, QStringLiteral("icoIstruzioni"), QRect(154, 28, 672, 100),
-                     QStringLiteral(":/catalogue/istruzioni.svg"));
-    new kit::Picture(p, QStringLiteral("icoIcona02"), QRect(146, 154, 262, 492),
-                     QStringLiteral(":/catalogue/laterale.svg"));
-    new kit::Picture(p, QStringLiteral("icoMano"), QRect(692, 154, 30, 58), QStringLiteral(":/catalogue/mano.svg"));
+    kit::place<TfrmCreaCatalogo>(this, p, QStringLiteral("catalogue"),
+                                 {
+                                     {"icoIstruzioni", QRect(154, 28, 672, 100), "istruzioni"},
+                                     {"icoIcona02", QRect(146, 154, 262, 492), "laterale"},
+                                     {"icoMano", QRect(692, 154, 30, 58), "mano"},
+                                 });
     new kit::Shape(p, QStringLiteral("bkgFile"), QRect(418, 220, 566, 78), QColor::fromRgba(kit::kSteelBlue),
                    Qt::white);
 
@@ -59,20 +60,22 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(AppWindows& windows)
     kit::applyFieldHighlight(m_txtFile);
     m_txtFile->installEventFilter(this);
 
-    auto* imgGuida = new kit::Picture(p, QStringLiteral("imgGuida"), QRect(946, 152, 29, 28),
-                                      QStringLiteral(":/app/guida.svg"), true);
-    auto* btnAnnulla = new kit::Picture(p, QStringLiteral("btnAnnulla"), QRect(436, 603, 258, 45),
-                                        QStringLiteral(":/catalogue/annulla.svg"), true);
-    auto* btnApplica = new kit::Picture(p, QStringLiteral("btnApplica"), QRect(710, 603, 258, 45),
-                                        QStringLiteral(":/catalogue/applica.svg"), true);
-    btnApplica->setToolTip(QStringLiteral("Applica e chiudi"));
-    btnAnnulla->setToolTip(QStringLiteral("Annulla"));
+    kit::place<TfrmCreaCatalogo>(
+        this, p, QStringLiteral("catalogue"),
+        {
+            {"imgGuida", QRect(946, 152, 29, 28), "app/guida", &TfrmCreaCatalogo::imgGuidaClick},
+            {"btnAnnulla", QRect(436, 603, 258, 45), "annulla", &TfrmCreaCatalogo::btnAnnullaClick},
+            {"btnApplica", QRect(710, 603, 258, 45), "applica", &TfrmCreaCatalogo::btnApplicaClick},
+        });
+    findChild<kit::Picture*>(QStringLiteral("btnApplica"))->setToolTip(QStringLiteral("Applica e chiudi"));
+    findChild<kit::Picture*>(QStringLiteral("btnAnnulla"))->setToolTip(QStringLiteral("Annulla"));
     m_lblFile = kit::label(p, QStringLiteral("lblFile"), QPoint(428, 340), QString());
     m_lblFile->hide();
+}
 
-    connect(imgGuida, &kit::Picture::clicked, this, &TfrmCreaCatalogo::imgGuidaClick);
-    connect(btnAnnulla, &kit::Picture::clicked, this, &QWidget::close);
-    connect(btnApplica, &kit::Picture::clicked, this, &TfrmCreaCatalogo::btnApplicaClick);
+void TfrmCreaCatalogo::btnAnnullaClick()
+{
+    close();
 }
 
 void TfrmCreaCatalogo::showEvent(QShowEvent* event)

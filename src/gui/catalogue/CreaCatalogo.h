@@ -22,6 +22,7 @@ protected:
 
 private:
     void btnApplicaClick();
+    void btnAnnullaClick();
     void imgGuidaClick();
 
     AppWindows& m_windows;

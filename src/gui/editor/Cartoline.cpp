@@ -32,7 +32,6 @@ namespace {
 using card::Field;
 
 const QString kDesignStatus = QStringLiteral("Pronto per archiviare una nuova scheda...");
-const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kInserted = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
 const QString kRewritten =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
@@ -81,12 +80,6 @@ constexpr Field kReturnCycle[] = {
     card::Provenienza,   card::Data,      card::Stato,    card::Luogo,   card::Note,
 };
 
-Field returnTarget(Field f)
-{
-    const auto* it = std::find(std::begin(kReturnCycle), std::end(kReturnCycle), f);
-    ++it;
-    return it == std::end(kReturnCycle) ? kReturnCycle[0] : *it;
-}
 
 // Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
 // digits and the comma, and Tab to move on.
@@ -179,6 +172,9 @@ void TfrmCartoline::buildSheet()
         b->installEventFilter(this);
         m_boxes[entry.field] = b;
     }
+    static_assert(std::size(kReturnCycle) == card::kSheetFieldCount);
+    for (std::size_t i = 0; i < m_returnRing.size(); ++i)
+        m_returnRing[i] = m_boxes[kReturnCycle[i]];
 
     m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
     m_chkInVendita->setObjectName(QStringLiteral("chkInVendita"));
@@ -482,7 +478,7 @@ void TfrmCartoline::move(Move where)
         return;
     }
     if (empty) {
-        Notices::information(this, kEmptyArchive);
+        Notices::emptyArchive(this);
         return;
     }
     if (target != 0)
@@ -607,16 +603,12 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
         if (it == m_boxes.end())
             break;
         const Field f = Field(it - m_boxes.begin());
-        if (kit::isEnter(key->key())) {
-            if (f == card::Valore)
-                valueBoxExit(); // as above: also when the window is not active
-            // Moving on selects the next box's text, as Tab does, so typing replaces it
-            // (the value box's "0,00" is not extended into "0,0012").
-            QLineEdit* next = box(returnTarget(f));
-            next->setFocus(Qt::TabFocusReason);
-            next->selectAll();
+        if (kit::isEnter(key->key()) && f == card::Valore)
+            valueBoxExit(); // as above: also when the window is not active
+        // Moving on selects the next box's text, as Tab does, so typing replaces it (the
+        // value box's "0,00" is not extended into "0,0012").
+        if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
             return true;
-        }
         if (f == card::Valore && !valueBoxAccepts(key))
             return true;
         break;

@@ -93,6 +93,7 @@ private:
 
     AppWindows& m_windows;
     std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
+    std::array<QLineEdit*, card::kSheetFieldCount> m_returnRing{}; // the boxes in Return order
     QCheckBox* m_chkInVendita = nullptr;
     QLabel* m_lblFile = nullptr;
     QLabel* m_lblNome = nullptr;

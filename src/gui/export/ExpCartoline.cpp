@@ -22,10 +22,6 @@ const QString kExportFailed = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia gi\u00e0 "
     "aperto.");
 
-const QString kHintExport = QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
-const QString kHintHelp = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
-const QString kHintExit = QStringLiteral("Esci da questo ambiente di lavoro.");
-
 kit::FormLayout formSpec()
 {
     kit::FormLayout form;
@@ -39,11 +35,6 @@ kit::FormLayout formSpec()
 
 // The controls of the panel and their rectangles in panel coordinates.
 const QRect rShpSfondo{8, 8, 821, 65};
-const QRect rImgLogo{13, 13, 505, 55};
-const QRect rIcoHand{528, 32, 31, 25};
-const QRect rCmdEsporta{566, 15, 49, 50};
-const QRect rCmdGuida{670, 13, 50, 55};
-const QRect rCmdEsci{766, 15, 40, 50};
 const QRect rGrdRecords{8, 80, 821, 409};
 const QRect rShpInfo{8, 493, 821, 32};
 const QRect rPanInfo{14, 499, 809, 21};
@@ -78,14 +69,19 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
     QWidget* pan = panel();
 
     new kit::Shape(pan, QStringLiteral("shpSfondo"), rShpSfondo, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
-    new kit::Picture(pan, QStringLiteral("imgLogo"), rImgLogo, QStringLiteral(":/views_export/logo.svg"));
-    new kit::Picture(pan, QStringLiteral("icoHand"), rIcoHand, QStringLiteral(":/views_export/hand.svg"));
-    auto* cmdEsporta = new kit::Picture(pan, QStringLiteral("cmdEsporta"), rCmdEsporta,
-                                        QStringLiteral(":/views_export/export.svg"), true);
-    auto* cmdGuida =
-        new kit::Picture(pan, QStringLiteral("cmdGuida"), rCmdGuida, QStringLiteral(":/views_export/help.svg"), true);
-    auto* cmdEsci =
-        new kit::Picture(pan, QStringLiteral("cmdEsci"), rCmdEsci, QStringLiteral(":/views_export/exit.svg"), true);
+    kit::place<TfrmExpCartoline>(
+        this, pan, QStringLiteral("views_export"),
+        {
+            {"imgLogo", QRect(13, 13, 505, 55), "logo"},
+            {"icoHand", QRect(528, 32, 31, 25), "hand"},
+            {"cmdEsporta", QRect(566, 15, 49, 50), "export", &TfrmExpCartoline::cmdEsportaClick,
+             "Esporta l'archivio in formato Microsoft Excel."},
+            {"cmdGuida", QRect(670, 13, 50, 55), "help", &TfrmExpCartoline::cmdGuidaClick,
+             "Visualizza la pagina della guida sensibile al contesto."},
+            {"cmdEsci", QRect(766, 15, 40, 50), "exit", &TfrmExpCartoline::cmdEsciClick,
+             "Esci da questo ambiente di lavoro."},
+        },
+        &TfrmExpCartoline::setStatus);
 
     m_model = new ExportGridModel(this);
     m_grid = new ExportGridView(pan);
@@ -110,21 +106,14 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
                           kit::font(QStringLiteral("Tahoma"), 12));
     m_status->setStyleSheet(QStringLiteral("color: white;"));
 
-    connect(cmdEsporta, &kit::Picture::clicked, this, &TfrmExpCartoline::cmdEsportaClick);
-    connect(cmdGuida, &kit::Picture::clicked, this, &TfrmExpCartoline::cmdGuidaClick);
-    connect(cmdEsci, &kit::Picture::clicked, this, &TfrmExpCartoline::cmdEsciClick);
-    connect(cmdEsporta, &kit::Picture::hovered, this, [this] { setStatus(kHintExport); });
-    connect(cmdGuida, &kit::Picture::hovered, this, [this] { setStatus(kHintHelp); });
-    connect(cmdEsci, &kit::Picture::hovered, this, [this] { setStatus(kHintExit); });
-
     // Moving onto the window, the panel (the two bars are part of it for the mouse) or the
     // grid empties the status line. Leaving a button counts too, since Qt tells a parent
     // nothing when the pointer comes back to it from a child.
-    for (QObject* o :
-         {static_cast<QObject*>(this), static_cast<QObject*>(pan), static_cast<QObject*>(m_grid),
-          static_cast<QObject*>(m_grid->viewport()), static_cast<QObject*>(m_grid->horizontalHeader()),
-          static_cast<QObject*>(cmdEsporta), static_cast<QObject*>(cmdGuida), static_cast<QObject*>(cmdEsci)})
+    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(pan), static_cast<QObject*>(m_grid),
+                       static_cast<QObject*>(m_grid->viewport()), static_cast<QObject*>(m_grid->horizontalHeader())})
         o->installEventFilter(this);
+    for (const char* command : {"cmdEsporta", "cmdGuida", "cmdEsci"})
+        findChild<kit::Picture*>(QLatin1String(command))->installEventFilter(this);
 }
 
 void TfrmExpCartoline::showEvent(QShowEvent* event)

@@ -29,6 +29,11 @@ QMessageBox::Icon iconOf(Kind kind)
 }
 } // namespace
 
+QString emptyArchiveText()
+{
+    return QStringLiteral("L'archivio non contiene nessuna scheda.");
+}
+
 QString accessFailureText()
 {
     return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "

@@ -76,6 +76,10 @@ inline void accessFailure(QWidget* parent)
     error(parent, accessFailureText());
 }
 
+// The text the card windows show when the archive holds no card.
+QString emptyArchiveText();
+inline void emptyArchive(QWidget* parent) { information(parent, emptyArchiveText()); }
+
 // Tests install a responder that sees every notice instead of the person; pass an empty
 // function to go back to real message boxes.
 using Responder = std::function<Answer(const Notice&)>;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -253,6 +254,23 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool returnMovesOn(QObject* watched, QEvent* event, std::span<QLineEdit* const> ring, OnArrival arrival)
+{
+    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent*>(event)->key()))
+        return false;
+    const auto it = std::find(ring.begin(), ring.end(), watched);
+    if (it == ring.end())
+        return false;
+    QLineEdit* next = std::next(it) == ring.end() ? ring.front() : *std::next(it);
+    if (arrival == OnArrival::SelectText) {
+        next->setFocus(Qt::TabFocusReason);
+        next->selectAll(); // also when the window is not active and gets no focus event
+    } else {
+        next->setFocus();
+    }
+    return true;
+}
+
 FocusFrame::FocusFrame(QWidget* parent, const QString& name, const QRect& rect, QLineEdit* box)
     : QWidget(parent), m_box(box)
 {
@@ -311,6 +329,14 @@ void applyFieldHighlight(QLineEdit* box)
 {
     box->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"
                                       "QLineEdit:focus { background-color: #FFFF00; }"));
+}
+
+QString pictureResource(const QString& pictureFolder, const char* picture)
+{
+    const QLatin1String name(picture);
+    if (name.contains(u'/'))
+        return QStringLiteral(":/%1.svg").arg(name);
+    return QStringLiteral(":/%1/%2.svg").arg(pictureFolder, name);
 }
 
 Picture* placeRow(QWidget* panel, const QString& name, const QRect& rect, const QString& resource, bool clickable)

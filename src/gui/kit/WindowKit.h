@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 class QLineEdit;
 class QPushButton;
@@ -139,7 +140,7 @@ template <class W> struct Row
 {
     const char* name;
     QRect rect;
-    const char* picture; // file name in `pictureFolder`, without ".svg"
+    const char* picture; // file name in `pictureFolder`, or "folder/name" for a shared one; without ".svg"
     void (W::*command)() = nullptr;
     const char* hint = nullptr; // UTF-8
 };
@@ -154,16 +155,18 @@ struct Copy
     QPoint offset;
 };
 
+QString pictureResource(const QString& pictureFolder, const char* picture);
+
 // Places the rows of `table` on `panel`, wiring commands and hints to `window`. Pictures are
-// looked up as ":/<pictureFolder>/<picture>.svg".
+// looked up as ":/<pictureFolder>/<picture>.svg", or ":/<picture>.svg" when the picture
+// names its folder (a picture several windows share, such as "app/guida").
 template <class W>
 void place(W* window, QWidget* panel, const QString& pictureFolder, std::initializer_list<Row<W>> table,
            void (W::*hintSink)(const QString&) = nullptr, const Copy& copy = {})
 {
     for (const Row<W>& row : table) {
-        const QString resource = QStringLiteral(":/%1/%2.svg").arg(pictureFolder, QLatin1String(row.picture));
         Picture* picture = placeRow(panel, QLatin1String(row.name) + copy.nameSuffix, row.rect.translated(copy.offset),
-                                    resource, row.command != nullptr);
+                                    pictureResource(pictureFolder, row.picture), row.command != nullptr);
         if (row.command)
             QObject::connect(picture, &Picture::clicked, window, row.command);
         if (row.hint && hintSink) {
@@ -193,6 +196,19 @@ QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, con
 
 // True for Enter on the main keyboard and on the keypad.
 bool isEnter(int key);
+
+// What the box that Return moves to does with its text.
+enum class OnArrival
+{
+    KeepText,   // the caret goes where the box had it
+    SelectText, // the text is selected, as Tab does, so typing replaces it
+};
+
+// Return (either Enter key) in one of the `ring`'s boxes gives the focus to the next box, and
+// from the last back to the first. For a window's event filter: true when `event` was such
+// a key press in one of the boxes, which the filter then stops.
+bool returnMovesOn(QObject* watched, QEvent* event, std::span<QLineEdit* const> ring,
+                   OnArrival arrival = OnArrival::KeepText);
 
 // The focus frame laid under an edit box: yellow fill, outline shaded from yellow to
 // white, shown only while the box has the focus.

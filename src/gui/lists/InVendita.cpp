@@ -2,16 +2,15 @@
 
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
-#include "gui/editor/CardSheet.h"
 #include "core/lists/CardSearch.h"
+#include "gui/editor/CardSheet.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
 
 TfrmInVendita::TfrmInVendita(CardSheet& sheet, QWidget* parent)
-    : SummaryListDialog(
-          {QStringLiteral(" Riepilogo figurine in vendita"), QSize(862, 560), QSize(833, 529)}, sheet, parent,
-          {QStringLiteral("Riepilogo figurine in vendita"), QStringLiteral(":/views_search/banner_forsale.svg"), 67})
+    : SummaryListDialog({QStringLiteral(" Riepilogo figurine in vendita"), QSize(862, 560), QSize(833, 529)}, sheet,
+                        parent, {QStringLiteral("Riepilogo figurine in vendita"), "banner_forsale", 67})
 {
     Formats::applyProcessFormats();
     buildListControls(panel());

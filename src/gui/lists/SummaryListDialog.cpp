@@ -58,14 +58,17 @@ void SummaryListDialog::buildListControls(QWidget* p)
     const QColor outline = QColor::fromRgba(kOutline);
     const QColor bandTop = QColor::fromRgba(kBandTop);
 
-    new kit::Picture(p, QStringLiteral("imgLogo"), QRect(8, 8, 817, 53), m_look.banner);
-    new kit::Picture(p, QStringLiteral("icoIstruzioni01"), QRect(8, m_look.instructionsTop, 645, 31),
-                     QStringLiteral(":/views_search/instructions_find.svg"));
+    kit::place<SummaryListDialog>(
+        this, p, QStringLiteral("views_search"),
+        {
+            {"imgLogo", QRect(8, 8, 817, 53), m_look.banner},
+            {"icoIstruzioni01", QRect(8, m_look.instructionsTop, 645, 31), "instructions_find"},
+        });
 
     // The find row.
     new kit::Shape(p, QStringLiteral("shpLente"), QRect(8, 104, 81, 57), Qt::white, {}, outline);
-    new kit::Picture(p, QStringLiteral("imgLente"), QRect(24, 108, 49, 49),
-                     QStringLiteral(":/views_search/magnifier.svg"));
+    kit::place<SummaryListDialog>(this, p, QStringLiteral("views_search"),
+                                  {{"imgLente", QRect(24, 108, 49, 49), "magnifier"}});
     new kit::Shape(p, QStringLiteral("shpSfondo"), QRect(96, 104, 729, 57), bandTop, Qt::white, outline);
     m_txtTrova = new QLineEdit(p);
     m_txtTrova->setObjectName(QStringLiteral("txtTrova"));

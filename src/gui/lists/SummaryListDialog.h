@@ -23,7 +23,7 @@ protected:
     struct Look
     {
         QString reportTitle; // printed over the lines
-        QString banner;      // resource of the banner picture imgLogo
+        const char* banner;  // the banner picture imgLogo, in views_search
         int instructionsTop; // top of the instructions picture icoIstruzioni01
     };
 

@@ -3,9 +3,9 @@
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Text.h"
+#include "core/lists/CardSearch.h"
 #include "gui/editor/CardSheet.h"
 #include "gui/kit/Notices.h"
-#include "core/lists/CardSearch.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,9 +48,8 @@ const std::array<CriterionBox, cardsearch::kCriteriaCount> kBoxes = {{
 } // namespace
 
 TfrmTrovaCartoline::TfrmTrovaCartoline(CardSheet& sheet, QWidget* parent)
-    : SummaryListDialog(
-          {QStringLiteral(" Trova figurine in archivio"), QSize(862, 560), QSize(833, 529)}, sheet, parent,
-          {QStringLiteral("Riepilogo figurine in archivio"), QStringLiteral(":/views_search/banner_search.svg"), 66})
+    : SummaryListDialog({QStringLiteral(" Trova figurine in archivio"), QSize(862, 560), QSize(833, 529)}, sheet,
+                        parent, {QStringLiteral("Riepilogo figurine in archivio"), "banner_search", 66})
 {
     Formats::applyProcessFormats();
 
@@ -74,12 +73,12 @@ void TfrmTrovaCartoline::buildCriteriaPanel()
     QWidget* p = m_panAvvio;
 
     new kit::Shape(p, QStringLiteral("shpSpiega"), QRect(8, 8, 817, 78), Qt::white, {}, QColor::fromRgba(kOutline));
-    new kit::Picture(p, QStringLiteral("imgSpiega"), QRect(8, 8, 817, 78),
-                     QStringLiteral(":/views_search/explain_criteria.svg"));
+    kit::place<TfrmTrovaCartoline>(this, p, QStringLiteral("views_search"),
+                                   {{"imgSpiega", QRect(8, 8, 817, 78), "explain_criteria"}});
     new kit::Shape(p, QStringLiteral("shpSfondoCampi"), QRect(8, 96, 817, 382), QColor::fromRgba(kBandTop), Qt::white,
                    QColor::fromRgba(kOutline));
-    new kit::Picture(p, QStringLiteral("icoTrova01"), QRect(24, 112, 98, 350),
-                     QStringLiteral(":/views_search/search_column.svg"));
+    kit::place<TfrmTrovaCartoline>(this, p, QStringLiteral("views_search"),
+                                   {{"icoTrova01", QRect(24, 112, 98, 350), "search_column"}});
 
     const QFont captionFont = kit::pixelFont({}, 12);
     const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
@@ -146,23 +145,9 @@ void TfrmTrovaCartoline::done(int result)
 
 bool TfrmTrovaCartoline::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto it = std::find(m_boxes.begin(), m_boxes.end(), watched);
-    if (it != m_boxes.end()) {
-        const int i = int(it - m_boxes.begin());
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (kit::isEnter(key)) {
-                // Enter moves on to the next box (the last wraps to the first); it does not search.
-                m_boxes[(i + 1) % m_boxes.size()]->setFocus();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    // Enter moves on to the next box (the last wraps to the first); it does not search.
+    if (kit::returnMovesOn(watched, event, m_boxes))
+        return true;
     return SummaryListDialog::eventFilter(watched, event);
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QSize kBannerSize{677, 184};
 
 kit::FormLayout formSpec()
@@ -43,15 +42,18 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CardSheet& sheet, QWidget* parent)
     m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QPoint(0, 0), QString());
     m_lblPosizione->hide();
 
-    // The start banner, kept by a hidden picture as the bitmap every failure falls back to.
-    auto* imgBianco = new kit::Picture(pan, QStringLiteral("imgBianco"), QRect(QPoint(0, 0), kBannerSize),
-                                       QStringLiteral(":/views_slideshow/banner.svg"));
-    imgBianco->hide();
-    m_banner = kit::renderPicture(QStringLiteral(":/views_slideshow/banner.svg"), kBannerSize).toImage();
-
-    auto* cmdAvanti = new kit::Picture(pan, QStringLiteral("cmdAvanti"), QRect(0, 0, 1, 1), QString(), true);
-    cmdAvanti->hide();
-    connect(cmdAvanti, &kit::Picture::clicked, this, &TfrmSlideshow_Euro_01::cmdAvantiClick);
+    // The start banner, kept by a hidden picture as the bitmap every failure falls back to,
+    // and the hidden step command the timer runs.
+    kit::place<TfrmSlideshow_Euro_01>(
+        this, pan, QStringLiteral("views_slideshow"),
+        {
+            {"imgBianco", QRect(QPoint(0, 0), kBannerSize), "banner"},
+            {"cmdAvanti", QRect(0, 0, 1, 1), "banner", &TfrmSlideshow_Euro_01::cmdAvantiClick},
+        });
+    for (const char* hidden : {"imgBianco", "cmdAvanti"})
+        findChild<kit::Picture*>(QLatin1String(hidden))->hide();
+    m_banner =
+        kit::renderPicture(kit::pictureResource(QStringLiteral("views_slideshow"), "banner"), kBannerSize).toImage();
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
@@ -146,7 +148,7 @@ void TfrmSlideshow_Euro_01::advance()
             m_lblPosizione->clear();
             archive.close();
             m_timer->stop();
-            Notices::information(this, kEmptyArchive);
+            Notices::emptyArchive(this);
             reject();
             return;
         }

@@ -1,11 +1,11 @@
 #include "gui/start/CambiaPassword.h"
 
-#include "gui/start/AppWindows.h"
-#include "gui/start/Password.h"
-#include "gui/start/PasswordBoxes.h"
 #include "core/access/PasswordStore.h"
 #include "core/archive/Text.h"
 #include "gui/kit/Notices.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Password.h"
+#include "gui/start/PasswordBoxes.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -31,7 +31,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(AppWindows& windows)
     verdana.setPixelSize(12);
 
     new kit::Shape(p, QStringLiteral("bkgLogo"), QRect(8, 8, 369, 334), QColor::fromRgba(kit::kSteelBlue), Qt::white);
-    new kit::Picture(p, QStringLiteral("imgLogo"), QRect(16, 16, 353, 148), QStringLiteral(":/app/logo_cambia.svg"));
+    kit::place<TfrmCambiaPassword>(this, p, QStringLiteral("app"),
+                                   {{"imgLogo", QRect(16, 16, 353, 148), "logo_cambia"}});
 
     struct Row
     {
@@ -92,15 +93,11 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent* event)
 
 bool TfrmCambiaPassword::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_txtPasswordOld || watched == m_txtPasswordNew || watched == m_txtConferma) {
-        if (event->type() == QEvent::KeyPress && kit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
-            // Enter walks the three boxes in a ring; it never runs the change.
-            QLineEdit* next = watched == m_txtPasswordOld   ? m_txtPasswordNew
-                              : watched == m_txtPasswordNew ? m_txtConferma
-                                                            : m_txtPasswordOld;
-            next->setFocus();
-            return true;
-        }
+    QLineEdit* const ring[] = {m_txtPasswordOld, m_txtPasswordNew, m_txtConferma};
+    // Enter walks the three boxes in a ring; it never runs the change.
+    if (kit::returnMovesOn(watched, event, ring))
+        return true;
+    if (std::find(std::begin(ring), std::end(ring), watched) != std::end(ring)) {
         if (event->type() == QEvent::KeyRelease)
             updateOk();
     }

@@ -1,12 +1,12 @@
 #include "gui/start/Password.h"
 
+#include "core/access/PasswordStore.h"
+#include "core/archive/Text.h"
+#include "gui/kit/Notices.h"
 #include "gui/start/AppWindows.h"
 #include "gui/start/Avvio.h"
 #include "gui/start/CambiaPassword.h"
 #include "gui/start/PasswordBoxes.h"
-#include "core/access/PasswordStore.h"
-#include "core/archive/Text.h"
-#include "gui/kit/Notices.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -29,7 +29,7 @@ TfrmPassword::TfrmPassword(AppWindows& windows)
     verdana.setPixelSize(12);
 
     new kit::Shape(p, QStringLiteral("bkgLogo"), QRect(8, 8, 344, 265), QColor::fromRgba(kit::kSteelBlue), Qt::white);
-    new kit::Picture(p, QStringLiteral("imgLogo"), QRect(16, 16, 328, 160), QStringLiteral(":/app/logo_password.svg"));
+    kit::place<TfrmPassword>(this, p, QStringLiteral("app"), {{"imgLogo", QRect(16, 16, 328, 160), "logo_password"}});
     new kit::Shape(p, QStringLiteral("bkgRigo05"), QRect(16, 184, 328, 81), QColor::fromRgba(0xFF7DA9CD), Qt::white);
     kit::label(p, QStringLiteral("lblRigo05"), QPoint(36, 200), QStringLiteral("Immetti la password e premi OK."),
                verdana);

@@ -3,8 +3,8 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/archive/Text.h"
-#include "support/SummaryFixtures.h"
 #include "core/lists/SummaryLine.h"
+#include "support/SummaryFixtures.h"
 
 #include <QTest>
 
@@ -166,7 +166,7 @@ private slots:
         for (const QString& t : typed) {
             selected = summary::findInList(lines, selected, t, last);
             seen.append(selected);
-            QCOMPARE(last, summary::lowerAZ(t));
+            QCOMPARE(last, text::lowerAZ(t));
         }
         QCOMPARE(seen, rows);
     }
