@@ -78,7 +78,10 @@ inline void accessFailure(QWidget* parent)
 
 // The text the card windows show when the archive holds no card.
 QString emptyArchiveText();
-inline void emptyArchive(QWidget* parent) { information(parent, emptyArchiveText()); }
+inline void emptyArchive(QWidget* parent)
+{
+    information(parent, emptyArchiveText());
+}
 
 // Tests install a responder that sees every notice instead of the person; pass an empty
 // function to go back to real message boxes.
