@@ -104,13 +104,34 @@ int CardArchive::append(const card::CardRecord& record)
 
 void CardArchive::scan(const std::function<void(int position, const char* record)>& visit)
 {
-    constexpr int kBlockRecords = 512;
     const int total = count();
-    if (total == 0)
+    int next = 1; // the first record not yet visited
+    // The file is mapped a window at a time, so that no copy of the records is made and the
+    // address space taken stays bounded whatever the size of the archive.
+    constexpr int kWindowRecords = 16384; // about 58 MB
+    while (next <= total) {
+        const int n = std::min(kWindowRecords, total - next + 1);
+        uchar* window = m_file.map(qint64(next - 1) * kRecordSize, qint64(n) * kRecordSize);
+        if (!window)
+            break; // a file that cannot be mapped is read in blocks below
+        struct Unmap
+        {
+            QFile& file;
+            uchar* window;
+            ~Unmap() { file.unmap(window); }
+        } unmap{m_file, window};
+        const char* records = reinterpret_cast<const char*>(window);
+        for (int i = 0; i < n; ++i)
+            visit(next + i, records + qint64(i) * kRecordSize);
+        next += n;
+    }
+    if (next > total)
         return;
-    seekTo(1);
+
+    constexpr int kBlockRecords = 512;
+    seekTo(next);
     QByteArray block;
-    for (int first = 1; first <= total; first += kBlockRecords) {
+    for (int first = next; first <= total; first += kBlockRecords) {
         const int n = std::min(kBlockRecords, total - first + 1);
         block = m_file.read(qint64(n) * kRecordSize);
         if (block.size() != qint64(n) * kRecordSize)

@@ -19,14 +19,14 @@ Criteria::Criteria(const std::array<QString, kCriteriaCount>& typed)
 {
     for (int i = 0; i < kCriteriaCount; ++i) {
         if (!text::trimmed(typed[i]).isEmpty())
-            m_active.push_back({criterionFields()[i], text::lowerAZ(typed[i])});
+            m_active.push_back({criterionFields()[i], cp1252::Pattern(text::lowerAZ(typed[i]))});
     }
 }
 
 bool Criteria::matches(const char* record) const
 {
     for (const Criterion& c : m_active) {
-        if (!text::lowerAZ(card::decodeRecordField(record, c.field)).contains(c.lowered))
+        if (!c.pattern.foundIn(cp1252::fieldBytes(record, c.field)))
             return false;
     }
     return true;
@@ -34,16 +34,16 @@ bool Criteria::matches(const char* record) const
 
 bool listedForSale(const char* record)
 {
-    return card::decodeRecordField(record, card::InVendita) != card::forSaleNo();
+    return cp1252::fieldBytes(record, card::InVendita) != QByteArrayView("No");
 }
 
-void collectLines(const QString& archivePath, const std::function<bool(const char* record)>& accept, QStringList& lines)
+void collectLines(const QString& archivePath, const std::function<bool(const char* record)>& accept,
+                  summary::LineList& lines)
 {
     CardArchive archive(archivePath);
-    lines.reserve(lines.size() + archive.count());
     archive.scan([&](int, const char* record) {
         if (accept(record))
-            lines.append(summary::renderLine(record));
+            lines.appendFromRecord(record);
     });
     archive.close();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/archive/CardRecord.h"
+#include "core/archive/Cp1252.h"
+#include "core/lists/SummaryLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,10 +31,12 @@ public:
     bool matches(const char* record) const;
 
 private:
+    // Compiled once to Windows-1252 bytes and matched on the stored field: a criterion with
+    // a character the code page cannot hold matches no card.
     struct Criterion
     {
         card::Field field;
-        QString lowered;
+        cp1252::Pattern pattern;
     };
     std::vector<Criterion> m_active;
 };
@@ -42,8 +46,9 @@ private:
 bool listedForSale(const char* record);
 
 // Reads the archive in file order and appends the summary line of every card `accept`
-// keeps. Throws ArchiveError on any failure; the lines added before it stay in `lines`.
+// keeps; only those cards' lines are made. Throws ArchiveError on any failure; the lines
+// added before it stay in `lines`.
 void collectLines(const QString& archivePath, const std::function<bool(const char* record)>& accept,
-                  QStringList& lines);
+                  summary::LineList& lines);
 
 } // namespace cardsearch

@@ -2,9 +2,12 @@
 
 #include "core/archive/CardRecord.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // The summary line: the fixed-width, one-line rendering of a card that the search and
 // for-sale lists show and the summary report prints, with the order of those lists and
@@ -27,6 +30,10 @@ QString renderLine(const card::CardRecord& record);
 // The same from a stored record (kRecordSize bytes), decoding only the six fields needed.
 QString renderLine(const char* record);
 
+// The line of a stored record in Windows-1252, one byte per character of renderLine(record),
+// appended to `out`.
+void appendLineBytes(QByteArray& out, const char* record);
+
 // The order of the lists: character by character by code, after turning a-z into A-Z
 // (every other character, accented letters included, is compared as it is); a text that
 // is the beginning of another comes first. Lines that differ only in the case of a-z are equal.
@@ -42,6 +49,34 @@ void sortLines(QStringList& lines);
 // matches handed over before the failure stay handed over.
 void findCardsOfLine(const QString& archivePath, const QString& line,
                      const std::function<void(const card::CardRecord& record, int position)>& onMatch);
+
+// The lines of a list kept as their Windows-1252 bytes, one after another: half the memory
+// of the texts, sorted on byte keys, and decoded one at a time when a line is shown.
+class LineList
+{
+public:
+    int size() const { return int(m_starts.size()) - 1; }
+    bool isEmpty() const { return size() == 0; }
+    QString at(int i) const;
+    QByteArrayView bytesAt(int i) const
+    {
+        return QByteArrayView(m_bytes.constData() + m_starts[i], m_starts[i + 1] - m_starts[i]);
+    }
+
+    // Adds the summary line of a stored record at the end.
+    void appendFromRecord(const char* record);
+    // Puts the lines into list order (lessThan); equal lines keep the order they had.
+    void sort();
+    void clear();
+    QStringList toStringList() const;
+
+private:
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_starts{0}; // line i is m_bytes[m_starts[i], m_starts[i + 1])
+};
+
+// findInList on a LineList, with the same rules; the lines are searched as bytes.
+int findInList(const LineList& lines, int selected, const QString& typed, QString& lastFindText);
 
 // Find in list: the line index to select after a find for `typed` in `lines`, given the
 // selected index (-1 for none) and the last find text, which is updated. The list must not

@@ -27,7 +27,7 @@ void TfrmInVendita::fillList()
 {
     resetFind();
     clearLines();
-    QStringList found;
+    summary::LineList found;
     try {
         cardsearch::collectLines(sheet().archivePath(), cardsearch::listedForSale, found);
     } catch (const ArchiveError&) {

@@ -7,10 +7,11 @@
 #include "gui/kit/Notices.h"
 #include "gui/kit/PrintSeam.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -31,6 +32,40 @@ public:
         return QSize(kItemWidth, QStyledItemDelegate::sizeHint(option, index).height());
     }
 };
+
+} // namespace
+
+// The lines as the list shows them: one row per line, its text decoded when the row is
+// drawn, so a list of any length costs its bytes and nothing per row.
+class SummaryLineModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void reset(const summary::LineList* lines)
+    {
+        beginResetModel();
+        m_lines = lines;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !m_lines ? 0 : m_lines->size();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !m_lines || index.row() < 0 || index.row() >= m_lines->size())
+            return {};
+        return m_lines->at(index.row());
+    }
+
+private:
+    const summary::LineList* m_lines = nullptr;
+};
+
+namespace {
 
 bool isEnter(const QEvent* event)
 {
@@ -80,7 +115,7 @@ void SummaryListDialog::buildListControls(QWidget* p)
 
     // The list.
     new kit::Shape(p, QStringLiteral("shpLista"), QRect(8, 168, 817, 313), bandTop, Qt::white, outline);
-    m_lstRecords = new QListWidget(p);
+    m_lstRecords = new QListView(p);
     m_lstRecords->setObjectName(QStringLiteral("lstRecords"));
     m_lstRecords->setGeometry(16, 176, 801, 273);
     QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 12);
@@ -90,12 +125,16 @@ void SummaryListDialog::buildListControls(QWidget* p)
     palette.setColor(QPalette::Text, Qt::black);
     m_lstRecords->setPalette(palette);
     m_lstRecords->setItemDelegate(new WideItems(m_lstRecords));
+    m_model = new SummaryLineModel(m_lstRecords);
+    m_model->reset(&m_lines);
+    m_lstRecords->setModel(m_model);
+    m_lstRecords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstRecords->setUniformItemSizes(true);
     m_lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(m_lstRecords, &QListWidget::itemDoubleClicked, this, &SummaryListDialog::lstRecordsDblClick);
+    connect(m_lstRecords, &QListView::doubleClicked, this, &SummaryListDialog::lstRecordsDblClick);
 
     auto* hint = kit::label(p, QStringLiteral("lblRigo03"), QRect(16, 454, 801, 22),
                             QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
@@ -108,32 +147,31 @@ void SummaryListDialog::buildListControls(QWidget* p)
     connect(print, &QPushButton::clicked, this, &SummaryListDialog::btnStampaClick);
 }
 
-void SummaryListDialog::showLines(QStringList lines)
+void SummaryListDialog::showLines(summary::LineList lines)
 {
-    summary::sortLines(lines);
-    m_lstRecords->clear();
-    m_lstRecords->addItems(lines);
+    lines.sort();
     m_lines = std::move(lines);
+    m_model->reset(&m_lines);
 }
 
 void SummaryListDialog::clearLines()
 {
-    m_lstRecords->clear();
     m_lines.clear();
+    m_model->reset(&m_lines);
 }
 
 void SummaryListDialog::resetFind()
 {
     m_lastFindText.clear();
     m_lstRecords->clearSelection();
-    m_lstRecords->setCurrentRow(-1);
+    m_lstRecords->setCurrentIndex({});
     m_txtTrova->clear();
 }
 
 int SummaryListDialog::selectedRow() const
 {
-    const QList<QListWidgetItem*> selected = m_lstRecords->selectedItems();
-    return selected.isEmpty() ? -1 : m_lstRecords->row(selected.first());
+    const QModelIndexList selected = m_lstRecords->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void SummaryListDialog::btnTrovaClick()
@@ -143,8 +181,9 @@ void SummaryListDialog::btnTrovaClick()
         return;
     }
     const int row = summary::findInList(m_lines, selectedRow(), m_txtTrova->text(), m_lastFindText);
-    m_lstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    m_lstRecords->scrollToItem(m_lstRecords->item(row));
+    const QModelIndex index = m_model->index(row);
+    m_lstRecords->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_lstRecords->scrollTo(index);
 }
 
 void SummaryListDialog::btnStampaClick()
@@ -152,7 +191,7 @@ void SummaryListDialog::btnStampaClick()
     const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, SummaryReport::pageLayout());
     if (!printer)
         return;
-    if (!SummaryReport::print(*printer, m_look.reportTitle, m_lines))
+    if (!SummaryReport::print(*printer, m_look.reportTitle, m_lines.toStringList()))
         Notices::errorReport(this, QStringLiteral("La stampa del riepilogo non pu\u00F2 essere avviata."));
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/lists/SummaryLine.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QStringList>
 
 class CardSheet;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
+class SummaryLineModel;
 
 // What the search window's results panel and the for-sale window share: the list of
 // summary lines with its find row, the printed summary and the double-click that brings
@@ -17,7 +19,8 @@ class SummaryListDialog : public kit::FormDialog
     Q_OBJECT
 public:
     // The lines of the list, in list order.
-    const QStringList& lines() const { return m_lines; }
+    QStringList lines() const { return m_lines.toStringList(); }
+    int lineCount() const { return m_lines.size(); }
 
 protected:
     struct Look
@@ -33,7 +36,7 @@ protected:
     void buildListControls(QWidget* panel);
 
     // Puts the lines into the list in list order, in one go.
-    void showLines(QStringList lines);
+    void showLines(summary::LineList lines);
     void clearLines();
     // The find starts afresh: no last find text, no line selected, an empty find box.
     void resetFind();
@@ -59,9 +62,10 @@ private:
 
     CardSheet& m_sheet;
     Look m_look;
-    QStringList m_lines;
+    summary::LineList m_lines;
     QString m_lastFindText;
-    QListWidget* m_lstRecords = nullptr;
+    SummaryLineModel* m_model = nullptr;
+    QListView* m_lstRecords = nullptr;
     QLineEdit* m_txtTrova = nullptr;
     QPushButton* m_btnTrova = nullptr;
 };

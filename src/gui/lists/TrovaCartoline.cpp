@@ -160,7 +160,7 @@ void TfrmTrovaCartoline::btnCercaClick()
     m_lblConta->setText(QString::number(criteria.count()));
 
     clearLines();
-    QStringList found;
+    summary::LineList found;
     try {
         cardsearch::collectLines(
             sheet().archivePath(), [&](const char* record) { return criteria.matches(record); }, found);
@@ -171,7 +171,7 @@ void TfrmTrovaCartoline::btnCercaClick()
         return;
     }
     showLines(std::move(found));
-    m_lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(lines().size()));
+    m_lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(lineCount()));
 
     panel()->show();
     m_panAvvio->hide();

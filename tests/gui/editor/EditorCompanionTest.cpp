@@ -2,7 +2,7 @@
 #include "support/TestRegistry.h"
 
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,10 +17,14 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("search") << "cmdTrova" << "TfrmTrovaCartoline";
-        QTest::newRow("for sale") << "cmdCercaDisponibili" << "TfrmInVendita";
-        QTest::newRow("export") << "cmdEsporta" << "TfrmExpCartoline";
-        QTest::newRow("slideshow") << "cmdSlideShow" << "TfrmSlideshow_Euro_01";
+        QTest::newRow("search") << "cmdTrova"
+                                << "TfrmTrovaCartoline";
+        QTest::newRow("for sale") << "cmdCercaDisponibili"
+                                  << "TfrmInVendita";
+        QTest::newRow("export") << "cmdEsporta"
+                                << "TfrmExpCartoline";
+        QTest::newRow("slideshow") << "cmdSlideShow"
+                                   << "TfrmSlideshow_Euro_01";
     }
 
     void toolbarOpensItsWindow()
@@ -56,15 +60,16 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             QVERIFY(modal);
-            auto* list = modal->findChild<QListWidget*>(QStringLiteral("lstRecords"));
+            auto* list = modal->findChild<QListView*>(QStringLiteral("lstRecords"));
             QVERIFY(list);
             // Search with no criteria lists every card; double-click the line of card 2.
             QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btnCerca")), Qt::LeftButton);
-            QTRY_COMPARE(list->count(), 3);
-            const auto found = list->findItems(QStringLiteral("Giocatore 2"), Qt::MatchContains);
+            QTRY_COMPARE(list->model()->rowCount(), 3);
+            const auto found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                    QStringLiteral("Giocatore 2"), -1, Qt::MatchContains);
             QCOMPARE(found.size(), 1);
-            list->setCurrentItem(found.first());
-            emit list->itemDoubleClicked(found.first());
+            list->setCurrentIndex(found.first());
+            emit list->doubleClicked(found.first());
         });
         f.click("cmdTrova");
         QCOMPARE(f.position(), QStringLiteral("2"));

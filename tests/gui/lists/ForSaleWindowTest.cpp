@@ -1,18 +1,18 @@
-#include "support/gui/FakeCardSheet.h"
 #include "support/TestKit.h"
-#include "support/gui/Guards.h"
 #include "support/TestRegistry.h"
+#include "support/gui/FakeCardSheet.h"
+#include "support/gui/Guards.h"
 
+#include "core/lists/SummaryLine.h"
 #include "gui/kit/PrintSeam.h"
 #include "gui/lists/InVendita.h"
 #include "support/SummaryFixtures.h"
-#include "core/lists/SummaryLine.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,7 +47,7 @@ struct ForSaleFixture
     }
     void show() { window->show(); }
 
-    QListWidget* list() const { return window->findChild<QListWidget*>(QStringLiteral("lstRecords")); }
+    QListView* list() const { return window->findChild<QListView*>(QStringLiteral("lstRecords")); }
     void click(const QString& button) { QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton); }
     QStringList names() const { return summaryfixtures::namesOf(window->lines()); }
 };
@@ -70,9 +70,10 @@ private slots:
         });
         f.show();
         QCOMPARE(f.names(), (QStringList{"Albertosi", "Zoff"}));
-        QCOMPARE(f.list()->count(), 2);
-        QCOMPARE(f.list()->item(0)->text(), summary::renderLine(makeCard(QStringLiteral("Albertosi"))));
-        QVERIFY(f.list()->selectedItems().isEmpty());
+        QCOMPARE(f.list()->model()->rowCount(), 2);
+        QCOMPARE(f.list()->model()->index(0, 0).data().toString(),
+                 summary::renderLine(makeCard(QStringLiteral("Albertosi"))));
+        QVERIFY(f.list()->selectionModel()->selectedIndexes().isEmpty());
         QCOMPARE(f.window->windowTitle(), QStringLiteral(" Riepilogo figurine in vendita"));
         QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("panAvvio")));
         QVERIFY(!f.window->findChild<QWidget*>(QStringLiteral("lblMemory")));
@@ -98,7 +99,7 @@ private slots:
         QFETCH(bool, listed);
         ForSaleFixture f({flagged(QStringLiteral("Uno"), flag)});
         f.show();
-        QCOMPARE(f.list()->count(), listed ? 1 : 0);
+        QCOMPARE(f.list()->model()->rowCount(), listed ? 1 : 0);
     }
 
     void emptyOrMissingArchiveShowsAnEmptyList_data()
@@ -115,7 +116,7 @@ private slots:
         if (missing)
             QFile::remove(f.sheet.path);
         f.show();
-        QCOMPARE(f.list()->count(), 0);
+        QCOMPARE(f.list()->model()->rowCount(), 0);
         QVERIFY(QFile::exists(f.sheet.path));
         QVERIFY(f.notices.verifyNoneLeft());
 
@@ -131,7 +132,7 @@ private slots:
         ForSaleFixture f({flagged(QStringLiteral("Uno"), card::forSaleYes())});
         f.sheet.path = f.folder.file(QStringLiteral("manca/Prova.alb"));
         f.show();
-        QCOMPARE(f.list()->count(), 0);
+        QCOMPARE(f.list()->model()->rowCount(), 0);
         QVERIFY(f.window->isVisible());
         QVERIFY(f.notices.verifyNoneLeft());
     }
@@ -149,12 +150,12 @@ private slots:
         QList<int> rows;
         for (int i = 0; i < 3; ++i) {
             f.click(QStringLiteral("btnTrova"));
-            rows.append(f.list()->currentRow());
+            rows.append(f.list()->currentIndex().row());
         }
         QCOMPARE(rows, (QList<int>{1, 2, 1}));
         find->setText(QStringLiteral("xyz"));
         f.click(QStringLiteral("btnTrova"));
-        QCOMPARE(f.list()->currentRow(), 1);
+        QCOMPARE(f.list()->currentIndex().row(), 1);
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
@@ -165,9 +166,9 @@ private slots:
         ForSaleFixture f({flagged(QStringLiteral("Mazzola"), card::forSaleYes()),
                           flagged(QStringLiteral("Rivera"), card::forSaleNo()), wanted});
         f.show();
-        QCOMPARE(f.list()->count(), 2);
-        QListWidget* list = f.list();
-        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QCOMPARE(f.list()->model()->rowCount(), 2);
+        QListView* list = f.list();
+        const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(!f.window->isVisible());

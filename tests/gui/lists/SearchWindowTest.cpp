@@ -1,18 +1,18 @@
-#include "support/gui/FakeCardSheet.h"
 #include "support/TestKit.h"
-#include "support/gui/Guards.h"
 #include "support/TestRegistry.h"
+#include "support/gui/FakeCardSheet.h"
+#include "support/gui/Guards.h"
 
-#include "gui/kit/PrintSeam.h"
-#include "support/SummaryFixtures.h"
 #include "core/lists/SummaryLine.h"
+#include "gui/kit/PrintSeam.h"
 #include "gui/lists/TrovaCartoline.h"
+#include "support/SummaryFixtures.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -55,7 +55,7 @@ struct SearchFixture
             qWarning() << "no control" << name;
         return child;
     }
-    QListWidget* list() const { return find<QListWidget>(QStringLiteral("lstRecords")); }
+    QListView* list() const { return find<QListView>(QStringLiteral("lstRecords")); }
     QWidget* criteriaPanel() const { return find<QWidget>(QStringLiteral("panAvvio")); }
     QWidget* resultsPanel() const { return find<QWidget>(QStringLiteral("panContainer")); }
 
@@ -161,14 +161,14 @@ private slots:
         f.click(QStringLiteral("btnCerca"));
 
         QCOMPARE(f.names(), expected);
-        QCOMPARE(f.list()->count(), expected.size());
+        QCOMPARE(f.list()->model()->rowCount(), expected.size());
         QCOMPARE(f.find<QLabel>(QStringLiteral("lblConta"))->text(), QString::number(criteriaCount));
         QCOMPARE(f.find<QLabel>(QStringLiteral("lblTrovate"))->text(),
                  QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(expected.size()));
         QVERIFY(f.resultsPanel()->isVisible());
         QVERIFY(!f.criteriaPanel()->isVisible());
         QVERIFY(f.find<QLineEdit>(QStringLiteral("txtTrova"))->text().isEmpty());
-        QVERIFY(f.list()->selectedItems().isEmpty());
+        QVERIFY(f.list()->selectionModel()->selectedIndexes().isEmpty());
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
@@ -176,10 +176,10 @@ private slots:
     {
         SearchFixture f(searchCards());
         f.click(QStringLiteral("btnCerca"));
-        QListWidget* list = f.list();
-        for (int i = 0; i < list->count(); ++i)
-            QCOMPARE(list->item(i)->text(), f.window->lines().at(i));
-        QCOMPARE(list->item(0)->text(), summary::renderLine(searchCards()[6]));
+        QListView* list = f.list();
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            QCOMPARE(list->model()->index(i, 0).data().toString(), f.window->lines().at(i));
+        QCOMPARE(list->model()->index(0, 0).data().toString(), summary::renderLine(searchCards()[6]));
         QCOMPARE(list->font().family(), QStringLiteral("Courier New"));
         QCOMPARE(list->palette().color(QPalette::Text), QColor(Qt::black));
         QCOMPARE(list->sizeHintForIndex(list->model()->index(0, 0)).width(), 1600);
@@ -195,7 +195,7 @@ private slots:
         QFile::remove(f.sheet.path);
         f.click(QStringLiteral("btnCerca"));
         QVERIFY(QFile::exists(f.sheet.path));
-        QCOMPARE(f.list()->count(), 0);
+        QCOMPARE(f.list()->model()->rowCount(), 0);
         QCOMPARE(f.find<QLabel>(QStringLiteral("lblTrovate"))->text(),
                  QStringLiteral("Il presente riepilogo contiene 0 schede."));
         QVERIFY(f.notices.verifyNoneLeft());
@@ -266,20 +266,20 @@ private slots:
         QTest::keyClicks(find, QStringLiteral("ROSS"));
         QTest::keyClick(find, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.find<QWidget>(QStringLiteral("btnTrova")));
-        QVERIFY(f.list()->selectedItems().isEmpty());
+        QVERIFY(f.list()->selectionModel()->selectedIndexes().isEmpty());
 
         // List: Abc Xyz, Luigi Riva, Marco ROSSINI, Paolo Rossi, Roberto Boninsegna, Rossetti, Xyz Primo
         QList<int> rows;
         for (int i = 0; i < 4; ++i) {
             f.click(QStringLiteral("btnTrova"));
-            rows.append(f.list()->currentRow());
-            QCOMPARE(f.list()->selectedItems().size(), 1);
+            rows.append(f.list()->currentIndex().row());
+            QCOMPARE(f.list()->selectionModel()->selectedIndexes().size(), 1);
         }
         QCOMPARE(rows, (QList<int>{2, 3, 5, 2}));
         // Enter on the focused "Trova" presses it.
         f.find<QWidget>(QStringLiteral("btnTrova"))->setFocus();
         QTest::keyClick(f.find<QWidget>(QStringLiteral("btnTrova")), Qt::Key_Return);
-        QCOMPARE(f.list()->currentRow(), 3);
+        QCOMPARE(f.list()->currentIndex().row(), 3);
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
@@ -308,10 +308,10 @@ private slots:
         SearchFixture f(cards, routing);
         f.type(QStringLiteral("txtDenominazione"), QStringLiteral("doppione"));
         f.click(QStringLiteral("btnCerca"));
-        QCOMPARE(f.list()->count(), 2);
+        QCOMPARE(f.list()->model()->rowCount(), 2);
 
-        QListWidget* list = f.list();
-        const QRect second = list->visualItemRect(list->item(1));
+        QListView* list = f.list();
+        const QRect second = list->visualRect(list->model()->index(1, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
 
@@ -331,8 +331,8 @@ private slots:
         SearchFixture f(searchCards());
         f.click(QStringLiteral("btnCerca"));
         f.sheet.path = f.folder.file(QStringLiteral("manca/Prova.alb"));
-        QListWidget* list = f.list();
-        const QPoint at = list->visualItemRect(list->item(0)).center();
+        QListView* list = f.list();
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(!f.window->isVisible());
@@ -380,7 +380,7 @@ private slots:
             f.click(QStringLiteral("btnCerca"));
         f.click(afterSearch ? QStringLiteral("btnChiudi") : QStringLiteral("btnAnnulla"));
         QVERIFY(!f.window->isVisible());
-        QCOMPARE(f.list()->count(), 0);
+        QCOMPARE(f.list()->model()->rowCount(), 0);
         QVERIFY(!f.find<QLabel>(QStringLiteral("lblAttendere"))->isVisible());
         QCOMPARE(f.sheet.showCardCalls, 0);
     }
