@@ -2,6 +2,7 @@
 
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
+#include "core/archive/Cp1252.h"
 #include "core/archive/Text.h"
 
 #include <QSaveFile>
@@ -146,28 +147,126 @@ void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>
 }
 
 namespace {
-// Collects pieces and hands them on in Windows-1252 blocks of a useful size.
-template <typename Sink> void encodeInBlocks(const Rows& rows, Sink&& sink)
+
+// The document written straight into Windows-1252 blocks of about a megabyte. A cell read
+// from the archive is copied from its stored bytes, trimmed and escaped byte by byte (each
+// byte is one character, and the text converter writes every byte back as itself); only a
+// typed cell goes through the text converter.
+class BlockWriter
 {
-    constexpr qsizetype kBlock = 256 * 1024;
-    QString buffer;
-    buffer.reserve(kBlock + 4096);
-    forEachPiece(rows, [&](QStringView piece) {
-        buffer += piece;
-        if (buffer.size() >= kBlock) {
-            sink(card::toWindows1252(buffer));
-            buffer.clear();
+public:
+    static constexpr qsizetype kBlock = 1 << 20;
+
+    explicit BlockWriter(const std::function<void(const QByteArray&)>& sink) : m_sink(sink)
+    {
+        m_out.reserve(kBlock + 8192);
+    }
+
+    void append(QByteArrayView bytes)
+    {
+        m_out.append(bytes);
+        flushIfFull();
+    }
+
+    // The stored text of a cell: trimmed, & < > as character references, CR and LF as blanks.
+    void appendStoredCell(QByteArrayView stored)
+    {
+        const QByteArrayView text = cp1252::trimmed(stored);
+        const auto& reencode = cp1252::reencodeTable();
+        const qsizetype start = m_out.size();
+        m_out.resize(start + 5 * text.size()); // "&amp;" is the longest a byte becomes
+        char* d = m_out.data() + start;
+        for (const char c : text) {
+            switch (c) {
+            case '\r':
+            case '\n':
+                *d++ = ' ';
+                break;
+            case '&':
+                d = std::copy_n("&amp;", 5, d);
+                break;
+            case '<':
+                d = std::copy_n("&lt;", 4, d);
+                break;
+            case '>':
+                d = std::copy_n("&gt;", 4, d);
+                break;
+            default:
+                *d++ = reencode[uchar(c)];
+            }
         }
-    });
-    if (!buffer.isEmpty())
-        sink(card::toWindows1252(buffer));
+        m_out.resize(d - m_out.constData());
+    }
+
+    void flushIfFull()
+    {
+        if (m_out.size() >= kBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (!m_out.isEmpty())
+            m_sink(m_out);
+        m_out.clear();
+    }
+
+private:
+    const std::function<void(const QByteArray&)>& m_sink;
+    QByteArray m_out;
+};
+
+void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)>& sink)
+{
+    // Everything up to the first data row, and the end, in Windows-1252 once.
+    static const QByteArray head = [] {
+        QString text;
+        for (const char* piece : kOpening)
+            text += QLatin1String(piece);
+        text += QStringLiteral("<tr>");
+        for (const Column& c : columns())
+            text += QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=%1>%2</td>")
+                        .arg(c.exportWidth)
+                        .arg(QString::fromUtf8(c.header));
+        text += QStringLiteral("</tr>");
+        return card::toWindows1252(text);
+    }();
+    static const QByteArray tail = [] {
+        QByteArray text;
+        for (const char* piece : kClosing)
+            text += piece;
+        return text;
+    }();
+    constexpr QByteArrayView cellStart("<td style=\"text-align: left;\">");
+    constexpr QByteArrayView cellEnd("</td>");
+
+    BlockWriter out(sink);
+    out.append(head);
+    std::array<QByteArrayView, kColumnCount> stored;
+    const int count = rows.size();
+    for (int r = 0; r < count; ++r) {
+        const bool fromArchive = rows.storedRow(r, stored);
+        out.append("<tr>");
+        for (int c = 0; c < kColumnCount; ++c) {
+            out.append(cellStart);
+            if (fromArchive && !stored[c].isNull())
+                out.appendStoredCell(stored[c]);
+            else
+                out.append(card::toWindows1252(cellText(rows.cell(r, c))));
+            out.append(cellEnd);
+        }
+        out.append("</tr>");
+    }
+    out.append(tail);
+    out.flush();
 }
+
 } // namespace
 
 QByteArray document(const Rows& rows)
 {
     QByteArray out;
-    encodeInBlocks(rows, [&](const QByteArray& block) { out += block; });
+    writeDocument(rows, [&](const QByteArray& block) { out += block; });
     return out;
 }
 
@@ -183,7 +282,7 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
     if (!file.open(QIODevice::WriteOnly))
         return failed();
     bool ok = true;
-    encodeInBlocks(rows, [&](const QByteArray& block) {
+    writeDocument(rows, [&](const QByteArray& block) {
         if (ok && file.write(block) != block.size())
             ok = false;
     });

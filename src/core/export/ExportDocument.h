@@ -3,6 +3,7 @@
 #include "core/archive/CardRecord.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -42,6 +43,18 @@ public:
     virtual ~Rows() = default;
     virtual int size() const = 0;                        // number of rows
     virtual QString cell(int row, int column) const = 0; // column 0 .. kColumnCount - 1
+
+    // The stored bytes of the cells of `row`: Windows-1252 as read from the archive, untrimmed,
+    // for a row that comes from it. A cell whose text does not come from the archive (typed
+    // into the grid) is left null and is taken from cell(). Returns false for a row without
+    // stored bytes; every cell is then taken from cell(). The document is written from the
+    // stored bytes without decoding them, with the same result.
+    virtual bool storedRow(int row, std::array<QByteArrayView, kColumnCount>& cells) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(cells);
+        return false;
+    }
 };
 
 // Hands over the pieces of the document in order: 27 fixed pieces ending with the table
@@ -53,7 +66,7 @@ void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>
 // CR or LF inside it as a blank.
 QString cellText(const QString& text);
 
-// The whole document in Windows-1252.
+// The whole document in Windows-1252: the pieces of forEachPiece, one after another.
 QByteArray document(const Rows& rows);
 
 // Writes the document to `path` through a temporary file that replaces the target only once

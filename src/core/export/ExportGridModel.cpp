@@ -51,6 +51,20 @@ QString ExportGridModel::text(int row, int column) const
     return card::decodeField(p, 255);
 }
 
+bool ExportGridModel::storedRow(int row, std::array<QByteArrayView, ExportDocument::kColumnCount>& cells) const
+{
+    if (row < 0 || row >= cardCount())
+        return false;
+    const char* p = m_packed.constData() + m_starts[row];
+    for (int c = 0; c < ExportDocument::kColumnCount; ++c) {
+        const int length = uchar(*p);
+        const bool typed = !m_edits.isEmpty() && m_edits.contains(key(row, c + 1));
+        cells[c] = typed ? QByteArrayView() : QByteArrayView(p + 1, length);
+        p += 1 + length;
+    }
+    return true;
+}
+
 QString ExportGridModel::columnName(int column)
 {
     if (column == 0)

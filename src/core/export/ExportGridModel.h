@@ -41,6 +41,7 @@ public:
     // ExportDocument::Rows: the exported columns are grid columns 1 to 21.
     int size() const override;
     QString cell(int row, int column) const override { return text(row, column + 1); }
+    bool storedRow(int row, std::array<QByteArrayView, ExportDocument::kColumnCount>& cells) const override;
 
 private:
     static quint64 key(int row, int column) { return (quint64(row) << 8) | quint64(column); }

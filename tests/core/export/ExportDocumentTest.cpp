@@ -5,8 +5,12 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
+#include "core/archive/CardArchive.h"
+
 #include <QDir>
 #include <QFile>
+#include <QModelIndex>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace exportfixtures;
@@ -60,6 +64,42 @@ private slots:
         const QByteArray written = readAll(ExportDocument::filePath());
         QCOMPARE(written, expected);
         QVERIFY(!written.contains('\n') && !written.contains('\r'));
+    }
+
+    // The document is written from the stored bytes of the cards and from the texts of the
+    // typed cells; it must be exactly the pieces above in Windows-1252, whatever the fields
+    // hold: every byte value, & < > and line breaks, blanks at both ends, length bytes above
+    // the capacity, and typed cells with characters the code page cannot hold.
+    void storedBytesGiveTheDocumentOfThePieces()
+    {
+        TestProgramFolder folder;
+        const QString archive = folder.file(QStringLiteral("Misto.alb"));
+        QRandomGenerator random(17);
+        const QByteArray alphabet = QByteArray("a Z&<>\r\n\t\x01\xE0\x80\x81\xFF", 14);
+        QByteArray bytes;
+        for (int n = 0; n < 60; ++n) {
+            QByteArray record(card::kRecordSize, '\0');
+            for (const card::FieldInfo& f : card::fields()) {
+                record[f.offset] = char(random.bounded(std::min(f.capacity + 3, 256)));
+                for (int i = 1; i <= f.capacity; ++i)
+                    record[f.offset + i] =
+                        random.bounded(8) ? alphabet.at(random.bounded(alphabet.size())) : char(random.bounded(256));
+            }
+            bytes += record;
+        }
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+
+        ExportGridModel model;
+        QVERIFY(model.load(archive));
+        const auto expectedDocument = [&] { return card::toWindows1252(pieces(model).join(QString())); };
+        QCOMPARE(ExportDocument::document(model), expectedDocument());
+
+        QVERIFY(model.setData(model.index(3, 2), QStringLiteral(" typed <&> \u0100 \u00e8\r\n"), Qt::EditRole));
+        QVERIFY(model.setData(model.index(59, 21), QString(), Qt::EditRole));
+        QVERIFY(model.setData(model.index(0, 9), QStringLiteral("1,00"), Qt::EditRole));
+        QCOMPARE(ExportDocument::document(model), expectedDocument());
     }
 
     void emptyArchiveGivesTenEmptyRows()
