@@ -2,6 +2,7 @@
 
 // What the benchmark programs share: a large archive written fast, a card sheet without
 // the editor, and a main that gives the windows an application off screen.
+#include "BenchData.h"
 #include "core/archive/CardRecord.h"
 #include "support/gui/FakeCardSheet.h"
 
@@ -16,23 +17,7 @@ namespace bench {
 
 using Sheet = FakeCardSheet;
 
-// Writes `cards` records made by `make(i)` (i from 1) in large blocks.
-inline void writeArchive(const QString& path, int cards, const std::function<card::CardRecord(int)>& make)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        std::abort();
-    QByteArray block;
-    for (int i = 1; i <= cards; ++i) {
-        block += card::encodeRecord(make(i));
-        if (block.size() > (8 << 20)) {
-            file.write(block);
-            block.clear();
-        }
-    }
-    if (file.write(block) != block.size() || !file.flush())
-        std::abort();
-}
+using benchdata::writeArchive;
 
 // Runs the registered benchmarks; `prepare` makes fixtures before any timing.
 inline int run(int argc, char** argv, const std::function<void()>& prepare = {})

@@ -1,13 +1,14 @@
-// The export window on a large archive: reading 100 000 cards into the grid model and
-// writing the export document from it.
+// The export window on a large archive: reading 100 000 generated cards into the grid model
+// and writing the export document from it.
 #include "BenchSupport.h"
 #include "core/archive/CardRecord.h"
-#include "gui/editor/CardSheet.h"
-#include "gui/export/ExpCartoline.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "gui/editor/CardSheet.h"
+#include "gui/export/ExpCartoline.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,37 +29,10 @@ long residentKb()
     return 0;
 }
 
-// A temporary archive of kCards cards with realistic, varied fields, made once.
+// The generated archive of kCards cards.
 struct LargeArchive
 {
-    QTemporaryDir dir;
-    QString path;
-
-    LargeArchive()
-    {
-        path = dir.filePath(QStringLiteral("Grande.alb"));
-        bench::writeArchive(path, kCards, [](int i) {
-            card::CardRecord r;
-            r[card::Denominazione] = QStringLiteral("Giocatore numero %1 della collezione").arg(i);
-            r[card::Tipologia] = QStringLiteral("Squadra %1").arg(i % 97);
-            r[card::Paese] = QStringLiteral("Italia");
-            r[card::Serie] = QStringLiteral("%1/05/19%2").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(40 + i % 50);
-            r[card::Fronte] =
-                QStringLiteral("Figurina originale in buone condizioni, bordo bianco, serie %1").arg(i % 13);
-            r[card::Anno] = QString::number(1960 + i % 60);
-            r[card::Valore] = QStringLiteral("%1,50").arg(i % 300);
-            r[card::Dimensioni] = QStringLiteral("5 x 7 cm");
-            r[card::Carta] = QStringLiteral("Più che buona");
-            r[card::Rarita] = QStringLiteral("Rarità %1").arg(i % 5);
-            r[card::Disegnatore] = QString::number(i % 23);
-            r[card::Sicurezza] = QStringLiteral("Centrocampista");
-            r[card::Catalogo] = QStringLiteral("P-%1").arg(i);
-            r[card::Periodo] = QStringLiteral("Pagina %1").arg(i % 60);
-            r[card::Note] = QStringLiteral("Nota <%1> & altro").arg(i);
-            r[card::InVendita] = i % 2 ? card::forSaleYes() : card::forSaleNo();
-            return r;
-        });
-    }
+    QString path = benchdata::archive(kCards);
 };
 
 LargeArchive& archive()
@@ -103,7 +77,7 @@ void BM_WriteExportDocument(benchmark::State& state)
 {
     ExportGridModel model;
     model.load(archive().path);
-    const QString target = archive().dir.filePath(ExportDocument::fileName());
+    const QString target = QDir(benchdata::folder()).filePath(ExportDocument::fileName());
     for (auto _ : state) {
         if (!ExportDocument::writeFile(target, model))
             state.SkipWithError("export not written");

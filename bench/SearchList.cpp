@@ -1,132 +1,102 @@
-// Listing a large archive in the search and for-sale windows: reading and filtering the
-// cards, sorting their summary lines and filling the list, for an archive of 100 000 cards
-// written into a temporary folder.
+// The search and for-sale windows on generated archives: the whole archive listed by a search
+// with every box blank (10 000, 100 000 and 300 000 cards), the search with three criteria,
+// the for-sale window, and the memory the full list takes against the UTF-16 size of its text.
 #include "BenchSupport.h"
-#include "core/archive/CardArchive.h"
-#include "gui/editor/CardSheet.h"
-#include "core/lists/CardSearch.h"
-#include "gui/lists/InVendita.h"
 #include "core/lists/SummaryLine.h"
+#include "gui/lists/InVendita.h"
 #include "gui/lists/TrovaCartoline.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
+
+#include <malloc.h>
 
 namespace {
 
-constexpr int kCards = 100000;
-
-// The archive: varied names, teams, years and codes; every other card for sale.
-const QString& archivePath()
+// Bytes taken from the heap now.
+double heapBytes()
 {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString p = dir.filePath(QStringLiteral("Bench.alb"));
-        const QStringList surnames = {"Rossi",  "Bianchi", "Verdi", "Esposito", "Romano", "Colombo", "Ricci",
-                                      "Marino", "Greco",   "Bruno", "Gallo",    "Conti",  "De Luca", "Mancini"};
-        const QStringList teams = {"Juventus", "Milan", "Inter", "Roma", "Lazio", "Napoli", "Torino", "Genoa"};
-        bench::writeArchive(p, kCards, [&](int n) {
-            const int i = n - 1;
-            card::CardRecord r;
-            r[card::Denominazione] = QStringLiteral("%1 %2").arg(surnames[i % surnames.size()]).arg(i * 7919 % kCards);
-            r[card::Tipologia] = teams[i % teams.size()];
-            r[card::Paese] = QStringLiteral("Italia");
-            r[card::Anno] = QString::number(1950 + i % 75);
-            r[card::Catalogo] = QStringLiteral("C-%1").arg(i);
-            r[card::Valore] = QStringLiteral("%1,50").arg(i % 100);
-            r[card::Note] = QStringLiteral("Nota della figurina numero %1").arg(i);
-            r[card::InVendita] = i % 2 ? card::forSaleYes() : card::forSaleNo();
-            return r;
-        });
-        return p;
-    }();
-    return path;
+    return double(mallinfo2().uordblks);
 }
 
-// Reading every card, making its line, and sorting the lines: no widget.
-void BM_CollectAndSortAll(benchmark::State& state)
+void search(TfrmTrovaCartoline& window, const QStringList& criteria)
 {
-    const QString path = archivePath();
-    for (auto _ : state) {
-        QStringList lines;
-        cardsearch::collectLines(
-            path, [](const char*) { return true; }, lines);
-        summary::sortLines(lines);
-        benchmark::DoNotOptimize(lines.size());
-    }
+    static const char* boxes[] = {"txtDenominazione", "txtTipologia", "txtAnno"};
+    for (int i = 0; i < criteria.size(); ++i)
+        window.findChild<QLineEdit*>(QString::fromLatin1(boxes[i]))->setText(criteria.at(i));
+    window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
+    window.findChild<QListView*>(QStringLiteral("lstRecords"))->viewport()->repaint();
 }
-BENCHMARK(BM_CollectAndSortAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// "Cerca" with every box blank: the whole archive listed in the search window.
-void BM_SearchWindowAllCards(benchmark::State& state)
+// "Cerca" with every box blank: the whole archive listed, sorted and drawn.
+void BM_FullListWindow(benchmark::State& state)
 {
+    const int cards = int(state.range(0));
     bench::Sheet sheet;
-    sheet.path = archivePath();
+    sheet.path = benchdata::archive(cards);
+    double memory = 0;
+    double text = 0;
     for (auto _ : state) {
+        const double before = heapBytes();
         TfrmTrovaCartoline window(sheet, nullptr);
         window.show();
-        window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
-        if (window.lines().size() != kCards)
+        search(window, {});
+        if (window.lineCount() != cards)
             state.SkipWithError("not every card was listed");
+        state.PauseTiming();
+        memory = heapBytes() - before;
+        text = 0;
+        const QStringList lines = window.lines();
+        for (const QString& line : lines)
+            text += 2.0 * double(line.size());
+        state.ResumeTiming();
         window.reject();
     }
+    state.counters["heap_MB"] = memory / (1 << 20);
+    state.counters["utf16_MB"] = text / (1 << 20);
+    state.counters["heap_per_utf16"] = text > 0 ? memory / text : 0;
 }
-BENCHMARK(BM_SearchWindowAllCards)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullListWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-// Two criteria, one of them matching about one card in fourteen.
-void BM_SearchWindowTwoCriteria(benchmark::State& state)
+// The three criteria of bench/compare.sh in the search window.
+void BM_SearchWindowThreeCriteria(benchmark::State& state)
 {
     bench::Sheet sheet;
-    sheet.path = archivePath();
+    sheet.path = benchdata::archive(int(state.range(0)));
+    int found = 0;
     for (auto _ : state) {
         TfrmTrovaCartoline window(sheet, nullptr);
         window.show();
-        window.findChild<QLineEdit*>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("ross"));
-        window.findChild<QLineEdit*>(QStringLiteral("txtNote"))->setText(QStringLiteral("numero"));
-        window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
-        benchmark::DoNotOptimize(window.lines().size());
+        search(window, {QStringLiteral("ma"), QStringLiteral("in"), QStringLiteral("19")});
+        found = window.lineCount();
         window.reject();
     }
+    state.counters["lines"] = found;
 }
-BENCHMARK(BM_SearchWindowTwoCriteria)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchWindowThreeCriteria)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The for-sale window shown: half the archive listed.
+// The for-sale window shown: about a third of the archive listed, sorted and drawn.
 void BM_ForSaleWindow(benchmark::State& state)
 {
     bench::Sheet sheet;
-    sheet.path = archivePath();
+    sheet.path = benchdata::archive(int(state.range(0)));
+    int found = 0;
     for (auto _ : state) {
         TfrmInVendita window(sheet, nullptr);
         window.show();
-        if (window.lines().size() != kCards / 2)
-            state.SkipWithError("not every card for sale was listed");
+        window.findChild<QListView*>(QStringLiteral("lstRecords"))->viewport()->repaint();
+        found = window.lineCount();
         window.reject();
     }
+    state.counters["lines"] = found;
 }
-BENCHMARK(BM_ForSaleWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The double-click: the archive scanned to its end for the cards of one line.
-void BM_FindCardsOfLine(benchmark::State& state)
-{
-    const QString path = archivePath();
-    CardArchive archive(path);
-    const QString line = summary::renderLine(archive.read(kCards / 2));
-    archive.close();
-    for (auto _ : state) {
-        int found = 0;
-        summary::findCardsOfLine(path, line, [&](const card::CardRecord&, int) { ++found; });
-        if (found != 1)
-            state.SkipWithError("the card was not found once");
-    }
-}
-BENCHMARK(BM_FindCardsOfLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ForSaleWindow)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::run(argc, argv, [] { archivePath(); }); // the archive is written before any timing
+    return bench::run(argc, argv);
 }

@@ -57,6 +57,16 @@ TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
     m_lstFiles->setGeometry(34, 224, 926, 298);
     m_lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is drawn in Courier New 14, opaque black: set once on the list, which all
+    // its entries take, and every entry has the same height, so a folder of thousands of
+    // archives is listed without a font, a brush or a measurement per entry.
+    QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 14);
+    courier.setStyleHint(QFont::TypeWriter);
+    m_lstFiles->setFont(courier);
+    QPalette black = m_lstFiles->palette();
+    black.setColor(QPalette::Text, QColor::fromRgba(0xFF000000));
+    m_lstFiles->setPalette(black);
+    m_lstFiles->setUniformItemSizes(true);
 
     m_lblCreati = kit::label(p, QStringLiteral("lblCreati"), QRect(24, 537, 946, 24), countText(0),
                              kit::pixelFont(QStringLiteral("Verdana"), 12), Qt::AlignLeft | Qt::AlignTop);
@@ -98,15 +108,7 @@ void TfrmApriCatalogo::fill()
     m_lstFiles->clear();
 
     const QStringList names = archive_folder::archiveFileNames(ProgramFolder::path());
-    QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 14);
-    courier.setStyleHint(QFont::TypeWriter);
-    const QBrush black(QColor::fromRgba(0xFF000000));
-    for (const QString& name : names) {
-        auto* item = new QListWidgetItem(name);
-        item->setFont(courier);
-        item->setForeground(black);
-        m_lstFiles->addItem(item);
-    }
+    m_lstFiles->addItems(names);
     m_lblCreati->setText(countText(names.size()));
 }
 

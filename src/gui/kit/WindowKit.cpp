@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -162,9 +163,10 @@ void Shape::paintEvent(QPaintEvent*)
     }
 }
 
-QPixmap renderPicture(const QString& resource, const QSize& size)
+namespace {
+
+QPixmap drawPicture(const QString& resource, const QSize& size, qreal ratio)
 {
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     if (resource.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer renderer(resource);
         QPixmap pm(size * ratio);
@@ -179,6 +181,22 @@ QPixmap renderPicture(const QString& resource, const QSize& size)
         return {};
     QPixmap pm = source.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pm.setDevicePixelRatio(ratio);
+    return pm;
+}
+
+} // namespace
+
+QPixmap renderPicture(const QString& resource, const QSize& size)
+{
+    // Pictures are resources that never change: each is drawn once per size and kept, so the
+    // windows built at start and the companion windows made for every use share the drawing.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    static QHash<QString, QPixmap> drawn;
+    const QString key = QStringLiteral("%1|%2x%3@%4").arg(resource).arg(size.width()).arg(size.height()).arg(ratio);
+    if (const auto found = drawn.constFind(key); found != drawn.cend())
+        return *found;
+    const QPixmap pm = drawPicture(resource, size, ratio);
+    drawn.insert(key, pm);
     return pm;
 }
 
@@ -200,8 +218,12 @@ void Picture::setResource(const QString& resource)
 
 void Picture::render()
 {
-    if (!m_resource.isEmpty() && !size().isEmpty())
-        setPixmap(renderPicture(m_resource, size()));
+    // A resize to the size already drawn (the first showing of a window) draws nothing again.
+    if (m_resource.isEmpty() || size().isEmpty() || (m_drawnResource == m_resource && m_drawnSize == size()))
+        return;
+    setPixmap(renderPicture(m_resource, size()));
+    m_drawnResource = m_resource;
+    m_drawnSize = size();
 }
 
 void Picture::mouseReleaseEvent(QMouseEvent* event)

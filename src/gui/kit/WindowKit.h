@@ -129,6 +129,8 @@ protected:
 private:
     void render();
     QString m_resource;
+    QString m_drawnResource; // what the pixmap shows, and at which size
+    QSize m_drawnSize;
 };
 
 // The table form every window is laid out with: one row per picture control, in drawing

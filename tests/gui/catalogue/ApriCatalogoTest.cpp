@@ -163,10 +163,10 @@ void ApriCatalogoTest::entriesAreCourierBlack()
     touch(m_folder->file("Calciatori.alb"));
     showList();
     QCOMPARE(files()->count(), 1);
-    const QListWidgetItem* item = files()->item(0);
-    QCOMPARE(item->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(item->font().pixelSize(), 14);
-    QCOMPARE(item->foreground().color().rgba(), 0xFF000000u);
+    // Entries take the list's font and text colour.
+    QCOMPARE(files()->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(files()->font().pixelSize(), 14);
+    QCOMPARE(files()->palette().color(QPalette::Text).rgba(), 0xFF000000u);
     QCOMPARE(files()->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
