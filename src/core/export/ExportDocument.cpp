@@ -156,26 +156,40 @@ class BlockWriter
 {
 public:
     static constexpr qsizetype kBlock = 1 << 20;
+    static constexpr qsizetype kRowRoom = 64 * 1024; // more than a row of stored cells can take
 
-    explicit BlockWriter(const std::function<void(const QByteArray&)>& sink) : m_sink(sink)
+    explicit BlockWriter(const std::function<void(const QByteArray&)>& sink)
+        : m_sink(sink), m_buffer(kBlock + kRowRoom, Qt::Uninitialized), m_d(m_buffer.data())
+    {}
+
+    // Room for `n` more bytes; a block is handed on first when they would not fit.
+    void reserve(qsizetype n)
     {
-        m_out.reserve(kBlock + 8192);
+        if (m_d + n <= m_buffer.data() + m_buffer.size())
+            return;
+        flush();
+        if (n > m_buffer.size()) {
+            m_buffer.resize(n + kRowRoom);
+            m_d = m_buffer.data();
+        }
     }
+
+    // Appends without a check: the caller reserved the room.
+    void put(QByteArrayView bytes) { m_d = std::copy_n(bytes.data(), bytes.size(), m_d); }
 
     void append(QByteArrayView bytes)
     {
-        m_out.append(bytes);
-        flushIfFull();
+        reserve(bytes.size());
+        put(bytes);
     }
 
     // The stored text of a cell: trimmed, & < > as character references, CR and LF as blanks.
-    void appendStoredCell(QByteArrayView stored)
+    // Takes at most 5 bytes per stored byte ("&amp;").
+    void putStoredCell(QByteArrayView stored)
     {
         const QByteArrayView text = cp1252::trimmed(stored);
         const auto& reencode = cp1252::reencodeTable();
-        const qsizetype start = m_out.size();
-        m_out.resize(start + 5 * text.size()); // "&amp;" is the longest a byte becomes
-        char* d = m_out.data() + start;
+        char* d = m_d;
         for (const char c : text) {
             switch (c) {
             case '\r':
@@ -195,25 +209,27 @@ public:
                 *d++ = reencode[uchar(c)];
             }
         }
-        m_out.resize(d - m_out.constData());
+        m_d = d;
     }
 
+    // Hands on what is collected once it makes a block.
     void flushIfFull()
     {
-        if (m_out.size() >= kBlock)
+        if (m_d - m_buffer.constData() >= kBlock)
             flush();
     }
 
     void flush()
     {
-        if (!m_out.isEmpty())
-            m_sink(m_out);
-        m_out.clear();
+        if (m_d != m_buffer.constData())
+            m_sink(QByteArray::fromRawData(m_buffer.constData(), m_d - m_buffer.constData()));
+        m_d = m_buffer.data();
     }
 
 private:
     const std::function<void(const QByteArray&)>& m_sink;
-    QByteArray m_out;
+    QByteArray m_buffer;
+    char* m_d;
 };
 
 void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)>& sink)
@@ -246,16 +262,22 @@ void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)
     const int count = rows.size();
     for (int r = 0; r < count; ++r) {
         const bool fromArchive = rows.storedRow(r, stored);
-        out.append("<tr>");
+        out.reserve(BlockWriter::kRowRoom);
+        out.put("<tr>");
         for (int c = 0; c < kColumnCount; ++c) {
-            out.append(cellStart);
-            if (fromArchive && !stored[c].isNull())
-                out.appendStoredCell(stored[c]);
-            else
+            if (fromArchive && !stored[c].isNull()) {
+                out.put(cellStart);
+                out.putStoredCell(stored[c]);
+                out.put(cellEnd);
+            } else {
+                out.append(cellStart);
                 out.append(card::toWindows1252(cellText(rows.cell(r, c))));
-            out.append(cellEnd);
+                out.append(cellEnd);
+                out.reserve(BlockWriter::kRowRoom); // the room the rest of the row may take
+            }
         }
         out.append("</tr>");
+        out.flushIfFull();
     }
     out.append(tail);
     out.flush();

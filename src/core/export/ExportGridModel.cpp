@@ -4,6 +4,16 @@
 
 ExportGridModel::ExportGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+namespace {
+// The most bytes one card takes packed: a length byte and the whole capacity per column.
+const qsizetype kPackedMax = [] {
+    qsizetype n = 0;
+    for (const auto& c : ExportDocument::columns())
+        n += 1 + card::info(c.field).capacity;
+    return n;
+}();
+} // namespace
+
 bool ExportGridModel::load(const QString& archivePath)
 {
     beginResetModel();
@@ -17,14 +27,18 @@ bool ExportGridModel::load(const QString& archivePath)
         m_starts.reserve(count);
         const auto& cols = ExportDocument::columns();
         archive.scan([&](int, const char* record) {
-            m_starts.push_back(m_packed.size());
+            const qsizetype start = m_packed.size();
+            m_starts.push_back(start);
+            m_packed.resize(start + kPackedMax);
+            char* d = m_packed.data() + start;
             for (const auto& c : cols) {
                 const card::FieldInfo& f = card::info(c.field);
                 const char* field = record + f.offset;
                 const int length = std::min<int>(uchar(field[0]), f.capacity);
-                m_packed.append(char(length));
-                m_packed.append(field + 1, length);
+                *d++ = char(length);
+                d = std::copy_n(field + 1, length, d);
             }
+            m_packed.resize(d - m_packed.constData());
         });
         archive.close();
     } catch (const ArchiveError&) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 namespace summary {
 
@@ -51,12 +50,16 @@ QString renderLine(const card::CardRecord& r)
 namespace {
 
 // A fixed-width piece on bytes: one byte per character, so widths are byte counts.
-void appendFixedBytes(QByteArray& out, QByteArrayView text, int width)
+char* putFixed(char* d, QByteArrayView text, int width)
 {
     const qsizetype n = std::min<qsizetype>(text.size(), width);
-    out.append(text.data(), n);
-    if (n < width)
-        out.append(width - n, ' ');
+    d = std::copy_n(text.data(), n, d);
+    return std::fill_n(d, width - n, ' ');
+}
+
+char* put(char* d, QByteArrayView text)
+{
+    return std::copy_n(text.data(), text.size(), d);
 }
 
 // The literal pieces in Windows-1252 (the euro sign is one byte there).
@@ -75,29 +78,36 @@ const LiteralBytes& literalBytes()
     return literals;
 }
 
+// The most bytes a line takes: the fixed part and a whole value field.
+const int kMaxLineBytes = kFixedLength + card::info(card::Valore).capacity;
+
 } // namespace
 
 void appendLineBytes(QByteArray& out, const char* record)
 {
     using namespace card;
     const LiteralBytes& l = literalBytes();
-    appendFixedBytes(out, cp1252::fieldBytes(record, Denominazione), kNameWidth);
-    out += l.team;
-    appendFixedBytes(out, cp1252::fieldBytes(record, Tipologia), kTeamWidth);
-    out += l.country;
-    appendFixedBytes(out, cp1252::fieldBytes(record, Paese), kCountryWidth);
-    out += l.year;
-    appendFixedBytes(out, cp1252::fieldBytes(record, Anno), kYearWidth);
-    out += l.code;
-    appendFixedBytes(out, cp1252::fieldBytes(record, Catalogo), kCodeWidth);
-    out += l.value;
-    out += cp1252::fieldBytes(record, Valore);
+    const qsizetype start = out.size();
+    out.resize(start + kMaxLineBytes);
+    char* d = out.data() + start;
+    d = putFixed(d, cp1252::fieldBytes(record, Denominazione), kNameWidth);
+    d = put(d, l.team);
+    d = putFixed(d, cp1252::fieldBytes(record, Tipologia), kTeamWidth);
+    d = put(d, l.country);
+    d = putFixed(d, cp1252::fieldBytes(record, Paese), kCountryWidth);
+    d = put(d, l.year);
+    d = putFixed(d, cp1252::fieldBytes(record, Anno), kYearWidth);
+    d = put(d, l.code);
+    d = putFixed(d, cp1252::fieldBytes(record, Catalogo), kCodeWidth);
+    d = put(d, l.value);
+    d = put(d, cp1252::fieldBytes(record, Valore));
+    out.resize(d - out.constData());
 }
 
 QString renderLine(const char* record)
 {
     QByteArray bytes;
-    bytes.reserve(kFixedLength + card::info(card::Valore).capacity);
+    bytes.reserve(kMaxLineBytes);
     appendLineBytes(bytes, record);
     return cp1252::decode(bytes);
 }
@@ -213,55 +223,67 @@ void LineList::sort()
     const int n = size();
     if (n < 2)
         return;
-    // Each line's key: its bytes through the rank table, so that memcmp on keys, then the
-    // length, gives list order. The first eight key bytes are kept with the line as one
-    // number (padded with 0, below every rank), so most comparisons touch no key at all;
-    // the line's index breaks ties, which keeps equal lines in the order they had.
+    // Lines are compared by the ranks of their bytes, then by length. The ranks of the first
+    // sixteen bytes are kept with each line as two numbers (padded with 0, below every rank),
+    // which settle most comparisons without touching the lines; the line's index breaks ties,
+    // which keeps equal lines in the order they had.
     const auto& rank = cp1252::rankTable();
-    QByteArray keys(m_bytes.size(), Qt::Uninitialized);
-    const uchar* src = reinterpret_cast<const uchar*>(m_bytes.constData());
-    uchar* dst = reinterpret_cast<uchar*>(keys.data());
-    for (qsizetype i = 0; i < m_bytes.size(); ++i)
-        dst[i] = rank[src[i]];
-
+    const uchar* bytes = reinterpret_cast<const uchar*>(m_bytes.constData());
     struct Entry
     {
-        quint64 prefix;
+        quint64 high;
+        quint64 low;
+        qsizetype start;
+        qsizetype length;
         int index;
     };
     std::vector<Entry> entries(n);
     for (int i = 0; i < n; ++i) {
         const qsizetype start = m_starts[i];
         const qsizetype length = m_starts[i + 1] - start;
-        quint64 prefix = 0;
-        for (int k = 0; k < 8; ++k)
-            prefix = (prefix << 8) | (k < length ? dst[start + k] : 0u);
-        entries[i] = {prefix, i};
+        quint64 part[2] = {0, 0};
+        for (int k = 0; k < 16; ++k)
+            part[k / 8] = (part[k / 8] << 8) | (k < length ? rank[bytes[start + k]] : 0u);
+        entries[i] = {part[0], part[1], start, length, i};
     }
-    const char* key = keys.constData();
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const qsizetype la = m_starts[a.index + 1] - m_starts[a.index];
-        const qsizetype lb = m_starts[b.index + 1] - m_starts[b.index];
-        const qsizetype common = std::min(la, lb);
-        if (common > 8) {
-            if (const int c = std::memcmp(key + m_starts[a.index] + 8, key + m_starts[b.index] + 8, common - 8))
-                return c < 0;
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const qsizetype common = std::min(a.length, b.length);
+        const uchar* pa = bytes + a.start;
+        const uchar* pb = bytes + b.start;
+        for (qsizetype k = 16; k < common;) {
+            // Eight equal bytes at a time have equal ranks; only differing bytes are ranked.
+            if (k + 8 <= common) {
+                quint64 x;
+                quint64 y;
+                std::memcpy(&x, pa + k, 8);
+                std::memcpy(&y, pb + k, 8);
+                if (x == y) {
+                    k += 8;
+                    continue;
+                }
+            }
+            if (pa[k] != pb[k] && rank[pa[k]] != rank[pb[k]])
+                return rank[pa[k]] < rank[pb[k]];
+            ++k;
         }
-        if (la != lb)
-            return la < lb;
+        if (a.length != b.length)
+            return a.length < b.length;
         return a.index < b.index;
     });
 
-    QByteArray sorted;
-    sorted.reserve(m_bytes.size());
+    QByteArray sorted(m_bytes.size(), Qt::Uninitialized);
     std::vector<qsizetype> starts;
     starts.reserve(m_starts.size());
     starts.push_back(0);
+    char* d = sorted.data();
     for (const Entry& e : entries) {
-        sorted += bytesAt(e.index);
-        starts.push_back(sorted.size());
+        const QByteArrayView line = bytesAt(e.index);
+        d = std::copy_n(line.data(), line.size(), d);
+        starts.push_back(d - sorted.constData());
     }
     m_bytes = std::move(sorted);
     m_starts = std::move(starts);

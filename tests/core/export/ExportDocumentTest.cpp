@@ -99,6 +99,7 @@ private slots:
         QVERIFY(model.setData(model.index(3, 2), QStringLiteral(" typed <&> \u0100 \u00e8\r\n"), Qt::EditRole));
         QVERIFY(model.setData(model.index(59, 21), QString(), Qt::EditRole));
         QVERIFY(model.setData(model.index(0, 9), QStringLiteral("1,00"), Qt::EditRole));
+        QVERIFY(model.setData(model.index(7, 20), QString(70000, u'&'), Qt::EditRole)); // more than a block's room
         QCOMPARE(ExportDocument::document(model), expectedDocument());
     }
 
