@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <functional>
@@ -178,6 +179,17 @@ inline QString archiveFolder(int archives)
     }
     QDir().mkpath(dir.filePath(QStringLiteral("pronta")));
     return path + u'/';
+}
+
+// Runs the benchmarks that the command line selects.
+inline int runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace benchdata

@@ -27,12 +27,7 @@ inline int run(int argc, char** argv, const std::function<void()>& prepare = {})
     QApplication app(argc, argv);
     if (prepare)
         prepare();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdata::runBenchmarks(argc, argv);
 }
 
 } // namespace bench
