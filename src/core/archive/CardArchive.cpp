@@ -104,37 +104,20 @@ int CardArchive::append(const card::CardRecord& record)
 
 void CardArchive::scan(const std::function<void(int position, const char* record)>& visit)
 {
+    // The records are read in large blocks into one buffer kept for the whole scan: from the
+    // page cache this costs the kernel's copy alone, and the buffer, a little under a
+    // megabyte, is still in the processor's cache when the records are visited. (Mapping the
+    // file was measured slower: a page fault for every few pages costs more than the copy.)
+    constexpr int kBlockRecords = 256;
     const int total = count();
-    int next = 1; // the first record not yet visited
-    // The file is mapped a window at a time, so that no copy of the records is made and the
-    // address space taken stays bounded whatever the size of the archive.
-    constexpr int kWindowRecords = 16384; // about 58 MB
-    while (next <= total) {
-        const int n = std::min(kWindowRecords, total - next + 1);
-        uchar* window = m_file.map(qint64(next - 1) * kRecordSize, qint64(n) * kRecordSize);
-        if (!window)
-            break; // a file that cannot be mapped is read in blocks below
-        struct Unmap
-        {
-            QFile& file;
-            uchar* window;
-            ~Unmap() { file.unmap(window); }
-        } unmap{m_file, window};
-        const char* records = reinterpret_cast<const char*>(window);
-        for (int i = 0; i < n; ++i)
-            visit(next + i, records + qint64(i) * kRecordSize);
-        next += n;
-    }
-    if (next > total)
+    if (total == 0)
         return;
-
-    constexpr int kBlockRecords = 512;
-    seekTo(next);
-    QByteArray block;
-    for (int first = next; first <= total; first += kBlockRecords) {
+    seekTo(1);
+    QByteArray block(qint64(std::min(kBlockRecords, total)) * kRecordSize, Qt::Uninitialized);
+    for (int first = 1; first <= total; first += kBlockRecords) {
         const int n = std::min(kBlockRecords, total - first + 1);
-        block = m_file.read(qint64(n) * kRecordSize);
-        if (block.size() != qint64(n) * kRecordSize)
+        const qint64 size = qint64(n) * kRecordSize;
+        if (m_file.read(block.data(), size) != size)
             fail(QStringLiteral("read"));
         for (int i = 0; i < n; ++i)
             visit(first + i, block.constData() + qint64(i) * kRecordSize);

@@ -55,9 +55,8 @@ public:
     // Writes after the last whole record, over any incomplete one; returns the new position.
     int append(const card::CardRecord& record);
 
-    // Visits every whole record in order, from the file mapped into memory in bounded windows
-    // (read in large blocks where it cannot be mapped). The pointer is valid during the call
-    // only and addresses kRecordSize bytes.
+    // Visits every whole record in order, reading the file in large blocks into one buffer.
+    // The pointer is valid during the call only and addresses kRecordSize bytes.
     void scan(const std::function<void(int position, const char* record)>& visit);
 
     void close();
