@@ -1,11 +1,12 @@
-#include "gui/start/AppWindows.h"
 #include "core/Formats.h"
 #include "gui/kit/Application.h"
+#include "gui/start/AppWindows.h"
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false); // the windows say when the application ends
+    Application::installItalianTranslations();
     Formats::applyProcessFormats();
     AppWindows windows;
     windows.start();

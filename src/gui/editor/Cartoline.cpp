@@ -20,12 +20,15 @@
 #include "gui/start/AppWindows.h"
 #include "gui/start/Avvio.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -81,6 +84,18 @@ constexpr Field kReturnCycle[] = {
 };
 
 
+// The character a key types into the value box: a digit or the comma, or none. The decimal
+// key of the numeric keypad types the comma, as it does on an Italian keyboard.
+QChar typedValueCharacter(const QKeyEvent* key)
+{
+    if ((key->modifiers() & Qt::KeypadModifier) && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma))
+        return u',';
+    const QString t = key->text();
+    if (t.size() == 1 && (t[0] == u',' || (t[0] >= u'0' && t[0] <= u'9')))
+        return t[0];
+    return {};
+}
+
 // Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
 // digits and the comma, and Tab to move on.
 bool valueBoxAccepts(const QKeyEvent* key)
@@ -96,8 +111,7 @@ bool valueBoxAccepts(const QKeyEvent* key)
     default:
         break;
     }
-    const QString t = key->text();
-    return t.size() == 1 && (t[0] == u',' || (t[0] >= u'0' && t[0] <= u'9'));
+    return typedValueCharacter(key) != QChar();
 }
 
 } // namespace
@@ -175,6 +189,7 @@ void TfrmCartoline::buildSheet()
     static_assert(std::size(kReturnCycle) == card::kSheetFieldCount);
     for (std::size_t i = 0; i < m_returnRing.size(); ++i)
         m_returnRing[i] = m_boxes[kReturnCycle[i]];
+    connect(box(card::Valore), &QLineEdit::textEdited, this, &TfrmCartoline::valueBoxEdited);
 
     m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
     m_chkInVendita->setObjectName(QStringLiteral("chkInVendita"));
@@ -307,8 +322,10 @@ card::CardRecord TfrmCartoline::sheetRecord() const
 void TfrmCartoline::showCard(const card::CardRecord& record, int position)
 {
     resetValueBoxLength();
-    for (int f = 0; f < card::kSheetFieldCount; ++f)
+    for (int f = 0; f < card::kSheetFieldCount; ++f) {
         m_boxes[f]->setText(text::trimmed(record.values[f]));
+        m_boxes[f]->setCursorPosition(0); // a long text shows its start, not its end
+    }
     const QString flag = text::trimmed(record[card::InVendita]);
     if (flag == card::forSaleYes())
         m_chkInVendita->setChecked(true);
@@ -573,6 +590,29 @@ void TfrmCartoline::resetValueBoxLength()
     box(card::Valore)->setMaxLength(card::info(card::Valore).capacity);
 }
 
+// Types one character into the value box, over its selection. The box never takes more than
+// the 12 characters of its field, even while it shows a longer normalised amount.
+void TfrmCartoline::typeIntoValueBox(QChar c)
+{
+    QLineEdit* value = box(card::Valore);
+    if (value->text().size() - value->selectedText().size() + 1 > card::info(card::Valore).capacity)
+        return;
+    value->insert(QString(c));
+}
+
+// After an edit the limit comes back down towards the field's 12 characters: a longer
+// normalised amount can be shortened, never lengthened again.
+void TfrmCartoline::valueBoxEdited()
+{
+    QLineEdit* value = box(card::Valore);
+    const int limit = std::max<int>(card::info(card::Valore).capacity, int(value->text().size()));
+    if (value->maxLength() == limit)
+        return;
+    const int cursor = value->cursorPosition();
+    value->setMaxLength(limit);
+    value->setCursorPosition(cursor);
+}
+
 bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -609,10 +649,30 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
         // value box's "0,00" is not extended into "0,0012").
         if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
             return true;
-        if (f == card::Valore && !valueBoxAccepts(key))
-            return true;
+        if (f == card::Valore) {
+            if (!valueBoxAccepts(key))
+                return true;
+            if (const QChar c = typedValueCharacter(key); !c.isNull()) {
+                typeIntoValueBox(c);
+                return true;
+            }
+        }
         break;
     }
+    case QEvent::FocusIn:
+        // The press that gives the focus arrives after it; see below.
+        if (watched == box(card::Valore))
+            m_valueEnteredByClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        break;
+    case QEvent::MouseButtonPress:
+        // Entering the value box by a click selects its amount, as Tab and Return do, so what
+        // is typed replaces it instead of being inserted before "0,00". Later clicks place
+        // the cursor as usual.
+        if (watched == box(card::Valore) && std::exchange(m_valueEnteredByClick, false)) {
+            box(card::Valore)->selectAll();
+            return true;
+        }
+        break;
     case QEvent::FocusOut: {
         // Leaving the value box normalises its text; a window that merely loses activation
         // (a notice on top of it) does not count as leaving.

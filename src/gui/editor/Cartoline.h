@@ -88,6 +88,8 @@ private:
     bool isBackground(QWidget* w) const;
     void valueBoxExit();
     void resetValueBoxLength();
+    void typeIntoValueBox(QChar c);
+    void valueBoxEdited();
     bool requiredFieldsFilled();
     void writeCardPhotos();
 
@@ -104,4 +106,5 @@ private:
     QPushButton* m_btnFocus = nullptr;
     PhotoPanel* m_front = nullptr; // imgFoto and its buttons
     PhotoPanel* m_back = nullptr;  // imgFoto02 and its buttons
+    bool m_valueEnteredByClick = false;
 };

@@ -7,7 +7,9 @@
 #include "gui/kit/Notices.h"
 #include "gui/kit/OpenURL.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -21,6 +23,16 @@ const QString kAskOpen =
 const QString kExportFailed = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia gi\u00e0 "
     "aperto.");
+
+// Told when the desktop has no program for the exported file, so the collector knows where
+// to find it.
+QString nothingOpensText(const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("Nessun programma del sistema \u00e8 in grado di aprire il file di Excel \"%1\".\r\n\r\n"
+                          "Il file esportato si trova nella cartella \"%2\".")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
+}
 
 kit::FormLayout formSpec()
 {
@@ -103,7 +115,7 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
                    QColor::fromRgba(kRoyalBlue));
     m_status = kit::label(pan, QStringLiteral("panInfo"), rPanInfo,
                           QStringLiteral("Esportazione archivio in Microsoft Excel."),
-                          kit::font(QStringLiteral("Tahoma"), 12));
+                          kit::pixelFont(QStringLiteral("Tahoma"), 12));
     m_status->setStyleSheet(QStringLiteral("color: white;"));
 
     // Moving onto the window, the panel (the two bars are part of it for the mouse) or the
@@ -154,8 +166,8 @@ void TfrmExpCartoline::cmdEsportaClick()
         Notices::plain(this, kExportFailed);
         return;
     }
-    if (Notices::ask(this, kAskOpen) != Notices::Answer::No)
-        TMisc::Open(u'"' + path + u'"');
+    if (Notices::ask(this, kAskOpen) != Notices::Answer::No && !TMisc::Open(u'"' + path + u'"'))
+        Notices::information(this, nothingOpensText(path));
 }
 
 void TfrmExpCartoline::cmdGuidaClick()

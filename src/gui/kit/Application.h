@@ -9,4 +9,9 @@ class Application : public QApplication
 {
 public:
     Application(int& argc, char** argv);
+
+    // Loads Qt's own Italian texts (the buttons of message boxes, the print and file
+    // dialogs), so the program speaks Italian whatever the system's language. True when
+    // they were found.
+    static bool installItalianTranslations();
 };

@@ -6,19 +6,17 @@
 #include <QUrl>
 
 namespace {
-std::function<void(const QString&)>& recorder()
+std::function<bool(const QString&)>& recorder()
 {
-    static std::function<void(const QString&)> r;
+    static std::function<bool(const QString&)> r;
     return r;
 }
 } // namespace
 
-void TMisc::Open(const QString& sCommand)
+bool TMisc::Open(const QString& sCommand)
 {
-    if (recorder()) {
-        recorder()(sCommand);
-        return;
-    }
+    if (recorder())
+        return recorder()(sCommand);
     QString target = text::trimmed(sCommand);
     if (target.size() >= 2 && target.startsWith(u'"') && target.endsWith(u'"'))
         target = target.mid(1, target.size() - 2);
@@ -27,10 +25,10 @@ void TMisc::Open(const QString& sCommand)
     const bool isUrl = target.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
                        target.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
                        target.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
-    QDesktopServices::openUrl(isUrl ? QUrl(target) : QUrl::fromLocalFile(target));
+    return QDesktopServices::openUrl(isUrl ? QUrl(target) : QUrl::fromLocalFile(target));
 }
 
-void TMisc::setForTesting(std::function<void(const QString&)> r)
+void TMisc::setForTesting(std::function<bool(const QString&)> r)
 {
     recorder() = std::move(r);
 }

@@ -183,6 +183,127 @@ private slots:
         f.notices.take();
     }
 
+    // However the collector enters the value box (a click anywhere in it, Tab, Return), its
+    // whole amount is selected, so typing replaces "0,00" instead of making "12,50,00".
+    void enteringTheValueBoxSelectsTheAmount_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click left of the amount") << "click";
+        QTest::newRow("tab") << "tab";
+        QTest::newRow("return") << "return";
+    }
+    void enteringTheValueBoxSelectsTheAmount()
+    {
+        QFETCH(QString, how);
+        EditorFixture f;
+        QVERIFY(f.active());
+        QLineEdit* value = f.box(card::Valore);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(value, Qt::LeftButton, {}, QPoint(4, value->height() / 2));
+        } else {
+            QTest::mouseClick(f.box(card::Anno), Qt::LeftButton);
+            QTest::keyClick(f.box(card::Anno), how == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), value);
+        QCOMPARE(value->selectedText(), QStringLiteral("0,00"));
+        QTest::keyClicks(value, QStringLiteral("12,5"));
+        QCOMPARE(value->text(), QStringLiteral("12,5"));
+        QTest::mouseClick(f.box(card::Note), Qt::LeftButton);
+        QCOMPARE(value->text(), QStringLiteral("12,50"));
+        // A click while the box already has the focus places the cursor as usual.
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTest::mouseClick(value, Qt::LeftButton, {}, QPoint(value->width() - 3, value->height() / 2));
+        QVERIFY(value->selectedText().isEmpty());
+    }
+
+    // The amount retyped on a card that was brought back is the amount saved.
+    void retypedValueOfASavedCardIsSaved()
+    {
+        EditorFixture f;
+        QVERIFY(f.active());
+        f.writeCards(2, [](int, card::CardRecord& r) { r[card::Valore] = QStringLiteral("3,00"); });
+        f.click("cmdUltimo");
+        QLineEdit* value = f.box(card::Valore);
+        QTest::mouseClick(value, Qt::LeftButton, {}, QPoint(4, value->height() / 2));
+        QTest::keyClicks(value, QStringLiteral("75,00"));
+        f.click("cmdSalva");
+        QCOMPARE(f.notices.take().size(), 1);
+        QCOMPARE(CardArchive(f.archive).read(2)[card::Valore], QStringLiteral("75,00"));
+        QCOMPARE(value->text(), QStringLiteral("75,00"));
+    }
+
+    // The box takes at most 12 typed characters, also after it has shown a longer
+    // normalised amount (twelve digits and ",00"): that amount can be shortened, never
+    // lengthened again.
+    void valueBoxNeverTakesMoreThanTwelveCharacters()
+    {
+        EditorFixture f;
+        QVERIFY(f.active());
+        QLineEdit* value = f.box(card::Valore);
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTest::keyClicks(value, QStringLiteral("999999999999"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(value->text(), QStringLiteral("999999999999,00"));
+
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTest::keyClick(value, Qt::Key_Right); // to the end of the amount
+        QTest::keyClick(value, Qt::Key_Backspace);
+        QTest::keyClicks(value, QStringLiteral("5"));
+        QCOMPARE(value->text(), QStringLiteral("999999999999,0"));
+        QTest::keyClick(value, Qt::Key_Return);
+
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTest::keyClicks(value, QStringLiteral("123456789012345"));
+        QCOMPARE(value->text(), QStringLiteral("123456789012"));
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(value->text(), QStringLiteral("123456789012,00"));
+    }
+
+    // The decimal key of the numeric keypad types the comma.
+    void keypadDecimalKeyTypesTheComma()
+    {
+        EditorFixture f;
+        QVERIFY(f.active());
+        QLineEdit* value = f.box(card::Valore);
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTest::keyClick(value, Qt::Key_7, Qt::KeypadModifier);
+        QTest::keyClick(value, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClick(value, Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(value->text(), QStringLiteral("7,5"));
+        QTest::keyClick(value, Qt::Key_Tab);
+        QCOMPARE(value->text(), QStringLiteral("7,50"));
+        // The full stop of the main keyboard is still discarded.
+        QTest::mouseClick(value, Qt::LeftButton);
+        QTest::keyClicks(value, QStringLiteral("7.5"));
+        QCOMPARE(value->text(), QStringLiteral("75"));
+    }
+
+    // A card brought onto the sheet shows the start of every text, however long.
+    void shownCardShowsTheStartOfEachText()
+    {
+        EditorFixture f;
+        QVERIFY(f.active());
+        const QString note = QStringLiteral("Angolo superiore ") + QString(150, u'x') + QStringLiteral(" piegato");
+        f.writeCards(1, [&](int, card::CardRecord& r) {
+            r[card::Note] = note;
+            r[card::Fronte] = QString(200, u'F');
+        });
+        f.click("cmdPrimo");
+        QCOMPARE(f.text(card::Note), note);
+        for (int i = 0; i < card::kSheetFieldCount; ++i)
+            QCOMPARE(f.box(card::Field(i))->cursorPosition(), 0);
+        // What the note box shows is its start: the same picture as a box holding only that.
+        QLineEdit* shown = f.box(card::Note);
+        QLineEdit start(shown->parentWidget());
+        start.setGeometry(shown->geometry());
+        start.setFont(shown->font());
+        start.setStyleSheet(shown->styleSheet());
+        start.setText(QStringLiteral("Angolo superiore ") + QString(150, u'x'));
+        start.setCursorPosition(0);
+        start.show();
+        QCOMPARE(shown->grab().toImage(), start.grab().toImage());
+    }
+
     void shownValueIsNotNormalised()
     {
         EditorFixture f;

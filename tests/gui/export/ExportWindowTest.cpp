@@ -1,13 +1,13 @@
-#include "support/ExportFixtures.h"
-#include "gui/kit/OpenURL.h"
-#include "support/gui/FakeCardSheet.h"
-#include "support/TestKit.h"
-#include "support/gui/Guards.h"
-#include "support/TestRegistry.h"
-#include "gui/kit/WindowKit.h"
-#include "gui/export/ExpCartoline.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "gui/export/ExpCartoline.h"
+#include "gui/kit/OpenURL.h"
+#include "gui/kit/WindowKit.h"
+#include "support/ExportFixtures.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+#include "support/gui/FakeCardSheet.h"
+#include "support/gui/Guards.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -29,7 +29,6 @@ const QString kAskOpen =
     QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 const QString kFailed = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi "
                                        "che il file di Excel non sia gi\u00e0 aperto.");
-
 
 // A program folder with the three-card archive, a sheet pointing at it and the window shown.
 struct Fixture
@@ -189,6 +188,24 @@ private slots:
         QVERIFY(f.window->isVisible()); // the window stays open after an export
     }
 
+    // When the desktop has no program for the file, the collector is told where it lies.
+    void nothingOpensTheExport()
+    {
+        Fixture f;
+        f.shell.nothingOpens = true;
+        f.clickExport();
+        const auto seen = f.notices.take();
+        QCOMPARE(seen.size(), 3);
+        const QString folder = QDir::toNativeSeparators(QFileInfo(f.exportPath()).absolutePath());
+        QCOMPARE(seen[2], (Notices::Notice{Notices::Kind::Information, Notices::Buttons::OkCancel,
+                                           QStringLiteral("Nessun programma del sistema \u00e8 in grado di aprire il "
+                                                          "file di Excel \"Zuzavizu_Dararuza.xls\".\r\n\r\nIl file "
+                                                          "esportato si trova nella cartella \"%1\".")
+                                               .arg(folder)}));
+        QCOMPARE(f.shell.opened.size(), 1);
+        QVERIFY(QFile::exists(f.exportPath()));
+    }
+
     void targetThatCannotBeWritten()
     {
         Fixture f;
@@ -224,6 +241,9 @@ private slots:
         Fixture f;
         auto* status = f.window->findChild<QLabel*>(QStringLiteral("panInfo"));
         QCOMPARE(status->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+        // Sized in pixels like every other window's texts (Tahoma 12).
+        QCOMPARE(status->font().pixelSize(), 12);
+        QCOMPARE(status->font().family(), QStringLiteral("Tahoma"));
         const QList<QPair<QString, QString>> hints = {
             {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
             {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},

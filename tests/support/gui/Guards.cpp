@@ -54,7 +54,10 @@ bool NoticeRecorder::verifyNoneLeft()
 
 ShellOpenRecorder::ShellOpenRecorder()
 {
-    TMisc::setForTesting([this](const QString& text) { opened.append(text); });
+    TMisc::setForTesting([this](const QString& text) {
+        opened.append(text);
+        return !nothingOpens;
+    });
 }
 
 ShellOpenRecorder::~ShellOpenRecorder()

@@ -48,6 +48,7 @@ public:
     ShellOpenRecorder(const ShellOpenRecorder&) = delete;
     ShellOpenRecorder& operator=(const ShellOpenRecorder&) = delete;
     QStringList opened;
+    bool nothingOpens = false; // the desktop has no program for what is handed over
 };
 
 // Chooses in place of the person in the next file dialogs: each queued path is used once
@@ -118,8 +119,7 @@ public:
 
 // Acts on the modal window of type T once the code under test has opened it (with exec()),
 // from the event loop that exec() runs. Call before the action that opens the window.
-template <typename T>
-void onModal(std::function<void(T*)> act)
+template <typename T> void onModal(std::function<void(T*)> act)
 {
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [act, attempt](int tries) {

@@ -8,5 +8,6 @@ int main(int argc, char** argv)
     testing_support::useOffscreenByDefault();
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    Application::installItalianTranslations();
     return testing_support::runRegisteredTests(app);
 }
