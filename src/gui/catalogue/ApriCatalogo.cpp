@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 
 namespace {
@@ -67,6 +68,9 @@ TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
     black.setColor(QPalette::Text, QColor::fromRgba(0xFF000000));
     m_lstFiles->setPalette(black);
     m_lstFiles->setUniformItemSizes(true);
+    // A double-click or Enter on an entry opens it, as "Apri archivio" does.
+    connect(m_lstFiles, &QAbstractItemView::doubleClicked, this, &TfrmApriCatalogo::btnApriClick);
+    m_lstFiles->installEventFilter(this);
 
     m_lblCreati = kit::label(p, QStringLiteral("lblCreati"), QRect(24, 537, 946, 24), countText(0),
                              kit::pixelFont(QStringLiteral("Verdana"), 12), Qt::AlignLeft | Qt::AlignTop);
@@ -134,6 +138,16 @@ void TfrmApriCatalogo::btnApriClick()
     m_lblFile->setText(ProgramFolder::path() + entry);
     m_lblMemory->setText(kRouteEditor);
     close();
+}
+
+bool TfrmApriCatalogo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lstFiles && event->type() == QEvent::KeyPress &&
+        kit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
+        btnApriClick();
+        return true;
+    }
+    return kit::FormWindow::eventFilter(watched, event);
 }
 
 void TfrmApriCatalogo::btnEliminaClick()

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -134,7 +135,9 @@ void SummaryListDialog::buildListControls(QWidget* p)
     m_lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    connect(m_lstRecords, &QListView::doubleClicked, this, &SummaryListDialog::lstRecordsDblClick);
+    // A double-click anywhere in the list, on a line or on the empty space below the lines,
+    // brings back the selected line's card; with none selected the window just closes.
+    m_lstRecords->viewport()->installEventFilter(this);
 
     auto* hint = kit::label(p, QStringLiteral("lblRigo03"), QRect(16, 454, 801, 22),
                             QStringLiteral("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
@@ -233,6 +236,11 @@ void SummaryListDialog::keyPressEvent(QKeyEvent* event)
 
 bool SummaryListDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lstRecordsDblClick();
+        return true;
+    }
     if (isEnter(event)) {
         if (watched == m_txtTrova) {
             m_btnTrova->setFocus();

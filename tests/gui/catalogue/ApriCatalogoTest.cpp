@@ -62,6 +62,8 @@ private slots:
     void refusesOpenAndDelete();
     void opensSelectedArchiveInEditor_data();
     void opensSelectedArchiveInEditor();
+    void doubleClickOrEnterOpensTheEntry_data();
+    void doubleClickOrEnterOpensTheEntry();
     void deletesOnlyOnYes_data();
     void deletesOnlyOnYes();
     void deletingLastArchiveLeavesEmptyList();
@@ -280,6 +282,43 @@ void ApriCatalogoTest::opensSelectedArchiveInEditor()
     showList();
     QCOMPARE(list().findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
     QVERIFY(files()->selectedItems().isEmpty());
+}
+
+// A double-click or Enter on an entry opens it as "Apri archivio" does; Enter with nothing
+// selected says so, as the button does.
+void ApriCatalogoTest::doubleClickOrEnterOpensTheEntry_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("return") << "return";
+    QTest::newRow("keypad enter") << "enter";
+}
+
+void ApriCatalogoTest::doubleClickOrEnterOpensTheEntry()
+{
+    QFETCH(QString, how);
+    touch(m_folder->file("Altro.alb"));
+    touch(m_folder->file("Calciatori.alb"));
+    showList();
+    if (how != QLatin1String("double-click")) {
+        files()->setFocus();
+        QTest::keyClick(files(), how == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Enter);
+        QCOMPARE(m_notices->takeTexts(),
+                 QStringList{"Attenzione: selezionare l'archivio di figurine dall'elenco prima di premere il pulsante "
+                             "Apri archivio."});
+        QVERIFY(list().isVisible());
+    }
+    select("Calciatori.alb");
+    if (how == QLatin1String("double-click")) {
+        const QRect r = files()->visualItemRect(files()->findItems("Calciatori.alb", Qt::MatchExactly).first());
+        QTest::mouseDClick(files()->viewport(), Qt::LeftButton, {}, r.center());
+    } else {
+        QTest::keyClick(files(), how == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Enter,
+                        how == QLatin1String("enter") ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    QVERIFY(m_windows->editor().isVisible());
+    QVERIFY(!list().isVisible());
+    QCOMPARE(m_windows->editor().findChild<QLabel*>("lblNome")->text(), QStringLiteral("Calciatori"));
 }
 
 void ApriCatalogoTest::deletesOnlyOnYes_data()

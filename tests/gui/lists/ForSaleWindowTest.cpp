@@ -180,6 +180,32 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
+    // A double-click on the empty space of the list: with a line selected its card comes
+    // back, with none the window closes and the sheet is left alone.
+    void doubleClickOnEmptySpace_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("a line selected") << true;
+        QTest::newRow("no line selected") << false;
+    }
+    void doubleClickOnEmptySpace()
+    {
+        QFETCH(bool, selected);
+        ForSaleFixture f({flagged(QStringLiteral("Mazzola"), card::forSaleYes()),
+                          flagged(QStringLiteral("Rivera"), card::forSaleYes())});
+        f.show();
+        QListWidget* list = f.list();
+        if (selected)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        const QPoint below(20, list->viewport()->height() - 10);
+        QVERIFY(!list->itemAt(below));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(f.sheet.showCardCalls, selected ? 1 : 0);
+        QCOMPARE(f.sheet.shownPosition, selected ? 2 : 0);
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
     void printsWithItsTitle()
     {
         ForSaleFixture f({flagged(QStringLiteral("Zoff [1]"), card::forSaleYes())});
