@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (tests and benchmarks included).
+# Configures and builds into build/: every target (tests and benchmarks included), or only
+# the targets named as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build --parallel "$(nproc)" "${targets[@]}"

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, installs the program into its own folder and starts it.
+# Installs what is missing, builds the program (only the program: tests and benchmarks are
+# the test command's), installs it into its own folder with a launcher in the desktop's
+# applications menu, and starts it.
 #
 # The program folder (default ~/Albumero, or the first argument) holds the program, the
 # settings file with the password, the archives, photos, attachments, the export and the
@@ -10,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$HOME/Albumero}"
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" albumero
 
 mkdir -p "$folder"
 # The program and its command-line companion, albumero-tool, which finds the archives by
@@ -26,6 +28,8 @@ for f in "$root"/resources/install/*; do
     name="$(basename "$f")"
     [ -e "$folder/$name" ] || install -m 644 "$f" "$folder/$name"
 done
+
+"$root/scripts/install-launcher.sh" "$folder"
 
 echo "Albumero: $folder"
 exec "$folder/albumero"

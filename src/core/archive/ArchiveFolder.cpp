@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -14,7 +18,32 @@ namespace archive_folder {
 
 namespace {
 const QString kFiltered = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
+
+// The longest name derived from an archive name: a photo file of a six-digit position.
+QString longestDerivedName(const QString& name)
+{
+    return name + QStringLiteral("_Foto_A_999999.jpg");
+}
 } // namespace
+
+int nameLimit(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    if (limit > 0)
+        return int(std::min<long>(limit, 4096));
+#else
+    Q_UNUSED(folder);
+#endif
+    return 255;
+}
+
+bool nameFits(const QString& folder, const QString& name)
+{
+    const int limit = nameLimit(folder);
+    return QFile::encodeName(name + kExtension).size() <= limit &&
+           QFile::encodeName(longestDerivedName(name)).size() <= limit;
+}
 
 QStringList archiveFileNames(const QString& folder)
 {

@@ -24,6 +24,14 @@ bool isFilteredCharacter(QChar c);
 // characters (Unicode Cc and Cf, right-to-left overrides included) and the filtered characters.
 bool isSafeName(const QString& name);
 
+// The longest file name, in bytes, that the file system of `folder` holds.
+int nameLimit(const QString& folder);
+
+// Whether every file derived from the archive name fits the file system's name limit: the
+// archive "<name>.alb" and its photo files "<name>_Foto_A_<position>.jpg" for positions of
+// up to six digits. A longer name would be accepted and then fail at every save.
+bool nameFits(const QString& folder, const QString& name);
+
 // Whether `folder` holds an entry named `fileName` in any letter case, whatever the file
 // system's own rule is.
 bool nameTaken(const QString& folder, const QString& fileName);

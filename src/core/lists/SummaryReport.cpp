@@ -103,6 +103,15 @@ bool print(QPagedPaintDevice& device, const QString& title, const QStringList& l
     device.setPageLayout(pageLayout());
     const QString footer = footerText(Clock::now());
     const QList<Page> pages = paginate(int(lines.size()));
+    // Only the pages chosen in the print dialog are printed (all of them when none were
+    // chosen); pages chosen beyond the end print nothing, not a blank sheet.
+    const QPageRanges chosen = device.pageRanges();
+    const auto isChosen = [&](qsizetype i) { return chosen.isEmpty() || chosen.contains(int(i + 1)); };
+    bool any = false;
+    for (qsizetype i = 0; i < pages.size() && !any; ++i)
+        any = isChosen(i);
+    if (!any)
+        return true;
 
     QPainter p;
     if (!p.begin(&device))
@@ -112,11 +121,9 @@ bool print(QPagedPaintDevice& device, const QString& title, const QStringList& l
     const QFont lineFont = reportFont(QStringLiteral("Courier New"), 8, false, QFont::TypeWriter);
     const QFont footerFont = reportFont(QStringLiteral("Verdana"), 8, true, QFont::SansSerif);
 
-    // Only the pages chosen in the print dialog are printed (all of them when none were chosen).
-    const QPageRanges chosen = device.pageRanges();
     bool first = true;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (!chosen.isEmpty() && !chosen.contains(int(i + 1)))
+        if (!isChosen(i))
             continue;
         const Page& page = pages.at(i);
         if (!std::exchange(first, false))

@@ -25,6 +25,11 @@ const QString kNameUsed = QStringLiteral(
 const QString kCreated =
     QStringLiteral("Il file relativo al nuovo archivio di figurine è stato creato con successo.\r\n\r\n"
                    "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
+// The archive and its photo files are named after the archive: a name the file system
+// cannot hold in them is refused here rather than failing at every save.
+const QString kNameTooLong =
+    QStringLiteral("Attenzione: il nome dell'archivio di figurine indicato è troppo lungo.\r\n\r\n"
+                   "Inserire un nome più breve (le lettere accentate occupano più spazio delle altre).");
 const QString kNameRefused =
     QStringLiteral("Attenzione: il nome dell'archivio di figurine indicato non è valido.\r\n\r\n"
                    "Il nome non può essere \".\" o \"..\" e non può contenere caratteri di controllo né i caratteri "
@@ -116,6 +121,11 @@ void TfrmCreaCatalogo::btnApplicaClick()
     }
     if (!archive_folder::isSafeName(name)) {
         Notices::warning(this, kNameRefused);
+        m_txtFile->setFocus();
+        return;
+    }
+    if (!archive_folder::nameFits(ProgramFolder::path(), name)) {
+        Notices::warning(this, kNameTooLong);
         m_txtFile->setFocus();
         return;
     }

@@ -46,6 +46,8 @@ Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text)
         return responder()(Notice{kind, buttons, text});
 
     QMessageBox box(iconOf(kind), QStringLiteral("Albumero"), text, QMessageBox::NoButton, parent);
+    // A caption without minimise or maximise box, as the program's fixed dialogs have.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     switch (buttons) {
     case Buttons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

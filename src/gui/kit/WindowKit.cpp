@@ -24,6 +24,9 @@ void FormBody::setUp(QWidget* self, const FormLayout& form)
         self->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         self->setFixedSize(form.clientSize);
     } else {
+        // The usual sizeable border with every caption button, also for a modal window.
+        self->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         self->resize(form.clientSize);
         self->setMinimumSize(form.panelSize);
     }
@@ -130,6 +133,17 @@ void FormDialog::paintEvent(QPaintEvent*)
 void FormDialog::resizeEvent(QResizeEvent*)
 {
     m_body.centrePanel(this);
+}
+
+void FormDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A companion window is left through its own commands (or, when maximised, its close
+    // box); Escape does not close it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormDialog::showEvent(QShowEvent* event)

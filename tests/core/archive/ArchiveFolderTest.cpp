@@ -2,6 +2,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -66,6 +67,39 @@ private slots:
         QVERIFY(archive_folder::nameTaken(folder.path(), QStringLiteral("rotto.alb")));
         QVERIFY(!archive_folder::createEmpty(folder.file(QStringLiteral("Rotto.alb")), nullptr));
         QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("Manca.alb"))));
+    }
+
+    // A name fits when the archive and its photo files up to position 999999 can all be
+    // created; the limit is in bytes, so accented letters count double in UTF-8.
+    void nameLengthFollowsTheFileSystem_data()
+    {
+        QTest::addColumn<int>("ascii");
+        QTest::addColumn<int>("accented");
+        QTest::addColumn<bool>("fits");
+        const int room = archive_folder::nameLimit(QDir::tempPath()) - int(strlen("_Foto_A_999999.jpg"));
+        QTest::newRow("longest plain name") << room << 0 << true;
+        QTest::newRow("one more") << room + 1 << 0 << false;
+        QTest::newRow("250 characters") << 250 << 0 << false;
+        QTest::newRow("accents at the limit") << room - 2 * (room / 2) << room / 2 << true;
+        QTest::newRow("one accent too many") << room - 2 * (room / 2) + 1 << room / 2 << false;
+        QTest::newRow("short") << 20 << 5 << true;
+    }
+    void nameLengthFollowsTheFileSystem()
+    {
+        QFETCH(int, ascii);
+        QFETCH(int, accented);
+        QFETCH(bool, fits);
+        TestProgramFolder folder;
+        const QString name = QString(ascii, u'a') + QString(accented, QChar(0xE8));
+        QCOMPARE(archive_folder::nameFits(folder.path(), name), fits);
+        if (!fits)
+            return;
+        // What is accepted can really be created.
+        QString error;
+        QVERIFY2(archive_folder::createEmpty(folder.file(name + QStringLiteral(".alb")), &error), qPrintable(error));
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Foto_Figurine"))));
+        QFile photo(folder.file(QStringLiteral("Foto_Figurine/") + name + QStringLiteral("_Foto_B_999999.jpg")));
+        QVERIFY2(photo.open(QIODevice::WriteOnly), qPrintable(photo.errorString()));
     }
 
     // An existing archive, in whatever letter case, is never emptied by a creation.

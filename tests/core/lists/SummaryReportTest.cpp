@@ -5,6 +5,7 @@
 #include "core/lists/SummaryReport.h"
 #include "support/SummaryFixtures.h"
 
+#include <QFileInfo>
 #include <QPageRanges>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -143,6 +144,21 @@ private slots:
         QVERIFY(!page.contains(QStringLiteral("Riepilogo figurine in archivio")));
         QVERIFY(page.contains(QStringLiteral("Riga 054 [DATE] fine")));
         QVERIFY(page.contains(QStringLiteral("Stampa eseguita in data ")));
+    }
+
+    // Pages chosen beyond the end of the report print nothing: no sheet comes out.
+    void pagesBeyondTheEndPrintNothing()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("oltre.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QPageRanges beyond;
+            beyond.addRange(5, 9);
+            writer.setPageRanges(beyond);
+            QVERIFY(SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in vendita"), numberedLines(10)));
+        }
+        QCOMPARE(QFileInfo(pdf).size(), 0);
     }
 
     void printsAnEmptyList()

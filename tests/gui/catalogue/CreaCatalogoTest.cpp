@@ -21,6 +21,9 @@ const QString kNameUsed = QStringLiteral(
 const QString kCreated =
     QStringLiteral("Il file relativo al nuovo archivio di figurine è stato creato con successo.\r\n\r\n"
                    "E' ora possibile visualizzarlo nell'elenco degli archivi esistenti.");
+const QString kNameTooLong =
+    QStringLiteral("Attenzione: il nome dell'archivio di figurine indicato è troppo lungo.\r\n\r\n"
+                   "Inserire un nome più breve (le lettere accentate occupano più spazio delle altre).");
 const QString kNameRefused =
     QStringLiteral("Attenzione: il nome dell'archivio di figurine indicato non è valido.\r\n\r\n"
                    "Il nome non può essere \".\" o \"..\" e non può contenere caratteri di controllo né i caratteri "
@@ -151,6 +154,10 @@ private slots:
         // An invisible format character would show a name in the list that is not the file's.
         QTest::newRow("pasted right-to-left override") << QStringList{} << "Figurine\u202Egpj" << kNameRefused;
         QTest::newRow("pasted zero-width space") << QStringList{} << "Coppa\u200BItalia" << kNameRefused;
+        // The name box takes 250 characters, but the file system holds 255 bytes in a name,
+        // photo file names included ("_Foto_A_<position>.jpg"), and an accented letter takes two.
+        QTest::newRow("250 letters") << QStringList{} << QString(250, u'a') << kNameTooLong;
+        QTest::newRow("120 accented letters") << QStringList{} << QString(120, QChar(0xE8)) << kNameTooLong;
     }
 
     void refusals()
@@ -181,7 +188,7 @@ private slots:
         }
         QVERIFY(c.window.isVisible());
         QCOMPARE(c.box->text(), typed);
-        if (notice == kNoName)
+        if (notice == kNoName || notice == kNameTooLong)
             QTRY_COMPARE(QApplication::focusWidget(), c.box);
     }
 
@@ -189,7 +196,6 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("folderGone");
-        QTest::newRow("name too long for the file system") << QString(250, QChar(u'\u00E8')) << false;
         QTest::newRow("program folder gone") << "Calcio" << true;
     }
 

@@ -1,4 +1,5 @@
 #include "gui/kit/Notices.h"
+#include "gui/kit/WindowKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/Guards.h"
 
@@ -34,6 +35,52 @@ private slots:
         Notices::show(nullptr, Notices::Kind::Confirmation, Notices::Buttons(buttons), QStringLiteral("Si conferma?"));
         seen.sort();
         QCOMPARE(seen, texts);
+    }
+
+    // A message box has a caption without minimise or maximise box.
+    void frameHasNoMinimiseOrMaximiseBox()
+    {
+        Qt::WindowFlags flags;
+        onModal<QMessageBox>([&](QMessageBox* box) {
+            flags = box->windowFlags();
+            box->buttons().first()->click();
+        });
+        Notices::show(nullptr, Notices::Kind::Warning, Notices::Buttons::OkCancel, QStringLiteral("Attenzione."));
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    // Companion windows: a fixed dialog has no caption buttons and Escape does not close it;
+    // a maximised one has the usual border with all its caption buttons, and Escape does not
+    // close it either.
+    void companionWindowFrames_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("fixed dialog") << false;
+        QTest::newRow("maximised window") << true;
+    }
+    void companionWindowFrames()
+    {
+        QFETCH(bool, maximised);
+        kit::FormLayout form;
+        form.caption = QStringLiteral(" Prova");
+        form.clientSize = {400, 300};
+        form.panelSize = {380, 280};
+        form.kind = maximised ? kit::WindowKind::Maximised : kit::WindowKind::FixedDialog;
+        QWidget owner;
+        kit::FormDialog dialog(form, &owner);
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        const Qt::WindowFlags buttons = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+        QCOMPARE(bool(flags & buttons), maximised);
+        QCOMPARE((flags & buttons) == buttons, maximised);
+        QCOMPARE(bool(flags & Qt::WindowCloseButtonHint), maximised);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
     }
 };
 
