@@ -15,7 +15,9 @@ void PhotoBox::setImage(const QImage& image)
 
 void PhotoBox::setPhoto(const Photo& photo, const QImage& fallback)
 {
-    m_photo = photo;
+    // A card without a photo file shows the fallback, and saving the card writes what is
+    // shown; a damaged file keeps its bytes, so saving writes it back as it was.
+    m_photo = photo.isEmpty() ? Photo(fallback) : photo;
     m_image = photo.isDecoded() ? photo.image() : fallback;
     update();
 }

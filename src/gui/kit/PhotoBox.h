@@ -19,7 +19,8 @@ public:
     void setImage(const QImage& image);
 
     // A card photo, with the bytes of the file it came from (see Photo): shows its picture, or
-    // `fallback` when it has none it can show, and keeps the photo for writing.
+    // `fallback` when it has none it can show, and keeps the photo for writing (the fallback
+    // when the photo is empty).
     void setPhoto(const Photo& photo, const QImage& fallback);
     const Photo& photo() const { return m_photo; }
 
