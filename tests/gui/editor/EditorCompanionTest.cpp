@@ -69,7 +69,7 @@ private slots:
                                                     QStringLiteral("Giocatore 2"), -1, Qt::MatchContains);
             QCOMPARE(found.size(), 1);
             list->setCurrentIndex(found.first());
-            emit list->doubleClicked(found.first());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
         });
         f.click("cmdTrova");
         QCOMPARE(f.position(), QStringLiteral("2"));

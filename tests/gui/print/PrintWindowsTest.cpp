@@ -372,9 +372,10 @@ private slots:
         QVERIFY(modal);
         QVERIFY(maximised);
         QVERIFY(hundred);
-        QCOMPARE(visible, QStringList({QStringLiteral("Fit width"), QStringLiteral("Fit page"), QString(),
-                                       QStringLiteral("Zoom out"), QStringLiteral("Zoom in"), QStringLiteral("Print"),
-                                       QStringLiteral("Schermo intero"), QStringLiteral("Chiudi")}));
+        // Qt's own commands in the language of Qt's installed translations, ours in Italian.
+        const auto qt = [](const char* text) { return QCoreApplication::translate("QPrintPreviewDialog", text); };
+        QCOMPARE(visible, QStringList({qt("Fit width"), qt("Fit page"), QString(), qt("Zoom out"), qt("Zoom in"),
+                                       qt("Print"), QStringLiteral("Schermo intero"), QStringLiteral("Chiudi")}));
     }
 };
 

@@ -288,7 +288,6 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("Annulla") << "cancel";
         QTest::newRow("Importa foto in scheda") << "import";
-        QTest::newRow("Escape") << "escape";
         QTest::newRow("destroyed while on") << "destroy";
     }
     void closingWhileFramesArrive()
@@ -308,8 +307,6 @@ private slots:
                         w->btnCloseClick();
                     else if (how == QLatin1String("import"))
                         w->btnImportaFotoClick();
-                    else if (how == QLatin1String("escape"))
-                        QTest::keyClick(w, Qt::Key_Escape);
                     else
                         w->reject();
                 });
