@@ -224,16 +224,6 @@ void SummaryListDialog::done(int result)
     kit::FormDialog::done(result);
 }
 
-void SummaryListDialog::keyPressEvent(QKeyEvent* event)
-{
-    // The window is left through its own buttons only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    kit::FormDialog::keyPressEvent(event);
-}
-
 bool SummaryListDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick &&

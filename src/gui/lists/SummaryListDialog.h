@@ -49,7 +49,6 @@ protected:
     QPushButton* button(QWidget* parent, const QString& name, const QRect& rect, const QString& caption);
 
     void done(int result) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:

@@ -194,11 +194,12 @@ private slots:
         ForSaleFixture f({flagged(QStringLiteral("Mazzola"), card::forSaleYes()),
                           flagged(QStringLiteral("Rivera"), card::forSaleYes())});
         f.show();
-        QListWidget* list = f.list();
+        QListView* list = f.list();
         if (selected)
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(1, 0)).center());
         const QPoint below(20, list->viewport()->height() - 10);
-        QVERIFY(!list->itemAt(below));
+        QVERIFY(!list->indexAt(below).isValid());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.sheet.showCardCalls, selected ? 1 : 0);
