@@ -25,6 +25,7 @@ kit::FormLayout formSpec()
     form.panelSize = {807, 405};
     form.gradientTop = QColor::fromRgba(0xFF4F7397);
     form.gradientBottom = Qt::white;
+    form.centredOnOwner = true;
     return form;
 }
 

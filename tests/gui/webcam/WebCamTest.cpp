@@ -95,6 +95,19 @@ private slots:
     }
 
     // Frames come from the camera's own thread and are shown one after the other.
+    // The window opens in the middle of the editor that opened it, wherever that stands.
+    void centredOnTheEditor()
+    {
+        WebCamFixture f;
+        f.sheet.window.setGeometry(40, 30, 700, 500);
+        f.sheet.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.sheet.window));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        const QPoint offset = f.window.frameGeometry().center() - f.sheet.window.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1 %2").arg(offset.x()).arg(offset.y())));
+    }
+
     void framesReachTheLiveView()
     {
         WebCamFixture f;
