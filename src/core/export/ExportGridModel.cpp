@@ -2,6 +2,8 @@
 
 #include "core/archive/CardArchive.h"
 
+#include <optional>
+
 ExportGridModel::ExportGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 namespace {
@@ -16,17 +18,32 @@ const qsizetype kPackedMax = [] {
 
 bool ExportGridModel::load(const QString& archivePath)
 {
+    std::optional<CardArchive> archive;
+    return load({[&] {
+                     archive.emplace(archivePath);
+                     return archive->count();
+                 },
+                 [&](const auto& visit) {
+                     archive->scan(visit);
+                     archive->close();
+                 }});
+}
+
+bool ExportGridModel::load(const CardSource& source)
+{
     beginResetModel();
     m_packed.clear();
     m_starts.clear();
     m_edits.clear();
+    m_cardRows = 0;
     bool ok = true;
     try {
-        CardArchive archive(archivePath);
-        const int count = archive.count();
-        m_starts.reserve(count);
+        m_cardRows = source.count();
+        m_starts.reserve(m_cardRows);
         const auto& cols = ExportDocument::columns();
-        archive.scan([&](int, const char* record) {
+        source.scan([&](int, const char* record) {
+            if (int(m_starts.size()) == m_cardRows)
+                return; // a card added since the count has no row
             const qsizetype start = m_packed.size();
             m_starts.push_back(start);
             m_packed.resize(start + kPackedMax);
@@ -40,7 +57,6 @@ bool ExportGridModel::load(const QString& archivePath)
             }
             m_packed.resize(d - m_packed.constData());
         });
-        archive.close();
     } catch (const ArchiveError&) {
         ok = false;
     }
@@ -93,7 +109,7 @@ int ExportGridModel::columnWidth(int column)
 
 int ExportGridModel::rows() const
 {
-    return cardCount() > 0 ? cardCount() : kEmptyRows;
+    return m_cardRows > 0 ? m_cardRows : kEmptyRows;
 }
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <functional>
 #include <vector>
 
 // The rows of the export grid: column 0 is the row number, columns 1 to 21 the exported
@@ -20,9 +21,19 @@ public:
 
     explicit ExportGridModel(QObject* parent = nullptr);
 
+    // Where the cards come from: first how many there are, then each record in file order.
+    // Either may throw ArchiveError.
+    struct CardSource
+    {
+        std::function<int()> count;
+        std::function<void(const std::function<void(int position, const char* record)>&)> scan;
+    };
+
     // Reads every card of the archive file in file order (a missing file is created empty).
-    // A failure stops the reading silently: the rows read so far stay. Returns false then.
+    // A failure stops the reading silently: once the number of cards is known the grid has
+    // that many rows, those not read stay empty. Returns false then.
     bool load(const QString& archivePath);
+    bool load(const CardSource& source);
     int rows() const; // the grid rows: one per card, or kEmptyRows when there is none
     int cardCount() const { return int(m_starts.size()); }
 
@@ -47,6 +58,7 @@ private:
     static quint64 key(int row, int column) { return (quint64(row) << 8) | quint64(column); }
 
     QByteArray m_packed;             // per card, per exported column: length byte + bytes
-    std::vector<qsizetype> m_starts; // where each card starts in m_packed
+    std::vector<qsizetype> m_starts; // where each card read starts in m_packed
+    int m_cardRows = 0;              // the number of cards the archive holds
     QHash<quint64, QString> m_edits; // typed texts by (row, grid column)
 };

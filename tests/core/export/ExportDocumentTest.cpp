@@ -121,6 +121,36 @@ private slots:
         QCOMPARE(doc.count("<tr>"), 11);
     }
 
+    // Reading stops part-way (the file shrank, a read failed): the grid keeps a row for every
+    // card counted, the unread ones empty, and the export carries them as empty rows.
+    void failedReadKeepsEveryCountedRow()
+    {
+        TestProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        writeArchive(path, threeCards());
+        CardArchive archive(path);
+        ExportGridModel model;
+        QVERIFY(!model.load({[] { return 5; },
+                             [&](const auto& visit) {
+                                 archive.scan(visit);
+                                 throw ArchiveError(QStringLiteral("read"));
+                             }}));
+        QCOMPARE(model.rows(), 5);
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(model.text(2, 0), QStringLiteral("3"));
+        QCOMPARE(model.text(2, 1), QStringLiteral("Gigi Riva"));
+        for (int column : {0, 1, 21})
+            QCOMPARE(model.text(4, column), QString());
+        const QByteArray doc = ExportDocument::document(model);
+        const QByteArray emptyCell = "<td style=\"text-align: left;\"></td>";
+        QVERIFY(
+            doc.endsWith("</tr>" + ("<tr>" + emptyCell.repeated(21) + "</tr>").repeated(2) + "</table></body></html>"));
+
+        // Nothing counted: the ten empty rows of an empty archive.
+        QVERIFY(!model.load({[]() -> int { throw ArchiveError(QStringLiteral("open")); }, [](const auto&) {}}));
+        QCOMPARE(model.rows(), ExportGridModel::kEmptyRows);
+    }
+
     void encodingAndEscapes_data()
     {
         QTest::addColumn<QString>("text");
