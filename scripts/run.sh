@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program (only the program: tests and benchmarks are
-# the test command's), installs it into its own folder with a launcher in the desktop's
-# applications menu, and starts it.
+# Installs what is missing, builds the program and its command-line companion (tests and
+# benchmarks are the test command's), installs them into their own folder with a launcher in
+# the desktop's applications menu, and starts the program.
 #
 # The program folder (default ~/Albumero, or the first argument) holds the program, the
 # settings file with the password, the archives, photos, attachments, the export and the
@@ -12,7 +12,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 folder="${1:-$HOME/Albumero}"
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" albumero
+"$root/scripts/build.sh" albumero albumero-tool
 
 mkdir -p "$folder"
 # The program and its command-line companion, albumero-tool, which finds the archives by
