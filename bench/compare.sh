@@ -75,7 +75,7 @@ ours_ms() {
     local program=$1 filter=$2
     "$build/bench/$program" --benchmark_filter="^$filter\$" --benchmark_repetitions="$rounds" \
         --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-        awk -F, -v f="\"$filter\_median\"" '$1 == f { print $3 }'
+        awk -F, -v f="\"${filter}_median\"" '$1 == f { print $3 }'
 }
 
 # One process per round for the first window of a fresh process.
