@@ -41,10 +41,12 @@ void collectLines(const QString& archivePath, const std::function<bool(const cha
                   summary::LineList& lines)
 {
     CardArchive archive(archivePath);
+    lines.reserve(archive.count());
     archive.scan([&](int, const char* record) {
         if (accept(record))
             lines.appendFromRecord(record);
     });
+    lines.squeeze();
     archive.close();
 }
 

@@ -197,8 +197,16 @@ QString LineList::at(int i) const
     return cp1252::decode(bytesAt(i));
 }
 
+void LineList::reserve(int records)
+{
+    m_bytes.reserve(m_bytes.size() + qsizetype(records) * kMaxLineBytes);
+    m_starts.reserve(m_starts.size() + size_t(records));
+}
+
 void LineList::appendFromRecord(const char* record)
 {
+    if (!m_order.empty())
+        m_order.push_back(size());
     appendLineBytes(m_bytes, record);
     m_starts.push_back(m_bytes.size());
 }
@@ -207,6 +215,7 @@ void LineList::clear()
 {
     m_bytes.clear();
     m_starts.assign(1, 0);
+    m_order.clear();
 }
 
 QStringList LineList::toStringList() const
@@ -223,12 +232,16 @@ void LineList::sort()
     const int n = size();
     if (n < 2)
         return;
-    // Lines are compared by the ranks of their bytes, then by length. The ranks of the first
-    // sixteen bytes are kept with each line as two numbers (padded with 0, below every rank),
-    // which settle most comparisons without touching the lines; the line's index breaks ties,
-    // which keeps equal lines in the order they had.
+    // Lines are compared by the ranks of their bytes, then by length, then by their index,
+    // which keeps equal lines in the order they had. Each line carries the ranks of sixteen
+    // of its bytes as two numbers (padded with 0, below every rank): the lines are sorted on
+    // the first sixteen, then every run that is still equal is sorted on the next sixteen, and
+    // so on. A line's bytes are read once per round, never once per comparison, so the sort
+    // works on the small entries in the processor's cache instead of on lines spread over the
+    // whole list.
     const auto& rank = cp1252::rankTable();
     const uchar* bytes = reinterpret_cast<const uchar*>(m_bytes.constData());
+    constexpr qsizetype kKeyBytes = 16;
     struct Entry
     {
         quint64 high;
@@ -237,56 +250,57 @@ void LineList::sort()
         qsizetype length;
         int index;
     };
+    const auto loadKey = [&](Entry& e, qsizetype offset) {
+        quint64 part[2] = {0, 0};
+        const uchar* line = bytes + e.start;
+        for (qsizetype k = 0; k < kKeyBytes; ++k)
+            part[k / 8] = (part[k / 8] << 8) | (offset + k < e.length ? rank[line[offset + k]] : 0u);
+        e.high = part[0];
+        e.low = part[1];
+    };
+    const auto sameKey = [](const Entry& a, const Entry& b) { return a.high == b.high && a.low == b.low; };
     std::vector<Entry> entries(n);
     for (int i = 0; i < n; ++i) {
-        const qsizetype start = m_starts[i];
-        const qsizetype length = m_starts[i + 1] - start;
-        quint64 part[2] = {0, 0};
-        for (int k = 0; k < 16; ++k)
-            part[k / 8] = (part[k / 8] << 8) | (k < length ? rank[bytes[start + k]] : 0u);
-        entries[i] = {part[0], part[1], start, length, i};
+        entries[i] = {0, 0, m_starts[i], m_starts[i + 1] - m_starts[i], i};
+        loadKey(entries[i], 0);
     }
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        const qsizetype common = std::min(a.length, b.length);
-        const uchar* pa = bytes + a.start;
-        const uchar* pb = bytes + b.start;
-        for (qsizetype k = 16; k < common;) {
-            // Eight equal bytes at a time have equal ranks; only differing bytes are ranked.
-            if (k + 8 <= common) {
-                quint64 x;
-                quint64 y;
-                std::memcpy(&x, pa + k, 8);
-                std::memcpy(&y, pb + k, 8);
-                if (x == y) {
-                    k += 8;
-                    continue;
-                }
+    struct Run
+    {
+        size_t first;
+        size_t last;
+        qsizetype offset; // the keys of the run hold the ranks from this byte on
+    };
+    std::vector<Run> runs{{0, size_t(n), 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        std::sort(entries.begin() + run.first, entries.begin() + run.last, [&](const Entry& a, const Entry& b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            return a.index < b.index;
+        });
+        const qsizetype next = run.offset + kKeyBytes;
+        for (size_t i = run.first; i < run.last;) {
+            size_t j = i + 1;
+            bool goesOn = entries[i].length > next;
+            for (; j < run.last && sameKey(entries[i], entries[j]); ++j)
+                goesOn = goesOn || entries[j].length > next;
+            // Lines that all end within the key are equal and already in index order.
+            if (j - i > 1 && goesOn) {
+                for (size_t k = i; k < j; ++k)
+                    loadKey(entries[k], next);
+                runs.push_back({i, j, next});
             }
-            if (pa[k] != pb[k] && rank[pa[k]] != rank[pb[k]])
-                return rank[pa[k]] < rank[pb[k]];
-            ++k;
+            i = j;
         }
-        if (a.length != b.length)
-            return a.length < b.length;
-        return a.index < b.index;
-    });
-
-    QByteArray sorted(m_bytes.size(), Qt::Uninitialized);
-    std::vector<qsizetype> starts;
-    starts.reserve(m_starts.size());
-    starts.push_back(0);
-    char* d = sorted.data();
-    for (const Entry& e : entries) {
-        const QByteArrayView line = bytesAt(e.index);
-        d = std::copy_n(line.data(), line.size(), d);
-        starts.push_back(d - sorted.constData());
     }
-    m_bytes = std::move(sorted);
-    m_starts = std::move(starts);
+
+    std::vector<int> order(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
+    m_order = std::move(order);
 }
 
 } // namespace summary

@@ -50,8 +50,9 @@ void sortLines(QStringList& lines);
 void findCardsOfLine(const QString& archivePath, const QString& line,
                      const std::function<void(const card::CardRecord& record, int position)>& onMatch);
 
-// The lines of a list kept as their Windows-1252 bytes, one after another: half the memory
-// of the texts, sorted on byte keys, and decoded one at a time when a line is shown.
+// The lines of a list kept as their Windows-1252 bytes, one after another in the order they
+// were added: half the memory of the texts, sorted on byte keys into an order of indexes
+// (the bytes never move), and decoded one at a time when a line is shown.
 class LineList
 {
 public:
@@ -60,9 +61,14 @@ public:
     QString at(int i) const;
     QByteArrayView bytesAt(int i) const
     {
-        return QByteArrayView(m_bytes.constData() + m_starts[i], m_starts[i + 1] - m_starts[i]);
+        const int k = m_order.empty() ? i : m_order[size_t(i)];
+        return QByteArrayView(m_bytes.constData() + m_starts[k], m_starts[k + 1] - m_starts[k]);
     }
 
+    // Room for the lines of `records` more cards, so that adding them moves nothing (what is
+    // left unused costs address space only), and giving back the room not taken.
+    void reserve(int records);
+    void squeeze() { m_bytes.squeeze(); }
     // Adds the summary line of a stored record at the end.
     void appendFromRecord(const char* record);
     // Puts the lines into list order (lessThan); equal lines keep the order they had.
@@ -72,7 +78,8 @@ public:
 
 private:
     QByteArray m_bytes;
-    std::vector<qsizetype> m_starts{0}; // line i is m_bytes[m_starts[i], m_starts[i + 1])
+    std::vector<qsizetype> m_starts{0}; // the k-th line added is m_bytes[m_starts[k], m_starts[k + 1])
+    std::vector<int> m_order;           // line i is the m_order[i]-th added; empty: the order added
 };
 
 // findInList on a LineList, with the same rules; the lines are searched as bytes.

@@ -177,6 +177,17 @@ private slots:
         lines.sort();
         summary::sortLines(texts);
         QCOMPARE(lines.toStringList(), texts);
+
+        // Lines added to a sorted list come after it, and a second sort orders them all.
+        for (int n = 0; n < 3; ++n) {
+            const QByteArray& record = records.at(random.bounded(records.size()));
+            lines.appendFromRecord(record.constData());
+            texts.append(summary::renderLine(record.constData()));
+        }
+        QCOMPARE(lines.toStringList(), texts);
+        lines.sort();
+        summary::sortLines(texts);
+        QCOMPARE(lines.toStringList(), texts);
     }
 
     void findInListAsOnTheTexts()
