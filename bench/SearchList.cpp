@@ -15,10 +15,11 @@
 
 namespace {
 
-// Bytes taken from the heap now.
+// Bytes taken from the heap now: the small blocks and the large ones malloc maps on its own.
 double heapBytes()
 {
-    return double(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
 }
 
 void search(TfrmTrovaCartoline& window, const QStringList& criteria)
