@@ -1,5 +1,6 @@
 #include "core/export/ExportGridModel.h"
 
+#include "core/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 
 #include <optional>
@@ -40,6 +41,9 @@ bool ExportGridModel::load(const CardSource& source)
     try {
         m_cardRows = source.count();
         m_starts.reserve(m_cardRows);
+        // Room for every card at its largest, so that packing moves nothing: the part not
+        // written costs address space only, and is given back below.
+        large_memory::reserve(m_packed, qsizetype(m_cardRows) * kPackedMax);
         const auto& cols = ExportDocument::columns();
         source.scan([&](int, const char* record) {
             if (int(m_starts.size()) == m_cardRows)

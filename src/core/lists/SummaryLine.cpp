@@ -1,5 +1,6 @@
 #include "core/lists/SummaryLine.h"
 
+#include "core/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
 #include "core/archive/Text.h"
@@ -199,7 +200,7 @@ QString LineList::at(int i) const
 
 void LineList::reserve(int records)
 {
-    m_bytes.reserve(m_bytes.size() + qsizetype(records) * kMaxLineBytes);
+    large_memory::reserve(m_bytes, m_bytes.size() + qsizetype(records) * kMaxLineBytes);
     m_starts.reserve(m_starts.size() + size_t(records));
 }
 
@@ -242,17 +243,16 @@ void LineList::sort()
     const auto& rank = cp1252::rankTable();
     const uchar* bytes = reinterpret_cast<const uchar*>(m_bytes.constData());
     constexpr qsizetype kKeyBytes = 16;
-    struct Entry
+    struct Entry // 24 bytes
     {
         quint64 high;
         quint64 low;
-        qsizetype start;
-        qsizetype length;
         int index;
+        int length;
     };
     const auto loadKey = [&](Entry& e, qsizetype offset) {
         quint64 part[2] = {0, 0};
-        const uchar* line = bytes + e.start;
+        const uchar* line = bytes + m_starts[size_t(e.index)];
         for (qsizetype k = 0; k < kKeyBytes; ++k)
             part[k / 8] = (part[k / 8] << 8) | (offset + k < e.length ? rank[line[offset + k]] : 0u);
         e.high = part[0];
@@ -261,7 +261,7 @@ void LineList::sort()
     const auto sameKey = [](const Entry& a, const Entry& b) { return a.high == b.high && a.low == b.low; };
     std::vector<Entry> entries(n);
     for (int i = 0; i < n; ++i) {
-        entries[i] = {0, 0, m_starts[i], m_starts[i + 1] - m_starts[i], i};
+        entries[i] = {0, 0, i, int(m_starts[i + 1] - m_starts[i])};
         loadKey(entries[i], 0);
     }
     struct Run
