@@ -159,6 +159,16 @@ private slots:
         summary::LineList lines;
         QStringList texts;
         QList<QByteArray> records;
+        const auto add = [&](const QByteArray& record) {
+            lines.appendFromRecord(record.constData());
+            texts.append(summary::renderLine(record.constData()));
+        };
+        const auto sortBoth = [&] {
+            QCOMPARE(lines.toStringList(), texts);
+            lines.sort();
+            summary::sortLines(texts);
+            QCOMPARE(lines.toStringList(), texts);
+        };
         for (int n = 0; n < cards; ++n) {
             QByteArray record = pool().at(random.bounded(pool().size()));
             if (n > 0 && random.bounded(4) == 0) {
@@ -170,24 +180,14 @@ private slots:
                     record[at] = char(c ^ 0x20);
             }
             records.append(record);
-            lines.appendFromRecord(record.constData());
-            texts.append(summary::renderLine(record.constData()));
+            add(record);
         }
-        QCOMPARE(lines.toStringList(), texts);
-        lines.sort();
-        summary::sortLines(texts);
-        QCOMPARE(lines.toStringList(), texts);
+        sortBoth();
 
         // Lines added to a sorted list come after it, and a second sort orders them all.
-        for (int n = 0; n < 3; ++n) {
-            const QByteArray& record = records.at(random.bounded(records.size()));
-            lines.appendFromRecord(record.constData());
-            texts.append(summary::renderLine(record.constData()));
-        }
-        QCOMPARE(lines.toStringList(), texts);
-        lines.sort();
-        summary::sortLines(texts);
-        QCOMPARE(lines.toStringList(), texts);
+        for (int n = 0; n < 3; ++n)
+            add(records.at(random.bounded(records.size())));
+        sortBoth();
     }
 
     void findInListAsOnTheTexts()
