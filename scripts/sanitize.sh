@@ -6,6 +6,9 @@
 #
 #     scripts/sanitize.sh            # JOBS=n sets the build's parallel jobs (default 2)
 #     scripts/sanitize.sh core/      # only the test programs whose test name begins so
+#     SANITIZER=thread scripts/sanitize.sh gui/webcam
+#                                    # ThreadSanitizer instead, in build-tsan/ (for the
+#                                    # tests whose code runs on more than one thread)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -13,10 +16,17 @@ cd "$root"
 scripts/setup.sh
 scripts/setup.sh poppler-utils || echo "warning: poppler-utils not installed; the tests that need it are skipped"
 
-build=build-sanitize
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ "${SANITIZER:-}" = thread ]; then
+    build=build-tsan
+    sanitizers=thread
+    flags="-fsanitize=thread -fno-omit-frame-pointer"
+else
+    build=build-sanitize
+    sanitizers=address,undefined
+    flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DALBUMERO_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 only="${1:-}"
 if [ -n "$only" ]; then
     prefix="test_${only//\//_}"
@@ -31,6 +41,7 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-leaks.supp:print_suppressions=0"
+export TSAN_OPTIONS="second_deadlock_stack=1"
 
 run=(ctest --test-dir "$build" --output-on-failure)
 [ -z "$only" ] || run+=(-R "^$only")
