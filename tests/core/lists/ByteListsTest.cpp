@@ -22,7 +22,8 @@ namespace {
 // lines and finds meet often.
 QByteArray randomRecord(QRandomGenerator& random)
 {
-    static const QByteArray alphabet = QByteArray("aAbBzZ  \t\x01-9\xE8\xC8\x80\x81\x9D\xEC\xFF", 21);
+    static constexpr char kAlphabet[] = "aAbBzZ  \t\x01-9\xE8\xC8\x80\x81\x9D\xEC\xFF";
+    static const QByteArray alphabet(kAlphabet, sizeof kAlphabet - 1);
     QByteArray record(card::kRecordSize, '\0');
     for (const card::FieldInfo& f : card::fields()) {
         const int length = random.bounded(f.capacity + 3); // sometimes above the capacity
