@@ -82,8 +82,8 @@ ours_ms() {
 first_ms() {
     local filter=$1
     for _ in $(seq "$rounds"); do
-        "$build/bench/bench_StartUp" --benchmark_filter="^$filter\$" --benchmark_format=csv 2>/dev/null |
-            awk -F, -v f="\"$filter\"" '$1 == f { print $3 }'
+        "$build/bench/bench_StartUp" --benchmark_filter="^$filter/" --benchmark_format=csv 2>/dev/null |
+            awk -F, -v f="\"$filter/" 'index($1, f) == 1 { print $3 }'
     done | median
 }
 
