@@ -104,23 +104,27 @@ int CardArchive::append(const card::CardRecord& record)
 
 void CardArchive::scan(const std::function<void(int position, const char* record)>& visit)
 {
+    scan(1, count(), visit);
+}
+
+void CardArchive::scan(int first, int last, const std::function<void(int position, const char* record)>& visit)
+{
     // The records are read in large blocks into one buffer kept for the whole scan: from the
     // page cache this costs the kernel's copy alone, and the buffer, a little under a
     // megabyte, is still in the processor's cache when the records are visited. (Mapping the
     // file was measured slower: a page fault for every few pages costs more than the copy.)
     constexpr int kBlockRecords = 256;
-    const int total = count();
-    if (total == 0)
+    if (first > last)
         return;
-    seekTo(1);
-    QByteArray block(qint64(std::min(kBlockRecords, total)) * kRecordSize, Qt::Uninitialized);
-    for (int first = 1; first <= total; first += kBlockRecords) {
-        const int n = std::min(kBlockRecords, total - first + 1);
+    seekTo(first);
+    QByteArray block(qint64(std::min(kBlockRecords, last - first + 1)) * kRecordSize, Qt::Uninitialized);
+    for (int from = first; from <= last; from += kBlockRecords) {
+        const int n = std::min(kBlockRecords, last - from + 1);
         const qint64 size = qint64(n) * kRecordSize;
         if (m_file.read(block.data(), size) != size)
             fail(QStringLiteral("read"));
         for (int i = 0; i < n; ++i)
-            visit(first + i, block.constData() + qint64(i) * kRecordSize);
+            visit(from + i, block.constData() + qint64(i) * kRecordSize);
     }
 }
 

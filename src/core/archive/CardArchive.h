@@ -58,6 +58,8 @@ public:
     // Visits every whole record in order, reading the file in large blocks into one buffer.
     // The pointer is valid during the call only and addresses kRecordSize bytes.
     void scan(const std::function<void(int position, const char* record)>& visit);
+    // The same for the records at positions first to last only (whole records of the file).
+    void scan(int first, int last, const std::function<void(int position, const char* record)>& visit);
 
     void close();
 

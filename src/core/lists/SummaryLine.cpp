@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 namespace summary {
 
@@ -210,6 +211,23 @@ void LineList::appendFromRecord(const char* record)
         m_order.push_back(size());
     appendLineBytes(m_bytes, record);
     m_starts.push_back(m_bytes.size());
+}
+
+void LineList::append(const LineList& other)
+{
+    const int before = size();
+    if (!m_order.empty() || !other.m_order.empty()) {
+        if (m_order.empty()) {
+            m_order.resize(size_t(before));
+            std::iota(m_order.begin(), m_order.end(), 0);
+        }
+        for (int i = 0; i < other.size(); ++i)
+            m_order.push_back(before + (other.m_order.empty() ? i : other.m_order[size_t(i)]));
+    }
+    const qsizetype shift = m_bytes.size();
+    m_bytes.append(other.m_bytes);
+    for (size_t k = 1; k < other.m_starts.size(); ++k)
+        m_starts.push_back(shift + other.m_starts[k]);
 }
 
 void LineList::clear()

@@ -71,6 +71,8 @@ public:
     void squeeze() { m_bytes.squeeze(); }
     // Adds the summary line of a stored record at the end.
     void appendFromRecord(const char* record);
+    // Adds the lines of `other`, in their order, at the end.
+    void append(const LineList& other);
     // Puts the lines into list order (lessThan); equal lines keep the order they had.
     void sort();
     void clear();

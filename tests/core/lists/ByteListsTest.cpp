@@ -7,6 +7,7 @@
 #include "core/lists/CardSearch.h"
 #include "core/lists/SummaryLine.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTest>
@@ -211,6 +212,43 @@ private slots:
             QCOMPARE(byBytes, byText);
             QCOMPARE(lastBytes, lastText);
         }
+    }
+
+    // A large archive is read in two halves at once: the lines still come in file order, with
+    // the halves' boundary anywhere in it.
+    void listsInFileOrderWhateverTheArchiveSize_data()
+    {
+        QTest::addColumn<int>("cards");
+        QTest::newRow("read at once") << 300;
+        QTest::newRow("read in two halves, odd count") << 8193;
+    }
+
+    void listsInFileOrderWhateverTheArchiveSize()
+    {
+        QFETCH(int, cards);
+        TestProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Grande.alb"));
+        QStringList all;
+        QStringList forSale;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QRandomGenerator random(3);
+            for (int n = 0; n < cards; ++n) {
+                const QByteArray record = pool().at(random.bounded(pool().size())).left(card::kRecordSize);
+                QCOMPARE(file.write(record), qint64(card::kRecordSize));
+                all.append(summary::renderLine(record.constData()));
+                if (cardsearch::listedForSale(record.constData()))
+                    forSale.append(all.last());
+            }
+        }
+        summary::LineList lines;
+        cardsearch::collectLines(
+            path, [](const char*) { return true; }, lines);
+        QCOMPARE(lines.toStringList(), all);
+        lines.clear();
+        cardsearch::collectLines(path, cardsearch::listedForSale, lines);
+        QCOMPARE(lines.toStringList(), forSale);
     }
 
     void aLineOutsideTheCodePageFindsNoCard()
