@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPrintPreviewDialog;
 
@@ -121,14 +122,16 @@ public:
 // from the event loop that exec() runs. Call before the action that opens the window.
 template <typename T> void onModal(std::function<void(T*)> act)
 {
+    // The pending timer holds the attempt; the attempt knows itself only weakly, so it goes
+    // with the last timer instead of keeping itself alive.
     auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [act, attempt](int tries) {
+    *attempt = [act, self = std::weak_ptr(attempt)](int tries) {
         if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
             act(modal);
             return;
         }
-        if (tries > 0)
-            QTimer::singleShot(10, [attempt, tries] { (*attempt)(tries - 1); });
+        if (const auto again = self.lock(); again && tries > 0)
+            QTimer::singleShot(10, [again, tries] { (*again)(tries - 1); });
     };
     QTimer::singleShot(0, [attempt] { (*attempt)(500); });
 }
