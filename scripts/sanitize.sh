@@ -41,7 +41,7 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/sanitize-leaks.supp:print_suppressions=0"
-export TSAN_OPTIONS="second_deadlock_stack=1"
+export TSAN_OPTIONS="second_deadlock_stack=1:suppressions=$root/scripts/sanitize-thread.supp"
 # A failing test program ends with the sanitizer's report, not with Qt Test attaching gdb.
 export QTEST_DISABLE_STACK_DUMP=1
 
