@@ -38,7 +38,7 @@ QByteArray randomRecord(QRandomGenerator& random)
             record[f.offset] = char(random.bounded(4));
     }
     if (random.bounded(3) == 0)
-        record.replace(card::info(card::InVendita).offset, 3, QByteArray(random.bounded(2) ? "\x02No" : "\x03No "));
+        record.replace(card::info(card::InVendita).offset, 3, QByteArray(random.bounded(2) ? "\x02No" : "\x03No", 3));
     return record;
 }
 
@@ -235,7 +235,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QRandomGenerator random(3);
             for (int n = 0; n < cards; ++n) {
-                const QByteArray record = pool().at(random.bounded(pool().size())).left(card::kRecordSize);
+                const QByteArray record = pool().at(random.bounded(pool().size()));
                 QCOMPARE(file.write(record), qint64(card::kRecordSize));
                 all.append(summary::renderLine(record.constData()));
                 if (cardsearch::listedForSale(record.constData()))
