@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestKit.h"
+
 #include "core/archive/CardArchive.h"
 #include "core/archive/CardRecord.h"
 
@@ -108,11 +110,7 @@ inline void writeArchive(const QString& path, const std::vector<card::CardRecord
     archive.close();
 }
 
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixtures::readFile;
 
 // LibreOffice's program, or an empty text when it is not installed.
 inline QString calcProgram()
@@ -131,11 +129,12 @@ inline QString saveAsCsvWithCalc(const QString& office, const QString& file, con
 {
     QProcess calc;
     calc.setProcessChannelMode(QProcess::MergedChannels);
-    calc.start(office, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                        QStringLiteral("-env:UserInstallation=") +
-                            QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                        QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):") + filterOptions,
-                        QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), file});
+    calc.start(office,
+               {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                QStringLiteral("-env:UserInstallation=") +
+                    QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+                QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):") + filterOptions,
+                QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), file});
     const bool finished = calc.waitForFinished(180000);
     *said = finished ? QString::fromLocal8Bit(calc.readAll()) : QStringLiteral("(no answer in three minutes)");
     const QString csv =

@@ -2,6 +2,9 @@
 
 #include "core/archive/CardRecord.h"
 
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 // A throw-away program folder for one test: the program writes its archives, photos and
@@ -21,4 +24,18 @@ private:
 namespace fixtures {
 // A card whose required fields are filled: "Giocatore <n>", team, country, year, code.
 card::CardRecord card(int n);
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file whole, replacing what it held; false when that failed.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
 } // namespace fixtures

@@ -42,17 +42,8 @@ QByteArray encode(const QImage& image, const char* format, int quality = -1)
     return writer.write(image) ? bytes : QByteArray();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using fixtures::readFile;
+using fixtures::writeFile;
 
 QString front(const QString& position = QStringLiteral("1"))
 {
@@ -97,8 +88,8 @@ private slots:
         TestProgramFolder folder;
         const QImage frame = detailed({320, 240});
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(frame), Photo(frame)).ok());
-        QCOMPARE(readAll(front()), encode(frame, "jpeg", 95));
-        QVERIFY(readAll(front()) != encode(frame, "jpeg")); // not the toolkit's default quality
+        QCOMPARE(readFile(front()), encode(frame, "jpeg", 95));
+        QVERIFY(readFile(front()) != encode(frame, "jpeg")); // not the toolkit's default quality
     }
 
     // A JPEG read and written again keeps its own bytes: loading a 4000 x 3000 photo and saving
@@ -108,13 +99,13 @@ private slots:
         TestProgramFolder folder;
         const QByteArray original = encode(detailed({4000, 3000}), "jpeg", 88);
         const QString source = folder.file(QStringLiteral("scansione.jpg"));
-        QVERIFY(writeAll(source, original));
+        QVERIFY(writeFile(source, original));
 
         const Photo photo = Photo::read(source);
         QCOMPARE(photo.image().size(), QSize(4000, 3000));
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), photo, photo).ok());
-        QCOMPARE(readAll(front()), original);
-        QCOMPARE(readAll(back()), original);
+        QCOMPARE(readFile(front()), original);
+        QCOMPARE(readFile(back()), original);
         QCOMPARE(QImageReader(front()).size(), QSize(4000, 3000));
     }
 
@@ -124,13 +115,13 @@ private slots:
         TestProgramFolder folder;
         QVERIFY(
             PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(detailed({300, 200})), Photo(filled(Qt::blue))).ok());
-        const QByteArray firstFront = readAll(front()), firstBack = readAll(back());
+        const QByteArray firstFront = readFile(front()), firstBack = readFile(back());
         for (int i = 0; i < 10; ++i) {
             const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
             QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.back).ok());
         }
-        QCOMPARE(readAll(front()), firstFront);
-        QCOMPARE(readAll(back()), firstBack);
+        QCOMPARE(readFile(front()), firstFront);
+        QCOMPARE(readFile(back()), firstBack);
     }
 
     // A photo of more than the decoder's default 128 MiB (8160 x 6120, a 50-megapixel phone
@@ -144,12 +135,12 @@ private slots:
         const QByteArray original = encode(big, "jpeg", 90);
         big = QImage();
         QVERIFY(!original.isEmpty());
-        QVERIFY(writeAll(front(), original));
+        QVERIFY(writeFile(front(), original));
 
         const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
         QCOMPARE(loaded.front.image().size(), QSize(8160, 6120));
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
-        QCOMPARE(readAll(front()), original);
+        QCOMPARE(readFile(front()), original);
     }
 
     // A photo file nobody can decode is written back as it was, never replaced by a picture.
@@ -159,13 +150,13 @@ private slots:
         QVERIFY(QDir().mkpath(PhotoFiles::folder()));
         QByteArray cut = encode(detailed({200, 100}), "jpeg", 90);
         cut = "garbage" + cut.mid(7); // a damaged header: no decoder takes it
-        QVERIFY(writeAll(front(), cut));
+        QVERIFY(writeFile(front(), cut));
 
         const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
         QVERIFY(!loaded.front.isDecoded());
         QVERIFY(loaded.front.image().isNull());
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
-        QCOMPARE(readAll(front()), cut);
+        QCOMPARE(readFile(front()), cut);
     }
 
     // A file in another format under the .jpg name is a picture from elsewhere: stored as JPEG.
@@ -174,12 +165,12 @@ private slots:
         TestProgramFolder folder;
         QVERIFY(QDir().mkpath(PhotoFiles::folder()));
         const QImage picture = detailed({64, 48});
-        QVERIFY(writeAll(front(), encode(picture, "bmp")));
+        QVERIFY(writeFile(front(), encode(picture, "bmp")));
         const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
         QVERIFY(loaded.front.isDecoded());
         QVERIFY(!loaded.front.hasOriginal());
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.front).ok());
-        QCOMPARE(readAll(front()), encode(picture, "jpeg", 95));
+        QCOMPARE(readFile(front()), encode(picture, "jpeg", 95));
     }
 
     void frontAndBackLoadIndependently()
@@ -192,7 +183,7 @@ private slots:
         QVERIFY(loaded.back.isEmpty());
 
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("3"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
-        QVERIFY(writeAll(front(QStringLiteral("3")), "not a picture"));
+        QVERIFY(writeFile(front(QStringLiteral("3")), "not a picture"));
         loaded = PhotoFiles::load(kAlbum, QStringLiteral("3"));
         QVERIFY(!loaded.front.isDecoded());
         QVERIFY(loaded.back.isDecoded());
@@ -203,11 +194,11 @@ private slots:
     {
         TestProgramFolder folder;
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
-        const QByteArray before = readAll(front());
+        const QByteArray before = readFile(front());
         const auto written = PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(), Photo(filled(Qt::green)));
         QVERIFY(!written.front);
         QVERIFY(written.back);
-        QCOMPARE(readAll(front()), before);
+        QCOMPARE(readFile(front()), before);
     }
 
     // A disk that fills up during the write: the previous photo stays whole, no temporary
@@ -216,7 +207,7 @@ private slots:
     {
         TestProgramFolder folder;
         QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
-        const QByteArray frontBefore = readAll(front()), backBefore = readAll(back());
+        const QByteArray frontBefore = readFile(front()), backBefore = readFile(back());
         const Photo large(detailed({800, 600}));
         QVERIFY(large.toJpeg().size() > 64 * 1024);
         PhotoFiles::WriteResult written;
@@ -227,15 +218,15 @@ private slots:
             savedAs = PhotoFiles::saveAs(large, front());
         }
         QVERIFY(!written.front && !written.back && !savedAs);
-        QCOMPARE(readAll(front()), frontBefore);
-        QCOMPARE(readAll(back()), backBefore);
+        QCOMPARE(readFile(front()), frontBefore);
+        QCOMPARE(readFile(back()), backBefore);
         QCOMPARE(QDir(PhotoFiles::folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void folderThatCannotBeCreated()
     {
         TestProgramFolder folder;
-        QVERIFY(writeAll(folder.file(QStringLiteral("Foto_Figurine")), {})); // a file where the folder should be
+        QVERIFY(writeFile(folder.file(QStringLiteral("Foto_Figurine")), {})); // a file where the folder should be
         const auto written =
             PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue)));
         QVERIFY(!written.front && !written.back);
@@ -266,7 +257,7 @@ private slots:
         const QByteArray original = encode(picture, "jpeg", 80);
         Photo photo(picture);
         if (fromJpeg) {
-            QVERIFY(writeAll(folder.file(QStringLiteral("sorgente.jpg")), original));
+            QVERIFY(writeFile(folder.file(QStringLiteral("sorgente.jpg")), original));
             photo = Photo::read(folder.file(QStringLiteral("sorgente.jpg")));
         }
         const QString target = folder.file(name);
@@ -274,9 +265,9 @@ private slots:
         if (format.isEmpty()) {
             QVERIFY(!QFile::exists(target));
         } else if (format == "original") {
-            QCOMPARE(readAll(target), original);
+            QCOMPARE(readFile(target), original);
         } else if (format == "jpeg95") {
-            QCOMPARE(readAll(target), encode(picture, "jpeg", 95));
+            QCOMPARE(readFile(target), encode(picture, "jpeg", 95));
         } else {
             QImageReader reader(target);
             QCOMPARE(reader.format(), format);

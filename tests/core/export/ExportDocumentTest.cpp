@@ -55,13 +55,13 @@ private slots:
         QCOMPARE(parts.at(28), QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=300>Nome "
                                               "giocatore</td>"));
 
-        const QByteArray expected = readAll(QStringLiteral(TEST_DATA_DIR "/Export3Cards.xls"));
+        const QByteArray expected = readFile(QStringLiteral(TEST_DATA_DIR "/Export3Cards.xls"));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(ExportDocument::document(model), expected);
 
         QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
         QCOMPARE(ExportDocument::filePath(), folder.file(QStringLiteral("Zuzavizu_Dararuza.xls")));
-        const QByteArray written = readAll(ExportDocument::filePath());
+        const QByteArray written = readFile(ExportDocument::filePath());
         QCOMPARE(written, expected);
         QVERIFY(!written.contains('\n') && !written.contains('\r'));
     }
@@ -191,7 +191,7 @@ private slots:
         rows.rows.resize(2);
         const QString path = ExportDocument::filePath();
         QVERIFY(ExportDocument::writeFile(path, rows));
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFile(path);
 
         // A folder that cannot take the temporary file: the target stays as it was.
         rows.rows.resize(5);
@@ -203,7 +203,7 @@ private slots:
             QVERIFY(!ExportDocument::writeFile(path, rows, &error));
             QVERIFY(!error.isEmpty());
         }
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readFile(path), before);
     }
 
     void fullDiskKeepsThePreviousFile_data()
@@ -223,7 +223,7 @@ private slots:
         rows.rows.resize(1);
         const QString path = ExportDocument::filePath();
         QVERIFY(ExportDocument::writeFile(path, rows));
-        const QByteArray before = readAll(path);
+        const QByteArray before = readFile(path);
 
         rows.rows.resize(rowCount);
         for (auto& row : rows.rows)
@@ -235,7 +235,7 @@ private slots:
             written = ExportDocument::writeFile(path, rows);
         }
         QVERIFY(!written);
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readFile(path), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
     }
 

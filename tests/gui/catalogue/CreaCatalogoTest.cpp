@@ -1,10 +1,10 @@
 #include "gui/catalogue/CreaCatalogo.h"
+#include "core/ProgramFolder.h"
 #include "gui/start/AppWindows.h"
 #include "gui/start/Avvio.h"
-#include "core/ProgramFolder.h"
 #include "support/TestKit.h"
-#include "support/gui/Guards.h"
 #include "support/TestRegistry.h"
+#include "support/gui/Guards.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,11 +53,9 @@ struct Creation
     QString lblFile() const { return window.findChild<QLabel*>(QStringLiteral("lblFile"))->text(); }
 };
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
+using fixtures::readFile;
+using fixtures::writeFile;
+
 } // namespace
 
 class CreaCatalogoTest : public QObject

@@ -2,6 +2,7 @@
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/EditorFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/FakeCardSheet.h"
 
@@ -24,17 +25,8 @@ const QString kCopyFailed = QStringLiteral(
     "\r\n\r\nIl file non \u00E8 stato allegato: accertarsi che il file esista ancora e che sul disco ci sia spazio "
     "sufficiente.");
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixtures::readFile;
+using fixtures::writeFile;
 
 // A program folder, a sheet holding the card's attachment slots, a folder of documents to
 // attach from, and the attachment window opened on the sheet by the editor's route.
@@ -335,8 +327,8 @@ private slots:
         f.click(QStringLiteral("btnApplica"));
         QVERIFY(!f.window->isVisible());
         const QStringList written = {f.sheet.attachmentFile(0), f.sheet.attachmentDescription(0),
-                                   f.sheet.attachmentFile(1), f.sheet.attachmentDescription(1),
-                                   f.sheet.attachmentFile(2), f.sheet.attachmentDescription(2)};
+                                     f.sheet.attachmentFile(1), f.sheet.attachmentDescription(1),
+                                     f.sheet.attachmentFile(2), f.sheet.attachmentDescription(2)};
         if (writes)
             QCOMPARE(written, QStringList({"bio.pdf", "Biografia", "", "", "scan.jpg", "Retro"}));
         else

@@ -3,6 +3,7 @@
 #include "gui/kit/PhotoDialogs.h"
 #include "gui/webcam/WebCam.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/FakeCamera.h"
 
@@ -36,17 +37,8 @@ QImage detailed(QSize size)
     return image;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using fixtures::readFile;
+using fixtures::writeFile;
 
 void fillRequired(EditorFixture& f)
 {
@@ -92,7 +84,7 @@ private slots:
         const QString sfx = front ? QString() : QStringLiteral("02");
         const QByteArray original = encode(detailed({4000, 3000}), "jpeg", 85);
         const QString source = f.folder.file(QStringLiteral("scansione.jpg"));
-        QVERIFY(writeAll(source, original));
+        QVERIFY(writeFile(source, original));
         fillRequired(f);
         NextFileName chooses(source);
         f.click(qPrintable(QStringLiteral("btnCaricaFoto") + sfx));
@@ -104,8 +96,8 @@ private slots:
         QCOMPARE(box->image().size(), QSize(4000, 3000));
         QCOMPARE(box->fittedRect(), QRect(10, 0, 346, 260));
         save(f);
-        QCOMPARE(readAll(stored(f, front)), original);
-        QCOMPARE(readAll(stored(f, !front)), encode(front ? f.backPlaceholder() : f.frontPlaceholder(), "jpeg", 95));
+        QCOMPARE(readFile(stored(f, front)), original);
+        QCOMPARE(readFile(stored(f, !front)), encode(front ? f.backPlaceholder() : f.frontPlaceholder(), "jpeg", 95));
     }
 
     // A small picture is enlarged to fill the box; a file that is not a picture gives the
@@ -114,9 +106,9 @@ private slots:
     {
         EditorFixture f;
         const QString small = f.folder.file(QStringLiteral("piccola.bmp"));
-        QVERIFY(writeAll(small, encode(EditorFixture::filled(Qt::red, {100, 100}), "bmp")));
+        QVERIFY(writeFile(small, encode(EditorFixture::filled(Qt::red, {100, 100}), "bmp")));
         const QString text = f.folder.file(QStringLiteral("nota.jpg"));
-        QVERIFY(writeAll(text, "non una foto"));
+        QVERIFY(writeFile(text, "non una foto"));
         auto* box = f.find<PhotoBox>(QStringLiteral("imgFoto"));
 
         NextFileName chooses;
@@ -140,7 +132,7 @@ private slots:
         EditorFixture f;
         const QByteArray original = encode(detailed({300, 200}), "jpeg", 80);
         const QString source = f.folder.file(QStringLiteral("origine.jpg"));
-        QVERIFY(writeAll(source, original));
+        QVERIFY(writeFile(source, original));
         NextFileName chooses(source);
         f.click("btnCaricaFoto02");
         const QImage shown = f.editor.backPhoto();
@@ -152,7 +144,7 @@ private slots:
         QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)"));
         QCOMPARE(asked.suggested, QStringLiteral("Foto.jpg"));
-        QCOMPARE(readAll(f.folder.file(QStringLiteral("copia.jpg"))), original);
+        QCOMPARE(readFile(f.folder.file(QStringLiteral("copia.jpg"))), original);
 
         chooses.queue(QString());
         f.click("btnSalvaFoto02"); // cancelled
@@ -173,15 +165,15 @@ private slots:
         f.writeCards(2);
         f.writePhotos(1, Qt::red, Qt::blue);
         f.writePhotos(2, Qt::green, Qt::yellow);
-        const QByteArray front2 = readAll(stored(f, true, 2));
+        const QByteArray front2 = readFile(stored(f, true, 2));
         f.click("cmdUltimo");
         f.click("btnCancFoto");
         QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
         f.click("cmdPrimo");
-        QCOMPARE(readAll(stored(f, true, 2)), front2);
+        QCOMPARE(readFile(stored(f, true, 2)), front2);
         f.click("btnCancFoto");
         save(f);
-        QCOMPARE(readAll(stored(f, true, 1)), encode(f.frontPlaceholder(), "jpeg", 95));
+        QCOMPARE(readFile(stored(f, true, 1)), encode(f.frontPlaceholder(), "jpeg", 95));
         QVERIFY(EditorFixture::looksLike(PhotoFiles::load(f.archiveName, QStringLiteral("1")).back.image(), Qt::blue));
     }
 
@@ -196,17 +188,17 @@ private slots:
         big.fill(QColor(200, 40, 40));
         const QByteArray bigBytes = encode(big, "jpeg", 90);
         big = QImage();
-        QVERIFY(writeAll(stored(f, true), bigBytes));
+        QVERIFY(writeFile(stored(f, true), bigBytes));
         const QByteArray damaged = "garbage" + encode(detailed({60, 40}), "jpeg", 90).mid(7);
-        QVERIFY(writeAll(stored(f, false), damaged));
+        QVERIFY(writeFile(stored(f, false), damaged));
 
         f.click("cmdPrimo");
         QCOMPARE(f.editor.frontPhoto().size(), QSize(8160, 6120));
         QCOMPARE(f.editor.backPhoto(), f.backPlaceholder()); // shown as the placeholder...
         f.box(card::Note)->setText(QStringLiteral("solo il testo"));
         save(f);
-        QCOMPARE(readAll(stored(f, true)), bigBytes);
-        QCOMPARE(readAll(stored(f, false)), damaged); // ...but never written over
+        QCOMPARE(readFile(stored(f, true)), bigBytes);
+        QCOMPARE(readFile(stored(f, false)), damaged); // ...but never written over
     }
 
     // Ten saves of a card leave both photo files as the first save wrote them.
@@ -216,14 +208,14 @@ private slots:
         fillRequired(f);
         f.editor.setFrontPhoto(detailed({320, 240}));
         save(f);
-        const QByteArray front = readAll(stored(f, true)), back = readAll(stored(f, false));
+        const QByteArray front = readFile(stored(f, true)), back = readFile(stored(f, false));
         for (int i = 0; i < 10; ++i) {
             save(f);
             if (i == 4)
                 f.click("cmdPrimo"); // and shown again from the files
         }
-        QCOMPARE(readAll(stored(f, true)), front);
-        QCOMPARE(readAll(stored(f, false)), back);
+        QCOMPARE(readFile(stored(f, true)), front);
+        QCOMPARE(readFile(stored(f, false)), back);
     }
 
     // A card save on a full disk leaves the previous photo files whole and warns.
@@ -232,7 +224,7 @@ private slots:
         EditorFixture f;
         f.writeCards(1);
         f.writePhotos(1, Qt::red, Qt::blue);
-        const QByteArray front = readAll(stored(f, true)), back = readAll(stored(f, false));
+        const QByteArray front = readFile(stored(f, true)), back = readFile(stored(f, false));
         f.click("cmdPrimo");
         f.editor.setFrontPhoto(detailed({900, 700}));
         f.editor.setBackPhoto(detailed({900, 700}));
@@ -243,8 +235,8 @@ private slots:
         const QStringList texts = f.notices.takeTexts();
         QCOMPARE(texts.size(), 2); // the record saved, the photos not
         QVERIFY(texts.join(u'|').contains(QStringLiteral("non sono state salvate")));
-        QCOMPARE(readAll(stored(f, true)), front);
-        QCOMPARE(readAll(stored(f, false)), back);
+        QCOMPARE(readFile(stored(f, true)), front);
+        QCOMPARE(readFile(stored(f, false)), back);
     }
 
     // A webcam frame imported from the back button changes only the back panel, and is stored
@@ -267,7 +259,7 @@ private slots:
         QCOMPARE(f.editor.backPhoto(), frame);
         QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
         save(f);
-        QCOMPARE(readAll(stored(f, false)), encode(frame, "jpeg", 95));
+        QCOMPARE(readFile(stored(f, false)), encode(frame, "jpeg", 95));
     }
 
     // The zoom window: a copy of the photo, fitted to the screen less 60 x 90; a click on the

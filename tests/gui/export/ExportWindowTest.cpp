@@ -127,7 +127,7 @@ private slots:
     void typedValueIsExportedButNeverStored()
     {
         Fixture f;
-        const QByteArray archiveBefore = readAll(f.sheet.path);
+        const QByteArray archiveBefore = readFile(f.sheet.path);
         QTableView* grid = f.window->grid();
 
         // Typing into "Valore economico" of the second row; the edit is still open when the
@@ -148,10 +148,10 @@ private slots:
         f.clickExport();
         QCOMPARE(f.notices.takeTexts(), QStringList({kAskExport, kAskOpen}));
 
-        const QByteArray doc = readAll(f.exportPath());
+        const QByteArray doc = readFile(f.exportPath());
         QVERIFY(doc.contains("<td style=\"text-align: left;\">1972</td><td style=\"text-align: left;\">20,00</td>"));
         QVERIFY(doc.contains(">Dino Zoff<"));
-        QCOMPARE(readAll(f.sheet.path), archiveBefore);
+        QCOMPARE(readFile(f.sheet.path), archiveBefore);
         QCOMPARE(grid->model()->index(1, 9).data().toString(), QStringLiteral("  20,00 "));
     }
 
@@ -232,7 +232,7 @@ private slots:
             f.clickExport();
         }
         QCOMPARE(f.notices.takeTexts(), QStringList({kAskExport, kFailed}));
-        QCOMPARE(readAll(f.exportPath()), QByteArray("previous export"));
+        QCOMPARE(readFile(f.exportPath()), QByteArray("previous export"));
         QVERIFY(f.shell.opened.isEmpty());
     }
 

@@ -31,11 +31,8 @@ QByteArray jpeg95(const QImage& image)
     return bytes;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixtures::readFile;
+using fixtures::writeFile;
 
 // The webcam window over a fake card sheet, with the camera and every notice taken over.
 struct WebCamFixture
@@ -238,7 +235,7 @@ private slots:
         QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)"));
         QCOMPARE(asked.defaultSuffix, QStringLiteral("jpg"));
         QCOMPARE(asked.suggested, QStringLiteral("Foto.jpg"));
-        QCOMPARE(readAll(folder.file(QStringLiteral("scatto.jpg"))), jpeg95(captured));
+        QCOMPARE(readFile(folder.file(QStringLiteral("scatto.jpg"))), jpeg95(captured));
         QCOMPARE(f.window.capturedPhoto(), captured);
 
         f.click("btnSalvaFotogramma"); // cancelled: nothing written, nothing changed
@@ -270,7 +267,7 @@ private slots:
         QCOMPARE(f.notices.take(), (QList<Notices::Notice>{{Notices::Kind::Warning, Notices::Buttons::OkCancel,
                                                             PhotoDialogs::saveFailedText(path)}}));
         QCOMPARE(f.window.capturedPhoto(), big);
-        QCOMPARE(readAll(path), QByteArray("vecchia foto"));
+        QCOMPARE(readFile(path), QByteArray("vecchia foto"));
     }
 
     // A frame waiting for the user-interface thread does not hold up switching off, and is
