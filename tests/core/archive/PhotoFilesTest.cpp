@@ -1,13 +1,12 @@
 #include "core/archive/PhotoFiles.h"
 #include "support/FileSizeLimit.h"
+#include "support/PhotoFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QTest>
 
 namespace {
@@ -20,27 +19,8 @@ QImage filled(QColor colour, QSize size = QSize(40, 30))
     return image;
 }
 
-// A picture with detail, so that a second encoding would visibly differ from the first.
-QImage detailed(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF);
-    }
-    return image;
-}
-
-QByteArray encode(const QImage& image, const char* format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    return writer.write(image) ? bytes : QByteArray();
-}
+using photofixtures::detailed;
+using photofixtures::encode;
 
 using fixtures::readFile;
 using fixtures::writeFile;

@@ -3,39 +3,19 @@
 #include "gui/kit/PhotoDialogs.h"
 #include "gui/webcam/WebCam.h"
 #include "support/FileSizeLimit.h"
+#include "support/PhotoFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/FakeCamera.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QScreen>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray encode(const QImage& image, const char* format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    return writer.write(image) ? bytes : QByteArray();
-}
-
-// A picture with detail, so that encoding it again would change its bytes.
-QImage detailed(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7 + y) & 0xFF, (y * 5) & 0xFF, ((x ^ y) * 3) & 0xFF);
-    }
-    return image;
-}
+using photofixtures::detailed;
+using photofixtures::encode;
 
 using fixtures::readFile;
 using fixtures::writeFile;

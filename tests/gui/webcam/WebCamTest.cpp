@@ -3,33 +3,21 @@
 #include "gui/kit/PhotoBox.h"
 #include "gui/kit/PhotoDialogs.h"
 #include "support/FileSizeLimit.h"
+#include "support/PhotoFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/FakeCamera.h"
 #include "support/gui/FakeCardSheet.h"
 #include "support/gui/Guards.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageWriter>
 #include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray jpeg95(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(95);
-    writer.write(image);
-    return bytes;
-}
 
 using fixtures::readFile;
 using fixtures::writeFile;
@@ -235,7 +223,7 @@ private slots:
         QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)"));
         QCOMPARE(asked.defaultSuffix, QStringLiteral("jpg"));
         QCOMPARE(asked.suggested, QStringLiteral("Foto.jpg"));
-        QCOMPARE(readFile(folder.file(QStringLiteral("scatto.jpg"))), jpeg95(captured));
+        QCOMPARE(readFile(folder.file(QStringLiteral("scatto.jpg"))), photofixtures::encode(captured, "jpeg", 95));
         QCOMPARE(f.window.capturedPhoto(), captured);
 
         f.click("btnSalvaFotogramma"); // cancelled: nothing written, nothing changed
