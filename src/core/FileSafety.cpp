@@ -1,5 +1,6 @@
 #include "core/FileSafety.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -8,7 +9,9 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -239,6 +242,118 @@ bool commit(QSaveFile& file, QString* error)
     if (!file.commit())
         return failed(file.errorString());
     syncFolder(QFileInfo(file.fileName()).absolutePath());
+    return true;
+}
+
+namespace {
+bool refused(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+} // namespace
+
+#ifdef Q_OS_WIN
+
+bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error)
+{
+    // Windows opens a named pipe or a device without waiting for a partner, and a folder not
+    // at all; only the kind of file is checked.
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile())
+        return refused(error, QStringLiteral("not a regular file"));
+    if ((mode & QIODevice::WriteOnly) && info.isSymLink())
+        return refused(error, QStringLiteral("symbolic link"));
+    if (!file.open(mode))
+        return refused(error, file.errorString());
+    return true;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    auto identity = [](const QString& path, BY_HANDLE_FILE_INFORMATION& info) {
+        const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        const bool ok = GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+        return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION first{}, second{};
+    return identity(a, first) && identity(b, second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+void ignoreFileSizeSignal() {}
+
+#else
+
+bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error)
+{
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (mode & QIODevice::WriteOnly) {
+        flags |= (mode & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY;
+        // A link in place of a file the program writes would carry the write elsewhere.
+        flags |= O_NOFOLLOW;
+        if (mode & QIODevice::NewOnly)
+            flags |= O_CREAT | O_EXCL;
+        else if (!(mode & QIODevice::ExistingOnly))
+            flags |= O_CREAT;
+    } else {
+        flags |= O_RDONLY;
+    }
+    const QByteArray path = QFile::encodeName(file.fileName());
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return refused(error, qt_error_string(errno));
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(error, QStringLiteral("not a regular file"));
+    }
+    // A regular file never blocks; reads and writes go on as usual from here.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, mode & ~(QIODevice::NewOnly | QIODevice::ExistingOnly | QIODevice::Truncate),
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refused(error, file.errorString());
+    }
+    return true;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+#endif
+
+bool isLink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+bool openForReplacing(QSaveFile& file, QString* error)
+{
+    if (isLink(file.fileName()))
+        return refused(error, QStringLiteral("%1 is a symbolic link").arg(file.fileName()));
+    if (!file.open(QIODevice::WriteOnly))
+        return refused(error, file.errorString());
     return true;
 }
 

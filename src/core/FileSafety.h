@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QFileDevice>
 #include <QSaveFile>
 #include <chrono>
@@ -46,5 +47,30 @@ void syncFolder(const QString& folder);
 // the folder is synced so that the new name survives a power cut. On false the old file is
 // whole, the temporary file is gone and `error`, when given, says why.
 bool commit(QSaveFile& file, QString* error = nullptr);
+
+// Opens `file` (its name already set) so that no file of the folder can keep the program
+// waiting: the system's open does not block (a FIFO without a writer, a device), and anything
+// that turns out not to be a regular file (a FIFO, a device, a folder) is refused before a
+// byte is read. A mode that writes never follows a symbolic link and creates a missing file
+// unless ExistingOnly is given; NewOnly refuses an existing one. On false the file is closed
+// and `error`, when given, says why.
+bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
+
+// True when `path` itself is a symbolic link (dangling or not).
+bool isLink(const QString& path);
+
+// Opens a QSaveFile for writing, refusing a symbolic link in place of the file: QSaveFile
+// would write to the link's target, which may lie anywhere (a dangling link creates it). The
+// write then fails as a full disk would, and nothing outside the folder changes.
+bool openForReplacing(QSaveFile& file, QString* error = nullptr);
+
+// True when both paths lead to one existing file, however they reach it: links followed,
+// hard links, bind mounts and other spellings of the same folder included. The system's
+// identity of the file is compared (device and inode; the volume and file index on Windows).
+bool sameFile(const QString& a, const QString& b);
+
+// Makes a write beyond the process's file-size limit fail with an error (EFBIG) instead of
+// ending the process with SIGXFSZ, so it is reported like a full disk. Called at start.
+void ignoreFileSizeSignal();
 
 } // namespace FileSafety

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/FileSafety.h"
 
 #include <QDateTime>
 
@@ -12,4 +13,14 @@ public:
     ~FixedClock() { Clock::setForTesting({}); }
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
+};
+
+// Shortens a writer's wait for the lock while it lives.
+class WriterPatience
+{
+public:
+    explicit WriterPatience(std::chrono::milliseconds patience) { FileSafety::setWriterPatienceForTesting(patience); }
+    ~WriterPatience() { FileSafety::setWriterPatienceForTesting({}); }
+    WriterPatience(const WriterPatience&) = delete;
+    WriterPatience& operator=(const WriterPatience&) = delete;
 };

@@ -44,8 +44,11 @@ QByteArray readFile(bool forWriting)
             throw WriteError(message);
         throw ReadError(message);
     };
-    if (!file.open(QIODevice::ReadOnly))
-        fail(file.errorString());
+    // Opened without waiting, and only a regular file: a FIFO or a device in its place would
+    // hold the login for ever; it counts as a damaged file instead.
+    QString reason;
+    if (!FileSafety::openRegular(file, QIODevice::ReadOnly, &reason))
+        fail(reason);
     // Read one byte past the limit, so a longer file (or a device that never ends) is known
     // without reading it all.
     const QByteArray content = file.read(kLargestSettingsFile + 1);
@@ -123,10 +126,14 @@ void store(const QString& typed)
     // Qt's buffered write can report a short write (a full disk, a size limit) as success, so
     // the written size is checked before the new file takes the old one's place; the new file
     // is on the disk before the change is reported.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() &&
-                         file.size() == content.size();
-    QString reason = file.errorString();
-    if (!written)
+    // A link in place of the settings file is refused: the new password would go to its target.
+    QString reason;
+    const bool opened = FileSafety::openForReplacing(file, &reason);
+    const bool written =
+        opened && file.write(content) == content.size() && file.flush() && file.size() == content.size();
+    if (opened)
+        reason = file.errorString();
+    if (opened && !written)
         file.cancelWriting();
     if (!written || !FileSafety::commit(file, &reason))
         throw WriteError("Cannot write the settings file " + settingsPath().toStdString() + ": " +

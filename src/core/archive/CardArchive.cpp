@@ -18,8 +18,11 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
     // write reach the file at once, so a full disk is seen by the write that hits it.
     const QIODevice::OpenMode access = mode == Mode::ReadOnly ? QIODevice::ReadOnly | QIODevice::ExistingOnly
                                                               : QIODevice::ReadWrite | QIODevice::Unbuffered;
-    if (!m_file.open(access))
-        fail(QStringLiteral("open"));
+    // Opened without waiting, and only when it is a regular file: a FIFO or a device in the
+    // folder would otherwise hold the program at the open or at the first read.
+    QString error;
+    if (!FileSafety::openRegular(m_file, access, &error))
+        fail(QStringLiteral("open"), error);
     if (mode == Mode::ForWriting)
         lockForWriting();
 }
@@ -41,7 +44,9 @@ void CardArchive::lockForWriting()
         m_locked = true;
         return;
     case FileSafety::Lock::Busy:
-        fail(QStringLiteral("lock (another workstation is writing)"));
+        // The file itself is fine, so its error text would say nothing ("Unknown error").
+        fail(QStringLiteral("lock"), QStringLiteral("another workstation kept writing for longer than %1 ms")
+                                         .arg(FileSafety::writerPatience().count()));
     case FileSafety::Lock::Failed:
         fail(QStringLiteral("lock"));
     }
@@ -49,7 +54,13 @@ void CardArchive::lockForWriting()
 
 int CardArchive::count() const
 {
-    return int(m_file.size() / kRecordSize);
+    // Positions are ints: an archive with more records than an int counts (a sparse file of
+    // terabytes, say) is refused rather than counted wrong, which would have the next card
+    // written over an existing one.
+    const qint64 records = m_file.size() / kRecordSize;
+    if (records > kMaxRecords)
+        fail(QStringLiteral("count"), QStringLiteral("%1 records, more than an archive holds").arg(records));
+    return int(records);
 }
 
 void CardArchive::seekTo(int position)
@@ -97,7 +108,10 @@ int CardArchive::append(const card::CardRecord& record)
     // The count is taken under the lock: another workstation's card, appended a moment ago,
     // is counted, and none can be appended between the count and the write.
     lockForWriting();
-    const int position = count() + 1;
+    const int last = count();
+    if (last == kMaxRecords)
+        fail(QStringLiteral("append"), QStringLiteral("the archive holds the most records it can"));
+    const int position = last + 1;
     writeAt(position, bytes);
     return position;
 }
@@ -118,13 +132,13 @@ void CardArchive::scan(int first, int last, const std::function<void(int positio
         return;
     seekTo(first);
     QByteArray block(qint64(std::min(kBlockRecords, last - first + 1)) * kRecordSize, Qt::Uninitialized);
-    for (int from = first; from <= last; from += kBlockRecords) {
-        const int n = std::min(kBlockRecords, last - from + 1);
+    for (qint64 from = first; from <= last; from += kBlockRecords) {
+        const int n = int(std::min<qint64>(kBlockRecords, last - from + 1));
         const qint64 size = qint64(n) * kRecordSize;
         if (m_file.read(block.data(), size) != size)
             fail(QStringLiteral("read"));
         for (int i = 0; i < n; ++i)
-            visit(from + i, block.constData() + qint64(i) * kRecordSize);
+            visit(int(from + i), block.constData() + qint64(i) * kRecordSize);
     }
 }
 
@@ -145,7 +159,12 @@ void CardArchive::close()
 
 void CardArchive::fail(const QString& what) const
 {
-    const QString message = QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), m_file.errorString());
+    fail(what, m_file.errorString());
+}
+
+void CardArchive::fail(const QString& what, const QString& reason) const
+{
+    const QString message = QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), reason);
     // The caller's action ends here; the destructor closes the file.
     throw ArchiveError(message);
 }

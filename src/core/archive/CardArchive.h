@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 // Any failure to open, position, read, write or close an archive file. The text is for
@@ -45,7 +46,11 @@ public:
     CardArchive(const CardArchive&) = delete;
     CardArchive& operator=(const CardArchive&) = delete;
 
-    // Whole records in the file; the bytes of an incomplete last record do not count.
+    // The most records an archive holds: positions are ints.
+    static constexpr int kMaxRecords = std::numeric_limits<int>::max();
+
+    // Whole records in the file; the bytes of an incomplete last record do not count. A file
+    // longer than kMaxRecords records is refused (ArchiveError), never counted short.
     int count() const;
 
     // Position p is 1-based: record p lies at (p - 1) * kRecordSize.
@@ -53,6 +58,7 @@ public:
     QByteArray readRaw(int position);
     void rewrite(int position, const card::CardRecord& record);
     // Writes after the last whole record, over any incomplete one; returns the new position.
+    // An archive of kMaxRecords records takes no more.
     int append(const card::CardRecord& record);
 
     // Visits every whole record in order, reading the file in large blocks into one buffer.
@@ -68,6 +74,7 @@ private:
     void writeAt(int position, const QByteArray& bytes);
     void lockForWriting();
     [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void fail(const QString& what, const QString& reason) const;
 
     QFile m_file;
     bool m_created = false; // the file did not exist before this opening

@@ -1,5 +1,7 @@
 #include "core/archive/Photo.h"
 
+#include "core/FileSafety.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -21,8 +23,10 @@ void Photo::allowLargePictures()
 
 Photo Photo::read(const QString& path)
 {
+    // A FIFO or a device in place of a photo would hold the program at the open or the read:
+    // anything but a regular file is a missing photo.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileSafety::openRegular(file, QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -36,7 +40,7 @@ Photo Photo::fromBytes(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer); // the format is told from the content
+    QImageReader reader(&buffer);                    // the format is told from the content
     const bool jpeg = isJpegFormat(reader.format()); // asked before reading, while the reader knows
     Photo photo;
     photo.m_image = reader.read();

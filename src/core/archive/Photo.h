@@ -30,7 +30,8 @@ public:
 
     // Reads a picture file, the format told from the content, not the name. A JPEG file keeps
     // its bytes; a file that cannot be decoded gives a null picture and keeps its bytes; a file
-    // that is missing or cannot be read gives an empty photo.
+    // that is missing, cannot be read or is no regular file (a FIFO, a device, a folder)
+    // gives an empty photo.
     static Photo read(const QString& path);
     // The same from bytes already read.
     static Photo fromBytes(const QByteArray& bytes);

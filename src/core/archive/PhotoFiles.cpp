@@ -24,7 +24,7 @@ bool writeBytes(const QByteArray& bytes, const QString& path)
     if (bytes.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!FileSafety::openForReplacing(file)) // never through a link planted in the photo folder
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

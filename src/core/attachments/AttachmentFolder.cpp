@@ -1,5 +1,6 @@
 #include "core/attachments/AttachmentFolder.h"
 
+#include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/Text.h"
 
@@ -71,9 +72,7 @@ QString copyPath(const QString& name)
 
 bool isSameFile(const QString& a, const QString& b)
 {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first == second;
+    return FileSafety::sameFile(a, b);
 }
 
 bool copyFile(const QString& source, const QString& destination, QString* error)
@@ -82,11 +81,12 @@ bool copyFile(const QString& source, const QString& destination, QString* error)
     if (isSameFile(source, destination))
         return true;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(error, in.errorString());
+    QString reason;
+    if (!FileSafety::openRegular(in, QIODevice::ReadOnly, &reason)) // never waits on a FIFO
+        return fail(error, reason);
     QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(error, out.errorString());
+    if (!FileSafety::openForReplacing(out, &reason)) // never through a link
+        return fail(error, reason);
     QByteArray chunk(kChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 read = in.read(chunk.data(), kChunk);

@@ -23,7 +23,7 @@ QString fileNameOf(const QString& name);
 // case, its path is returned.
 QString copyPath(const QString& name);
 
-// True when both paths lead to one existing file.
+// True when both paths lead to one existing file, however they reach it (FileSafety::sameFile).
 bool isSameFile(const QString& a, const QString& b);
 
 // Copies the file `source` to `destination`, replacing any file there. The bytes go to a

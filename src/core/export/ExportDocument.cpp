@@ -301,8 +301,12 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
         file.cancelWriting();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
+    QString refusal;
+    if (!FileSafety::openForReplacing(file, &refusal)) { // a link in its place is refused
+        if (error)
+            *error = refusal;
+        return false;
+    }
     bool ok = true;
     writeDocument(rows, [&](const QByteArray& block) {
         if (ok && file.write(block) != block.size())

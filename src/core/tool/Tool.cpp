@@ -1,5 +1,6 @@
 #include "core/tool/Tool.h"
 
+#include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
@@ -211,8 +212,9 @@ void runMissing(Context& c)
 
 void runExport(Context& c)
 {
-    // A slip of the finger must not write the CSV over the album itself.
-    if (QFileInfo(c.file).canonicalFilePath() == QFileInfo(c.archive).canonicalFilePath())
+    // A slip of the finger must not write the CSV over the album itself, however the path
+    // reaches it (a hard link, a bind mount, another spelling of the folder).
+    if (FileSafety::sameFile(c.file, c.archive))
         throw usage(QStringLiteral("il file CSV non pu\u00F2 essere l'archivio stesso: %1")
                         .arg(QDir::toNativeSeparators(c.file)));
     QString document = cardcsv::headerLine();
@@ -228,8 +230,16 @@ void runExport(Context& c)
     });
     QSaveFile file(c.file);
     const QByteArray bytes = document.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 scrivere (%1)").arg(file.errorString()));
+    // The written bytes are checked before the new file takes the old one's place (a full
+    // disk or a file-size limit), and the reason of a failure is the system's.
+    QString reason;
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    if (!written) {
+        reason = file.errorString();
+        file.cancelWriting();
+    }
+    if (!written || !FileSafety::commit(file, &reason))
+        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 scrivere (%1)").arg(reason));
     if (c.json()) {
         c.printJson(QJsonObject{{"file", QDir::toNativeSeparators(c.file)}, {"cards", cards}});
         return;
@@ -255,9 +265,12 @@ QString findingText(const cardcsv::Finding& f)
 
 void runImport(Context& c)
 {
+    // A FIFO or a device given as the file would keep the command waiting: only a regular file
+    // is read.
     QFile input(c.file);
-    if (!input.open(QIODevice::ReadOnly))
-        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));
+    QString reason;
+    if (!FileSafety::openRegular(input, QIODevice::ReadOnly, &reason))
+        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(reason));
     const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
         throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));

@@ -1,5 +1,6 @@
 #include "core/FileSafety.h"
 #include "core/archive/CardArchive.h"
+#include "support/CoreGuards.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -13,14 +14,6 @@ using namespace card;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Shortens a writer's wait for the lock while it lives.
-class WriterPatience
-{
-public:
-    explicit WriterPatience(std::chrono::milliseconds patience) { FileSafety::setWriterPatienceForTesting(patience); }
-    ~WriterPatience() { FileSafety::setWriterPatienceForTesting({}); }
-};
 
 // Another workstation in the middle of a save: it holds the writers' lock of the archive.
 class OtherWriter

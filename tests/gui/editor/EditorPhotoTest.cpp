@@ -2,6 +2,7 @@
 #include "gui/editor/Zoom.h"
 #include "gui/kit/PhotoDialogs.h"
 #include "gui/webcam/WebCam.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileSizeLimit.h"
 #include "support/PhotoFixtures.h"
 #include "support/TestKit.h"
@@ -9,6 +10,9 @@
 #include "support/gui/FakeCamera.h"
 
 #include <QScreen>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -217,6 +221,46 @@ private slots:
         QVERIFY(texts.join(u'|').contains(QStringLiteral("non sono state salvate")));
         QCOMPARE(readFile(stored(f, true)), front);
         QCOMPARE(readFile(stored(f, false)), back);
+    }
+
+    // A FIFO planted in place of a card's back photo does not hold the editor: "last card"
+    // shows the card at once, with the back placeholder as for a missing photo.
+    void fifoInPlaceOfAPhotoShowsThePlaceholder()
+    {
+        EditorFixture f;
+        f.writeCards(1);
+        f.writePhotos(1, Qt::red, Qt::blue);
+        const QString back = stored(f, false);
+        QVERIFY(QFile::remove(back));
+        QCOMPARE(mkfifo(QFile::encodeName(back).constData(), 0666), 0);
+
+        QVERIFY(returnsWithinASecond(back, [&] { f.click("cmdUltimo"); }));
+        QCOMPARE(f.editor.backPhoto(), f.backPlaceholder());
+        QVERIFY(f.editor.frontPhoto() != f.frontPlaceholder()); // the front file is shown
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    // A symbolic link planted in place of a photo file is never written through: the save
+    // warns as for a full disk, and the link's target stays as it was.
+    void linkInPlaceOfAPhotoIsNotWrittenThrough()
+    {
+        EditorFixture f;
+        QTemporaryDir elsewhere;
+        f.writeCards(1);
+        f.writePhotos(1, Qt::red, Qt::blue);
+        const QString target = elsewhere.filePath(QStringLiteral("fuori.jpg"));
+        QVERIFY(writeFile(target, "not a photo of this folder"));
+        QVERIFY(QFile::remove(stored(f, false)));
+        QVERIFY(QFile::link(target, stored(f, false)));
+        f.click("cmdPrimo");
+        f.editor.setBackPhoto(detailed({90, 70}));
+        f.click("cmdSalva");
+        const QStringList texts = f.notices.takeTexts();
+        QCOMPARE(texts.size(), 2); // the record saved, the back photo not
+        QVERIFY2(texts.join(u'|').contains(QStringLiteral("la foto del retro non \u00e8 stata salvata")),
+                 qPrintable(texts.join(u'|')));
+        QCOMPARE(readFile(target), QByteArray("not a photo of this folder"));
+        QVERIFY(QFileInfo(stored(f, false)).isSymLink());
     }
 
     // A webcam frame imported from the back button changes only the back panel, and is stored
