@@ -1,5 +1,6 @@
 #include "gui/export/ExpCartoline.h"
 
+#include "core/FileSafety.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
 #include "gui/editor/CardSheet.h"
@@ -152,17 +153,26 @@ void TfrmExpCartoline::setStatus(const QString& text)
 
 void TfrmExpCartoline::fillGrid()
 {
-    // A failure leaves the rows read so far (or the empty rows) without a notice.
-    m_model->load(m_sheet.archivePath());
+    // A failure leaves the rows read so far (or the empty rows) and says so: a grid from a
+    // failed read is not the album, and it is never exported.
+    m_readFailed = !m_model->load(m_sheet.archivePath());
+    if (m_readFailed)
+        Notices::accessFailure(this);
 }
 
 void TfrmExpCartoline::cmdEsportaClick()
 {
+    if (m_readFailed) { // the previous export stays: an empty or partial grid would replace it
+        Notices::accessFailure(this);
+        return;
+    }
     if (Notices::ask(this, kAskExport) == Notices::Answer::No)
         return;
     static_cast<ExportGridView*>(m_grid)->commitOpenEdit(); // what is being typed is exported too
     const QString path = ExportDocument::filePath();
-    if (!ExportDocument::writeFile(path, *m_model)) {
+    // The export file reached as the album itself (a hard link planted under its name) is
+    // refused like any other failed write.
+    if (FileSafety::sameFile(path, m_sheet.archivePath()) || !ExportDocument::writeFile(path, *m_model)) {
         Notices::plain(this, kExportFailed);
         return;
     }

@@ -36,4 +36,5 @@ private:
     QTableView* m_grid = nullptr;
     QLabel* m_status = nullptr;
     bool m_filled = false;
+    bool m_readFailed = false; // the grid is not the album: nothing is exported from it
 };

@@ -17,6 +17,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace exportfixtures;
 using Notices::Answer;
 
@@ -110,18 +113,55 @@ private slots:
         QVERIFY(QFile::exists(f.sheet.path)); // a missing archive file is created empty
     }
 
-    void unreadableArchiveFillsNothingSilently()
+    void unreadableArchiveSaysSoAndIsNeverExported_data()
     {
+        QTest::addColumn<bool>("fifo"); // what stands where the archive file should be
+        QTest::newRow("a folder") << false;
+        QTest::newRow("a FIFO") << true;
+    }
+
+    // An archive that cannot be read is not an empty one: the window gives the access-failure
+    // notice, and "Esporta" gives it again and leaves the previous export as it was.
+    void unreadableArchiveSaysSoAndIsNeverExported()
+    {
+        QFETCH(bool, fifo);
         TestProgramFolder folder;
         NoticeRecorder notices;
+        ShellOpenRecorder shell;
         FakeCardSheet sheet;
         sheet.path = folder.file(QStringLiteral("Calciatori 1970.alb"));
-        QVERIFY(QDir().mkpath(sheet.path)); // a folder where the archive file should be
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(sheet.path).constData(), 0666), 0);
+        else
+            QVERIFY(QDir().mkpath(sheet.path));
+        const QString exportPath = folder.file(QStringLiteral("Zuzavizu_Dararuza.xls"));
+        QVERIFY(fixtures::writeFile(exportPath, "previous export"));
+        const Notices::Notice accessFailure{Notices::Kind::Error, Notices::Buttons::OkCancel,
+                                            Notices::accessFailureText()};
+
         TfrmExpCartoline window(sheet, &sheet.window);
         window.show();
+        QCOMPARE(notices.take(), QList<Notices::Notice>{accessFailure});
         QCOMPARE(window.grid()->model()->rowCount(), 10);
         QVERIFY(window.grid()->model()->index(0, 1).data().toString().isEmpty());
-        QVERIFY(notices.verifyNoneLeft());
+
+        QTest::mouseClick(window.findChild<kit::Picture*>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
+        QCOMPARE(notices.take(), QList<Notices::Notice>{accessFailure});
+        QCOMPARE(readFile(exportPath), QByteArray("previous export"));
+        QVERIFY(shell.opened.isEmpty());
+    }
+
+    // The export file planted as a hard link of the archive is refused as a failed export.
+    void exportOntoTheArchiveItselfIsRefused()
+    {
+        Fixture f;
+        const QByteArray before = readFile(f.sheet.path);
+        QCOMPARE(::link(QFile::encodeName(f.sheet.path).constData(), QFile::encodeName(f.exportPath()).constData()), 0);
+        f.clickExport();
+        QCOMPARE(f.notices.takeTexts(), QStringList({kAskExport, kFailed}));
+        QCOMPARE(readFile(f.sheet.path), before);
+        QCOMPARE(readFile(f.exportPath()), before);
+        QVERIFY(f.shell.opened.isEmpty());
     }
 
     void typedValueIsExportedButNeverStored()
