@@ -124,17 +124,21 @@ inline QString calcProgram()
 // quote, UTF-8). Returns the CSV's path; when none was written, an empty text and what
 // LibreOffice said in `said`. A profile of its own in `work`, so a LibreOffice already
 // running for the user is not disturbed.
+// `inputFilter`, when given, is the filter and options Calc reads `file` with ("CSV:59,34,76,1"
+// for a CSV with ';' in UTF-8).
 inline QString saveAsCsvWithCalc(const QString& office, const QString& file, const QString& filterOptions,
-                                 const QTemporaryDir& work, QString* said)
+                                 const QTemporaryDir& work, QString* said, const QString& inputFilter = QString())
 {
     QProcess calc;
     calc.setProcessChannelMode(QProcess::MergedChannels);
-    calc.start(office,
-               {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                QStringLiteral("-env:UserInstallation=") +
-                    QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
-                QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):") + filterOptions,
-                QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), file});
+    QStringList arguments = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                             QStringLiteral("-env:UserInstallation=") +
+                                 QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString()};
+    if (!inputFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=") + inputFilter;
+    arguments << QStringLiteral("--convert-to") << QStringLiteral("csv:Text - txt - csv (StarCalc):") + filterOptions
+              << QStringLiteral("--outdir") << work.filePath(QStringLiteral("out")) << file;
+    calc.start(office, arguments);
     const bool finished = calc.waitForFinished(180000);
     *said = finished ? QString::fromLocal8Bit(calc.readAll()) : QStringLiteral("(no answer in three minutes)");
     const QString csv =

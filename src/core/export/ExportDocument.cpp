@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/archive/Text.h"
+#include "core/export/SpreadsheetCells.h"
 
 #include <QSaveFile>
 
@@ -76,6 +77,23 @@ constexpr const char* kOpening[] = {
 
 constexpr const char* kClosing[] = {"</table>", "</body>", "</html>"};
 
+// A data cell, and one whose text a spreadsheet would take for a formula: that one carries
+// the text number format, Excel's ("@" as mso-number-format) and LibreOffice's (sdnum), so
+// the cell is read as the text it is.
+constexpr QLatin1StringView kCellStart("<td style=\"text-align: left;\">");
+constexpr QLatin1StringView
+    kTextCellStart("<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">");
+
+// Whether a stored cell would be read as a formula; decoded only when its first byte may
+// begin one.
+bool storedReadAsFormula(QByteArrayView stored)
+{
+    const QByteArrayView text = cp1252::trimmed(stored);
+    if (text.isEmpty() || !QByteArrayView("=+-@").contains(text.front()))
+        return false;
+    return spreadsheet_cells::readAsFormula(card::fromWindows1252(text));
+}
+
 } // namespace
 
 namespace {
@@ -126,7 +144,6 @@ void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>
                   .arg(QString::fromUtf8(c.header)));
     visit(trEnd);
 
-    const QString cellStart = QStringLiteral("<td style=\"text-align: left;\">");
     const QString cellEnd = QStringLiteral("</td>");
     QString cell;
     const int count = rows.size();
@@ -134,8 +151,9 @@ void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>
         visit(tr);
         for (int c = 0; c < kColumnCount; ++c) {
             cell.clear();
-            cell += cellStart;
-            appendCellText(cell, rows.cell(r, c));
+            const QString text = rows.cell(r, c);
+            cell += spreadsheet_cells::readAsFormula(text) ? kTextCellStart : kCellStart;
+            appendCellText(cell, text);
             cell += cellEnd;
             visit(cell);
         }
@@ -253,7 +271,8 @@ void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)
             text += piece;
         return text;
     }();
-    constexpr QByteArrayView cellStart("<td style=\"text-align: left;\">");
+    const QByteArrayView cellStart(kCellStart.data(), kCellStart.size());
+    const QByteArrayView textCellStart(kTextCellStart.data(), kTextCellStart.size());
     constexpr QByteArrayView cellEnd("</td>");
 
     BlockWriter out(sink);
@@ -266,12 +285,13 @@ void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)
         out.put("<tr>");
         for (int c = 0; c < kColumnCount; ++c) {
             if (fromArchive && !stored[c].isNull()) {
-                out.put(cellStart);
+                out.put(storedReadAsFormula(stored[c]) ? textCellStart : cellStart);
                 out.putStoredCell(stored[c]);
                 out.put(cellEnd);
             } else {
-                out.append(cellStart);
-                out.append(card::toWindows1252(cellText(rows.cell(r, c))));
+                const QString text = rows.cell(r, c);
+                out.append(spreadsheet_cells::readAsFormula(text) ? textCellStart : cellStart);
+                out.append(card::toWindows1252(cellText(text)));
                 out.append(cellEnd);
                 out.reserve(BlockWriter::kRowRoom); // the room the rest of the row may take
             }

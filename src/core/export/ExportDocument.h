@@ -62,6 +62,9 @@ public:
 // the three closing tags. A document of k rows has 50 + 23 k + 3 pieces.
 void forEachPiece(const Rows& rows, const std::function<void(QStringView piece)>& visit);
 
+// A data cell whose text a spreadsheet would read as a formula (spreadsheet_cells) carries the
+// text number format, so it opens as text; every other cell is written as before.
+//
 // The text of a data cell: trimmed, with & < > written as character references and each
 // CR or LF inside it as a blank.
 QString cellText(const QString& text);

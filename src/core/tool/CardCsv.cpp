@@ -4,6 +4,7 @@
 #include "core/archive/SaveRules.h"
 #include "core/archive/Text.h"
 #include "core/export/ExportDocument.h"
+#include "core/export/SpreadsheetCells.h"
 #include "core/tool/CsvText.h"
 
 #include <QHash>
@@ -56,7 +57,7 @@ QString cardLine(const card::CardRecord& record)
 {
     QStringList cells;
     for (const Column& c : columns())
-        cells.append(record[c.field]);
+        cells.append(spreadsheet_cells::toCsv(record[c.field]));
     return csv::line(cells, kSeparator);
 }
 
@@ -145,7 +146,7 @@ Import read(const QByteArray& bytes)
         card::CardRecord texts;
         for (int c = 0; c < columns().size(); ++c) {
             if (source[c] >= 0 && source[c] < row.cells.size())
-                texts[columns()[c].field] = row.cells[source[c]];
+                texts[columns()[c].field] = spreadsheet_cells::fromCsv(row.cells[source[c]]);
         }
 
         const QString value = text::trimmed(texts[card::Valore]);

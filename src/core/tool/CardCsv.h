@@ -24,6 +24,8 @@ const QList<Column>& columns();
 
 // The header line with its byte-order mark, and the line of one card.
 QString headerLine();
+// A text a spreadsheet would read as a formula ("=1+1") is written after an apostrophe, which
+// read() takes away again (spreadsheet_cells).
 QString cardLine(const card::CardRecord& record);
 
 // A finding about one cell of an imported file. `line` counts from 1; `column` is the header

@@ -184,6 +184,54 @@ private slots:
         QCOMPARE(pieces(rows).size(), 50 + 23 + 3);
     }
 
+    void formulaCellsCarryTheTextFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("sum") << "=1+1" << true;
+        QTest::newRow("blanks before") << " \t=1+1 " << true;
+        QTest::newRow("link") << "=HYPERLINK(\"http://x.it\";\"x\")" << true;
+        QTest::newRow("plus") << "+39 02 123" << true;
+        QTest::newRow("minus alone") << "-" << true;
+        QTest::newRow("at") << "@SOMMA(A1)" << true;
+        QTest::newRow("negative amount") << "-5,00" << false;
+        QTest::newRow("amount") << "12,50" << false;
+        QTest::newRow("sign inside") << "a=b" << false;
+        QTest::newRow("apostrophe first") << "'=1" << false;
+    }
+
+    // A cell a spreadsheet would read as a formula carries the text number format (Excel's
+    // and LibreOffice's), whether it comes from the stored bytes or was typed; every other
+    // cell is written as before.
+    void formulaCellsCarryTheTextFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, marked);
+        const QByteArray plainCell = "<td style=\"text-align: left;\">";
+        const QByteArray textCell = "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">";
+        ListRows rows;
+        rows.rows.resize(1);
+        rows.rows[0][0] = text;
+        const QByteArray cell = card::toWindows1252(ExportDocument::cellText(text)) + "</td>";
+        const QByteArray doc = ExportDocument::document(rows);
+        QVERIFY(doc.contains("<tr>" + (marked ? textCell : plainCell) + cell));
+        QCOMPARE(doc.count("sdnum"), marked ? 1 : 0);
+        QCOMPARE(doc, card::toWindows1252(pieces(rows).join(QString())));
+
+        TestProgramFolder folder;
+        const QString archive = folder.file(QStringLiteral("Formule.alb"));
+        card::CardRecord record = threeCards().front();
+        record[card::Denominazione] = text;
+        record[card::Catalogo] = text;
+        writeArchive(archive, {record});
+        ExportGridModel model;
+        QVERIFY(model.load(archive));
+        QVERIFY(model.setData(model.index(0, 14), text, Qt::EditRole)); // typed into "Posizione in album"
+        const QByteArray stored = ExportDocument::document(model);
+        QCOMPARE(stored.count("sdnum"), marked ? 3 : 0);
+        QCOMPARE(stored, card::toWindows1252(pieces(model).join(QString())));
+    }
+
     void failedWriteKeepsThePreviousFile()
     {
         TestProgramFolder folder;

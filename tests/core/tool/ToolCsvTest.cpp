@@ -45,6 +45,20 @@ Cards editorCards()
     return {a, b, c};
 }
 
+// Cards holding texts that begin as spreadsheet formulas do, and amounts that begin with a sign.
+Cards formulaCards()
+{
+    card::CardRecord a =
+        cardOf("=1+1", "@SOMMA(A1:A3)", "Italia", "1970", "=HYPERLINK(\"http://x.it\";\"x\")", "-5,00", kNo);
+    a[card::Serie] = "-";
+    a[card::Disegnatore] = "+39 02 123";
+    a[card::Note] = "''=2";
+    a[card::File01] = "'ciao";
+    a[card::Desc01] = "'-x";
+    card::CardRecord b = cardOf("Zoff", "+", "Italia", "1972", "-1", "0,00", kYes);
+    return {a, b};
+}
+
 QByteArray encoded(const Cards& cards)
 {
     QByteArray bytes;
@@ -165,6 +179,24 @@ private slots:
             cardOf("C", "T", "P", "2000", "C", "1000,00", kYes), cardOf("D", "T", "P", "2000", "C", "0,50", kNo)};
         saved[0][card::File01] = QString(249, u'a');
         QTest::newRow("odd values") << odd << saved;
+
+        // Texts a spreadsheet would take for formulas go out after an apostrophe and come
+        // back without it; texts that already begin with apostrophes come back with all of them.
+        QTest::newRow("formula texts") << formulaCards() << formulaCards();
+    }
+
+    // A cell a spreadsheet would read as a formula is written after an apostrophe, which
+    // spreadsheets take as "text"; amounts and other texts are written as before.
+    void formulaCellsAreMarkedAsText()
+    {
+        TestProgramFolder folder;
+        const Paths p = paths("Formule");
+        writeArchive(p.archive, {formulaCards().front()});
+        QCOMPARE(run({"export-csv", p.archive, p.csv}).status, 0);
+        const QString data = QStringLiteral("'=1+1;'@SOMMA(A1:A3);Italia;'-;'+39 02 123;;;1970;-5,00;;;;"
+                                            "\"'=HYPERLINK(\"\"http://x.it\"\";\"\"x\"\")\";;;;;;;"
+                                            "'''=2;No;'ciao;''-x;;;;");
+        QCOMPARE(bytesOf(p.csv), csvBytes({headerLine(), data}));
     }
 
     void roundTrip()

@@ -65,6 +65,59 @@ private slots:
         QVERIFY2(r.err.contains("colonne assenti, lasciate vuote: Allegato 1,"), qPrintable(r.err));
         QCOMPARE(bytesOf(imported), bytesOf(original));
     }
+
+    void formulaTextsStayTextInCalc_data()
+    {
+        QTest::addColumn<bool>("csv"); // the companion's CSV, or the program's spreadsheet export
+        QTest::newRow("spreadsheet export") << false;
+        QTest::newRow("CSV of export-csv") << true;
+    }
+
+    // Cards whose texts begin as formulas do open in LibreOffice Calc with those texts as
+    // text: nothing is calculated and no link is made. Amounts stay numbers.
+    void formulaTextsStayTextInCalc()
+    {
+        QFETCH(bool, csv);
+        const QString office = exportfixtures::calcProgram();
+        if (office.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed (apt-get install libreoffice-calc-nogui)");
+
+        card::CardRecord a =
+            cardOf("=1+1", "@SOMMA(A1:A3)", "Italia", "1970", "=HYPERLINK(\"http://x.it\";\"x\")", "-5,00", "No");
+        a[card::Serie] = "-2+3";
+        a[card::Note] = "+1+1";
+        TestProgramFolder folder;
+        const QString album = ProgramFolder::file("Formule.alb");
+        writeArchive(album, {a});
+        QString file;
+        if (csv) {
+            file = ProgramFolder::file("Formule.csv");
+            QCOMPARE(run({"export-csv", album, file}).status, 0);
+        } else {
+            ExportGridModel model;
+            QVERIFY(model.load(album));
+            QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
+            file = ExportDocument::filePath();
+        }
+
+        QTemporaryDir work;
+        QString said;
+        const QString saved = exportfixtures::saveAsCsvWithCalc(office, file, "59,34,76", work, &said,
+                                                                csv ? "CSV:59,34,76,1" : QString());
+        QVERIFY2(!saved.isEmpty(), qPrintable("no CSV written; LibreOffice said: " + said));
+        const QStringList lines = QString::fromUtf8(bytesOf(saved)).split(QStringLiteral("\n"));
+        QVERIFY(lines.size() >= 2);
+        // Calc's CSV quotes a text cell holding the separator or a quote and writes a number
+        // as it shows it; a formula would show its result (2, x, 1).
+        const QString marks = csv ? QStringLiteral("'") : QString();
+        const QStringList cells = lines[1].split(u';');
+        QVERIFY2(cells.size() >= 21, qPrintable(lines[1]));
+        QCOMPARE(cells[0], marks + "=1+1");
+        QCOMPARE(cells[1], marks + "@SOMMA(A1:A3)");
+        QCOMPARE(cells[3], marks + "-2+3");
+        QCOMPARE(cells[8], "-5,00");
+        QVERIFY2(lines[1].contains(marks + "=HYPERLINK(\"\"http://x.it\"\""), qPrintable(lines[1]));
+    }
 };
 ALBUMERO_TEST(ToolSpreadsheetTest)
 
