@@ -1,10 +1,13 @@
 #include "core/archive/ArchiveFolder.h"
 
+#include "core/archive/Text.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #ifdef Q_OS_UNIX
@@ -53,14 +56,32 @@ QStringList archiveFileNames(const QString& folder)
     // letter case on every file system and a longer extension such as ".albx" never matches.
     // Hidden files count too: an archive whose name begins with a dot is hidden on some
     // systems but is still one.
-    QStringList names;
+    //
+    // A file whose archive name the creation window would refuse (blanks around it, a control
+    // or invisible format character, a name too long for its photo files) is not listed: it
+    // would show as another name or fail at every save. It stays on disk untouched. Two files
+    // giving the same archive name ("X.alb" and "X.ALB") would share their photo files, so a
+    // save in one would replace the other's photos: only one of them is listed, the one spelt
+    // exactly "<name>.alb" (otherwise the first in the order of their bytes).
+    const int limit = nameLimit(folder);
+    QHash<QString, QString> byArchiveName;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (name.endsWith(kExtension, Qt::CaseInsensitive) && !it.fileInfo().isSymLink())
-            names.append(name);
+        if (!name.endsWith(kExtension, Qt::CaseInsensitive) || it.fileInfo().isSymLink())
+            continue;
+        const QString archiveName = name.left(name.size() - kExtension.size());
+        if (archiveName.isEmpty() || text::trimmed(archiveName) != archiveName || !isSafeName(archiveName) ||
+            QFile::encodeName(longestDerivedName(archiveName)).size() > limit)
+            continue;
+        const auto entry = byArchiveName.find(archiveName);
+        if (entry == byArchiveName.end())
+            byArchiveName.insert(archiveName, name);
+        else if (name.endsWith(kExtension) || (!entry->endsWith(kExtension) && name < *entry))
+            *entry = name;
     }
+    QStringList names = byArchiveName.values();
 
     QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

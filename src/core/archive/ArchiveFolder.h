@@ -13,7 +13,8 @@ inline const QString kExtension = QStringLiteral(".alb");
 
 // The file names of the archives in `folder` (files, not symbolic links), alphabetical as a collector reads them
 // (Italian collation, letter case and accents ignored, a fixed order between names that
-// differ only there).
+// differ only there). Names the creation window would refuse are left out, and of several
+// files giving one archive name ("X.alb", "X.ALB") only one is listed: "X.alb" when it is there.
 QStringList archiveFileNames(const QString& folder);
 
 // The characters the name box of the creation window swallows when typed.

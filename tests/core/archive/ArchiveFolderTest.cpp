@@ -69,6 +69,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("Manca.alb"))));
     }
 
+    void listLeavesOutNamesTheCreationWouldRefuse_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("listed");
+        const QString longName = QString(archive_folder::nameLimit(QDir::tempPath()) - 4, u'a') + ".alb";
+        QTest::newRow("right-to-left override")
+            << QStringList{QString::fromUtf8("x\u202Egnp.alb"), "Vero.alb"} << QStringList{"Vero.alb"};
+        QTest::newRow("control character") << QStringList{"a\x01"
+                                                          "b.alb",
+                                                          "a\tb.alb", "Vero.alb"}
+                                           << QStringList{"Vero.alb"};
+        QTest::newRow("blanks around the name")
+            << QStringList{" spazio .alb", "spazio .alb", " spazio.alb"} << QStringList{};
+        QTest::newRow("blank name") << QStringList{".alb", " .alb", "Vero.alb"} << QStringList{"Vero.alb"};
+        QTest::newRow("too long for its photo files") << QStringList{longName, "Vero.alb"} << QStringList{"Vero.alb"};
+        QTest::newRow("spelt exactly wins") << QStringList{"X.ALB", "X.alb", "X.Alb"} << QStringList{"X.alb"};
+        QTest::newRow("blanks around lose") << QStringList{" spazio .alb", "spazio.alb"} << QStringList{"spazio.alb"};
+        QTest::newRow("no exact spelling: one of them") << QStringList{"Y.Alb", "Y.ALB"} << QStringList{"Y.ALB"};
+        QTest::newRow("other letter case is another name")
+            << QStringList{"coppa.alb", "COPPA.alb"} << QStringList{"COPPA.alb", "coppa.alb"};
+    }
+
+    // A file whose archive name the creation window would refuse is not listed (it would show
+    // as another name: "x\u202Egnp.alb" shows as "xbla.png"), and of files that give one archive
+    // name, and so share their photo files, one alone is listed. The files stay on disk.
+    void listLeavesOutNamesTheCreationWouldRefuse()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, listed);
+        TestProgramFolder folder;
+        for (const QString& name : files)
+            QVERIFY2(fixtures::writeFile(folder.file(name), "x"), qPrintable(name));
+        QCOMPARE(archive_folder::archiveFileNames(folder.path()), listed);
+        for (const QString& name : files)
+            QVERIFY(QFileInfo::exists(folder.file(name)));
+    }
+
     // A name fits when the archive and its photo files up to position 999999 can all be
     // created; the limit is in bytes, so accented letters count double in UTF-8.
     void nameLengthFollowsTheFileSystem_data()

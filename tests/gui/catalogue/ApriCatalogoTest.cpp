@@ -246,9 +246,6 @@ void ApriCatalogoTest::opensSelectedArchiveInEditor_data()
                                        << "Mondiali 1982";
     QTest::newRow("accented") << QString::fromUtf8("Nazionale \u00E8 gi\u00E0.alb")
                               << QString::fromUtf8("Nazionale \u00E8 gi\u00E0");
-    // The name as stored on disk leads to its own file, even when it begins with a blank.
-    QTest::newRow("leading blank") << " Vecchio.alb"
-                                   << " Vecchio";
 }
 
 void ApriCatalogoTest::opensSelectedArchiveInEditor()
