@@ -13,7 +13,8 @@ namespace PhotoDialogs {
 namespace {
 // Qt's filter form: the description, then the patterns in brackets separated by blanks.
 const QString kLoadTitle = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
-const QString kLoadFilter = QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)");
+const QString kLoadFilter =
+    QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp);;Immagine PNG (*.png)");
 const QString kSaveTitle = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
 const QString kSaveFilter = QStringLiteral("File Jpeg (*.jpg)");
 const QString kSuggestedName = QStringLiteral("Foto.jpg");

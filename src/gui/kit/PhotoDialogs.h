@@ -9,7 +9,7 @@ class QWidget;
 // window, so that both ask the same way and fail the same way.
 namespace PhotoDialogs {
 
-// The picture to load: a JPEG or bitmap file. Empty when cancelled.
+// The picture to load: a JPEG, bitmap or PNG file. Empty when cancelled.
 QString chooseToLoad(QWidget* parent);
 
 // Where to save a photo: "Foto.jpg" suggested, the system asks before overwriting, a name

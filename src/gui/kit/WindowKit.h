@@ -137,8 +137,8 @@ private:
 // The table form every window is laid out with: one row per picture control, in drawing
 // order, with its name, rectangle in panel coordinates, picture, status-line hint and
 // command. A row without a command is a decorative picture; a row with one is clickable
-// (hand cursor) and runs the command on a left click. A hint is shown through the window's
-// `hintSink` while the pointer is over the control.
+// (hand cursor) and runs the command on a left click. A hint is the control's tooltip and is
+// also shown through the window's `hintSink` while the pointer is over the control.
 template <class W> struct Row
 {
     const char* name;
@@ -172,11 +172,13 @@ void place(W* window, QWidget* panel, const QString& pictureFolder, std::initial
                                     pictureResource(pictureFolder, row.picture), row.command != nullptr);
         if (row.command)
             QObject::connect(picture, &Picture::clicked, window, row.command);
-        if (row.hint && hintSink) {
-            const QString hint = QString::fromUtf8(row.hint);
+        if (!row.hint)
+            continue;
+        const QString hint = QString::fromUtf8(row.hint);
+        picture->setToolTip(hint);
+        if (hintSink)
             QObject::connect(picture, &Picture::hovered, window,
                              [window, hintSink, hint] { (window->*hintSink)(hint); });
-        }
     }
 }
 

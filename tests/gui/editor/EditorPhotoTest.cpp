@@ -75,7 +75,8 @@ private slots:
         QCOMPARE(chooses.requests.size(), 1);
         QCOMPARE(chooses.requests[0].title,
                  QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
-        QCOMPARE(chooses.requests[0].filter, QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
+        QCOMPARE(chooses.requests[0].filter,
+                 QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp);;Immagine PNG (*.png)"));
         auto* box = f.find<PhotoBox>(QStringLiteral("imgFoto") + sfx);
         QCOMPARE(box->image().size(), QSize(4000, 3000));
         QCOMPARE(box->fittedRect(), QRect(10, 0, 346, 260));
@@ -84,13 +85,17 @@ private slots:
         QCOMPARE(readFile(stored(f, !front)), encode(front ? f.backPlaceholder() : f.frontPlaceholder(), "jpeg", 95));
     }
 
-    // A small picture is enlarged to fill the box; a file that is not a picture gives the
-    // placeholder; a cancelled dialog changes nothing.
+    // A small picture is enlarged to fill the box; a PNG, which the dialog offers too, loads
+    // as it is; a file that is not a picture gives the placeholder; a cancelled dialog changes
+    // nothing.
     void loadEdges()
     {
         EditorFixture f;
         const QString small = f.folder.file(QStringLiteral("piccola.bmp"));
         QVERIFY(writeFile(small, encode(EditorFixture::filled(Qt::red, {100, 100}), "bmp")));
+        const QImage drawn = detailed({120, 90});
+        const QString png = f.folder.file(QStringLiteral("disegno.png"));
+        QVERIFY(writeFile(png, encode(drawn, "png")));
         const QString text = f.folder.file(QStringLiteral("nota.jpg"));
         QVERIFY(writeFile(text, "non una foto"));
         auto* box = f.find<PhotoBox>(QStringLiteral("imgFoto"));
@@ -103,6 +108,9 @@ private slots:
         chooses.queue(QString()); // cancel
         f.click("btnCaricaFoto");
         QCOMPARE(box->image().size(), QSize(100, 100));
+        chooses.queue(png);
+        f.click("btnCaricaFoto");
+        QCOMPARE(box->image().convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
         chooses.queue(text);
         f.click("btnCaricaFoto");
         QCOMPARE(box->image(), f.frontPlaceholder());

@@ -3,7 +3,9 @@
 
 #include "gui/start/Avvio.h"
 
+#include <QHelpEvent>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace {
 void putCardOnSheet(EditorFixture& f)
@@ -192,10 +194,19 @@ private slots:
         QVERIFY(f.active());
         QWidget* w = f.find(control);
         QVERIFY(w);
-        if (control.startsWith(QLatin1String("btn")) || control.startsWith(QLatin1String("cmd")))
+        const bool command = control.startsWith(QLatin1String("btn")) || control.startsWith(QLatin1String("cmd"));
+        if (command)
             QCOMPARE(w->cursor().shape(), Qt::PointingHandCursor);
         hover(w);
         QCOMPARE(f.status(), hint);
+        if (command) {
+            // The pointer resting on a command shows the same hint as its tooltip.
+            const QPoint centre = w->rect().center();
+            QHelpEvent rest(QEvent::ToolTip, centre, w->mapToGlobal(centre));
+            QApplication::sendEvent(w, &rest);
+            QTRY_COMPARE(QToolTip::text(), hint);
+            QToolTip::hideText();
+        }
     }
 
     // The design text stays until the first movement over the background; a hint stays
