@@ -18,11 +18,23 @@ const std::array<card::Field, kCriteriaCount>& criterionFields()
     return order;
 }
 
-Criteria::Criteria(const std::array<QString, kCriteriaCount>& typed)
+namespace {
+QList<Typed> boxTexts(const std::array<QString, kCriteriaCount>& typed)
 {
-    for (int i = 0; i < kCriteriaCount; ++i) {
-        if (!text::trimmed(typed[i]).isEmpty())
-            m_active.push_back({criterionFields()[i], cp1252::Pattern(text::lowerAZ(typed[i]))});
+    QList<Typed> texts;
+    for (int i = 0; i < kCriteriaCount; ++i)
+        texts.append({criterionFields()[i], typed[i]});
+    return texts;
+}
+} // namespace
+
+Criteria::Criteria(const std::array<QString, kCriteriaCount>& typed) : Criteria(boxTexts(typed)) {}
+
+Criteria::Criteria(const QList<Typed>& typed)
+{
+    for (const Typed& t : typed) {
+        if (!text::trimmed(t.text).isEmpty())
+            m_active.push_back({t.field, cp1252::Pattern(text::lowerAZ(t.text))});
     }
 }
 

@@ -19,6 +19,13 @@ constexpr int kCriteriaCount = 10;
 // The fields searched by the ten criterion boxes, in the order of the boxes.
 const std::array<card::Field, kCriteriaCount>& criterionFields();
 
+// A text to look for in one field.
+struct Typed
+{
+    card::Field field;
+    QString text;
+};
+
 // The criteria of one search. A box whose text is blank after trimming takes no part; any
 // other box is a criterion that matches when its text exactly as typed (leading and
 // trailing blanks included) occurs in the field, only A-Z folded onto a-z on both sides.
@@ -26,7 +33,10 @@ const std::array<card::Field, kCriteriaCount>& criterionFields();
 class Criteria
 {
 public:
+    // The texts of the ten boxes, in the order of criterionFields().
     explicit Criteria(const std::array<QString, kCriteriaCount>& typed);
+    // Texts for any fields (the command line also searches fields the window has no box for).
+    explicit Criteria(const QList<Typed>& typed);
     int count() const { return int(m_active.size()); } // the non-blank criteria
     bool matches(const char* record) const;
 

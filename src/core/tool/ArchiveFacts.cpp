@@ -168,7 +168,7 @@ QString ranges(const QList<int>& numbers)
     return parts.join(QStringLiteral(", "));
 }
 
-QList<Found> search(const QString& archivePath, const std::array<QString, cardsearch::kCriteriaCount>& criteria)
+QList<Found> search(const QString& archivePath, const QList<cardsearch::Typed>& criteria)
 {
     const cardsearch::Criteria wanted(criteria);
     QList<Found> found;

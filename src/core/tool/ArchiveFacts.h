@@ -57,8 +57,8 @@ struct Found
     QString line;
 };
 
-// The cards the search window finds for the ten criteria (in the order of
-// cardsearch::criterionFields()), as summary lines in the order of its list.
-QList<Found> search(const QString& archivePath, const std::array<QString, cardsearch::kCriteriaCount>& criteria);
+// The cards the search window's rule finds for texts in any fields, as summary lines in
+// the order of its list.
+QList<Found> search(const QString& archivePath, const QList<cardsearch::Typed>& criteria);
 
 } // namespace facts

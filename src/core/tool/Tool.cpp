@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <algorithm>
 #include <functional>
 
 namespace tool {
@@ -26,6 +27,59 @@ const QString kProgram = QStringLiteral("albumero-tool");
 
 // The widest range `missing` lists, so that a slip of the finger does not print a billion numbers.
 constexpr qint64 kMaxRange = 1000000;
+
+// What is said of an ARCHIVE that is neither an .alb file nor the name of an album.
+const QString kNotAnArchive = QStringLiteral("non \u00E8 un archivio di figurine (.alb)");
+
+// The fields the command line names: the option is the label the collector reads on the
+// sheet, written in lower case with hyphens, and the field's stem stays as another name.
+struct FieldOption
+{
+    card::Field field;
+    const char* name;  // the option, from the sheet's label
+    const char* label; // the label itself, UTF-8
+};
+
+// The search window's ten criteria first, in the order of its boxes, then the other fields
+// the collector searches by number or role.
+constexpr FieldOption kSearchOptions[] = {
+    {card::Denominazione, "nome", "Nome giocatore"},
+    {card::Tipologia, "squadra", "Squadra"},
+    {card::Paese, "nazionalita", "Nazionalit\u00E0"},
+    {card::Serie, "data-nascita", "Data di nascita"},
+    {card::Fronte, "descrizione", "Descrizione figurina"},
+    {card::Anno, "anno", "Anno di uscita"},
+    {card::Catalogo, "codice", "Codice figurina"},
+    {card::Retro, "descrizione-retro", "Descrizione retro"},
+    {card::Provenienza, "provenienza", "Provenienza"},
+    {card::Note, "note", "Note"},
+    {card::Disegnatore, "numero-maglia", "Numero di maglia"},
+    {card::Sicurezza, "ruolo", "Ruolo in campo"},
+    {card::Valore, "valore", "Valore economico"},
+    {card::Periodo, "posizione", "Posizione in album"},
+};
+
+// The fields `missing --field` reads numbers from.
+constexpr FieldOption kNumberFields[] = {
+    {card::Periodo, "posizione", "Posizione in album"},
+    {card::Catalogo, "codice", "Codice figurina"},
+};
+
+QString stemOf(card::Field field)
+{
+    return QString::fromLatin1(card::info(field).stem);
+}
+
+// "1 scheda", "2 schede": the count with the noun (or participle) that agrees with it.
+QString counted(qsizetype n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
+}
+
+QString cardsText(qsizetype n)
+{
+    return counted(n, "scheda", "schede");
+}
 
 // A failure that ends the command: its exit status and the message for the error stream.
 struct Failure
@@ -189,12 +243,13 @@ void runMissing(Context& c)
     card::Field field = card::Periodo;
     if (c.parser.isSet(QStringLiteral("field"))) {
         const QString name = c.parser.value(QStringLiteral("field"));
-        if (text::equalFoldAZ(name, QStringLiteral("Periodo")))
-            field = card::Periodo;
-        else if (text::equalFoldAZ(name, QStringLiteral("Catalogo")))
-            field = card::Catalogo;
-        else
-            throw usage(QStringLiteral("--field vale Periodo oppure Catalogo, non \"%1\"").arg(name));
+        const auto named = std::find_if(std::begin(kNumberFields), std::end(kNumberFields), [&](const FieldOption& o) {
+            return text::equalFoldAZ(name, QLatin1String(o.name)) || text::equalFoldAZ(name, stemOf(o.field));
+        });
+        if (named == std::end(kNumberFields))
+            throw usage(
+                QStringLiteral("--field vale posizione (Periodo) oppure codice (Catalogo), non \"%1\"").arg(name));
+        field = named->field;
     }
     const QList<int> numbers = readingArchive(c, [&] { return facts::missing(c.archive, field, from, to); });
     if (c.json()) {
@@ -244,7 +299,8 @@ void runExport(Context& c)
         c.printJson(QJsonObject{{"file", QDir::toNativeSeparators(c.file)}, {"cards", cards}});
         return;
     }
-    c.out << "Esportate " << cards << " schede in " << QDir::toNativeSeparators(c.file) << '\n';
+    c.out << (cards == 1 ? "Esportata " : "Esportate ") << cardsText(cards) << " in "
+          << QDir::toNativeSeparators(c.file) << '\n';
 }
 
 QJsonArray findingsJson(const QList<cardcsv::Finding>& findings)
@@ -302,9 +358,11 @@ void runImport(Context& c)
         } catch (const ArchiveError& e) {
             failure = archiveFailure(e);
             if (!positions.isEmpty())
-                failure += QStringLiteral("; erano gi\u00E0 state aggiunte %1 schede, dalla posizione %2")
-                               .arg(positions.size())
-                               .arg(positions.first());
+                failure +=
+                    (positions.size() == 1 ? QStringLiteral("; era gi\u00E0 stata aggiunta %1, dalla posizione %2")
+                                           : QStringLiteral("; erano gi\u00E0 state aggiunte %1, dalla posizione %2"))
+                        .arg(cardsText(positions.size()))
+                        .arg(positions.first());
         }
     }
 
@@ -331,17 +389,19 @@ void runImport(Context& c)
         c.printJson(result);
     }
     if (!plan.errors.isEmpty())
-        throw badFile(c.file,
-                      QStringLiteral("%1 errori: nessuna scheda aggiunta all'archivio").arg(plan.errors.size()));
+        throw badFile(c.file, QStringLiteral("%1: nessuna scheda aggiunta all'archivio")
+                                  .arg(counted(plan.errors.size(), "errore", "errori")));
     if (!failure.isEmpty())
         throw badFile(c.archive, failure);
     if (c.json())
         return;
     if (dryRun) {
-        c.out << "Verificate " << plan.cards.size() << " schede senza errori; nessuna scheda aggiunta (prova).\n";
+        c.out << (plan.cards.size() == 1 ? "Verificata " : "Verificate ") << cardsText(plan.cards.size())
+              << " senza errori; nessuna scheda aggiunta (prova).\n";
         return;
     }
-    c.out << "Aggiunte " << positions.size() << " schede a " << QDir::toNativeSeparators(c.archive);
+    c.out << (positions.size() == 1 ? "Aggiunta " : "Aggiunte ") << cardsText(positions.size()) << " a "
+          << QDir::toNativeSeparators(c.archive);
     if (positions.size() == 1)
         c.out << " (posizione " << positions.first() << ")";
     else if (positions.size() > 1)
@@ -351,9 +411,9 @@ void runImport(Context& c)
 
 void runSearch(Context& c)
 {
-    std::array<QString, cardsearch::kCriteriaCount> criteria;
-    for (int i = 0; i < cardsearch::kCriteriaCount; ++i)
-        criteria[i] = c.parser.value(QString::fromLatin1(card::info(cardsearch::criterionFields()[i]).stem));
+    QList<cardsearch::Typed> criteria;
+    for (const FieldOption& o : kSearchOptions)
+        criteria.append({o.field, c.parser.value(QLatin1String(o.name))});
     const QList<facts::Found> found = readingArchive(c, [&] { return facts::search(c.archive, criteria); });
     if (c.json()) {
         QJsonArray list;
@@ -394,15 +454,16 @@ const QList<Command>& commands()
                   QString(),
                   QStringLiteral("numeri da N a M che nessuna scheda possiede (la mancolista)"),
                   QStringLiteral("Elenca, come intervalli (\"1-3, 7, 10-12\"), i numeri da --from a --to che "
-                                 "nessuna scheda contiene nel campo scelto: la posizione in album (Periodo, il "
-                                 "campo predefinito) oppure il codice figurina (Catalogo). Un campo che contiene "
-                                 "\"12\", \" 12 \" o \"012\" possiede il 12."),
+                                 "nessuna scheda contiene nel campo scelto con --field: posizione, la posizione in "
+                                 "album (il campo predefinito, anche Periodo), oppure codice, il codice figurina "
+                                 "(anche Catalogo). Un campo che contiene \"12\", \" 12 \" o \"012\" possiede il 12."),
                   {QCommandLineOption(QStringLiteral("from"), QStringLiteral("Primo numero dell'album."),
                                       QStringLiteral("N")),
                    QCommandLineOption(QStringLiteral("to"), QStringLiteral("Ultimo numero dell'album."),
                                       QStringLiteral("M")),
                    QCommandLineOption(QStringLiteral("field"),
-                                      QStringLiteral("Campo che contiene il numero: Periodo (predefinito) o Catalogo."),
+                                      QStringLiteral("Campo che contiene il numero: posizione (Posizione in album, "
+                                                     "predefinito) o codice (Codice figurina)."),
                                       QStringLiteral("CAMPO"))},
                   runMissing});
         l.append({QStringLiteral("export-csv"),
@@ -429,17 +490,19 @@ const QList<Command>& commands()
                                       QStringLiteral("Controlla il file senza aggiungere nulla all'archivio."))},
                   runImport});
         QList<QCommandLineOption> criteria;
-        for (card::Field f : cardsearch::criterionFields()) {
+        for (const FieldOption& o : kSearchOptions) {
             criteria.append(QCommandLineOption(
-                QString::fromLatin1(card::info(f).stem),
-                QStringLiteral("Testo cercato nel campo %1.").arg(QString::fromLatin1(card::info(f).stem)),
-                QStringLiteral("TESTO")));
+                QStringList{QLatin1String(o.name), stemOf(o.field)},
+                QStringLiteral("Testo cercato in \"%1\".").arg(QString::fromUtf8(o.label)), QStringLiteral("TESTO")));
         }
         l.append({QStringLiteral("search"), QString(),
                   QStringLiteral("le righe di riepilogo delle schede trovate, come la finestra di ricerca"),
                   QStringLiteral("Trova le schede come la finestra \"Trova figurine in archivio\": ogni testo "
                                  "dato deve comparire nel suo campo (maiuscole e minuscole da A a Z sono uguali); "
-                                 "senza testi elenca tutte le schede. Stampa le righe di riepilogo nello stesso "
+                                 "senza testi elenca tutte le schede. Oltre ai dieci campi della finestra cerca "
+                                 "anche per numero di maglia, ruolo, valore e posizione in album. Ogni opzione ha "
+                                 "il nome dell'etichetta della scheda e, come secondo nome, quello del campo "
+                                 "(--nome oppure --Denominazione). Stampa le righe di riepilogo nello stesso "
                                  "ordine dell'elenco della finestra."),
                   criteria, runSearch});
         return l;
@@ -483,7 +546,8 @@ QString optionsHelp(const QList<QCommandLineOption>& options)
 
 const QString kArchiveHelp =
     QStringLiteral("ARCHIVIO \u00E8 il percorso di un file .alb oppure il nome di un archivio nella cartella del "
-                   "programma (o nella cartella data con --folder).");
+                   "programma (o nella cartella data con --folder). Ogni altro file \u00E8 rifiutato senza "
+                   "scriverci nulla.");
 
 // A paragraph broken into lines of at most 79 characters, at blanks.
 QString wrapped(const QString& paragraph)
@@ -536,16 +600,20 @@ QString commandHelp(const Command& c)
 
 // The archive's path from the command line: a path as it stands when it holds a folder
 // separator or ends with .alb, otherwise the name of an archive in the program folder (or
-// in the folder of --folder), found without regard to letter case.
+// in the folder of --folder), found without regard to letter case. A path must end with
+// .alb (in any letter case) and a name must be an album's: a CSV or a photo given by mistake
+// is refused before anything is read or written, since its bytes would be taken for records.
 QString resolveArchive(const QString& given, const QCommandLineParser& parser)
 {
-    const bool isPath = given.contains(u'/') || given.contains(QDir::separator()) ||
-                        given.endsWith(archive_folder::kExtension, Qt::CaseInsensitive);
+    const bool isArchiveFile = given.endsWith(archive_folder::kExtension, Qt::CaseInsensitive);
+    const bool isPath = given.contains(u'/') || given.contains(QDir::separator()) || isArchiveFile;
     const bool folderGiven = parser.isSet(QStringLiteral("folder"));
     if (isPath) {
         if (folderGiven)
             throw usage(
                 QStringLiteral("--folder vale solo con il nome di un archivio, non con il percorso \"%1\"").arg(given));
+        if (!isArchiveFile)
+            throw badFile(given, kNotAnArchive);
         const QFileInfo info(given);
         if (!info.exists())
             throw badFile(given, QStringLiteral("archivio non trovato"));
@@ -562,6 +630,9 @@ QString resolveArchive(const QString& given, const QCommandLineParser& parser)
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(name);
     }
+    // No album has that name, but a file does (a CSV or a photo in the current folder).
+    if (QFileInfo::exists(given))
+        throw badFile(given, kNotAnArchive);
     throw badFile(dir.filePath(wanted), QStringLiteral("archivio non trovato"));
 }
 

@@ -28,6 +28,7 @@ private slots:
         QTest::newRow("name in the program folder") << QStringList{"Calciatori"} << 2;
         QTest::newRow("name in another letter case") << QStringList{"CALCIATORI"} << 2;
         QTest::newRow("path to the file") << QStringList{"%P/Calciatori.alb"} << 2;
+        QTest::newRow("path, extension in capitals") << QStringList{"%F/ciclisti.ALB"} << 1;
         QTest::newRow("name in the folder of --folder") << QStringList{"Ciclisti", "--folder", "%F"} << 1;
     }
 
@@ -76,7 +77,7 @@ private slots:
                                         << "albumero-tool: l'intervallo da 0 a 2000000000 supera 1000000 numeri";
         QTest::newRow("field not searchable")
             << QStringList{"missing", "Album", "--from", "1", "--to", "5", "--field", "Note"} << 2
-            << "albumero-tool: --field vale Periodo oppure Catalogo, non \"Note\"";
+            << "albumero-tool: --field vale posizione (Periodo) oppure codice (Catalogo), non \"Note\"";
         QTest::newRow("folder with a path") << QStringList{"stats", "x/Album.alb", "--folder", "y"} << 2
                                             << "albumero-tool: --folder vale solo con il nome di un archivio, non con "
                                                "il percorso \"x/Album.alb\"";
@@ -116,6 +117,60 @@ private slots:
         QVERIFY(!QFile::exists(ProgramFolder::file("Nessuno.alb")));
     }
 
+    // Only an .alb file or an album's name is an archive: a CSV or a photo given in its place is
+    // refused before anything is read or written, whether given by path or by bare name.
+    void refusesWhatIsNotAnAlbum_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // %D/ is the folder holding the files
+        QTest::addColumn<QString>("given");         // the ARCHIVE the message names
+
+        QTest::newRow("import into a CSV")
+            << QStringList{"import-csv", "%D/copia.csv", "%D/nuove.csv"} << "%D/copia.csv";
+        QTest::newRow("import into a CSV named bare")
+            << QStringList{"import-csv", "copia.csv", "nuove.csv"} << "copia.csv";
+        QTest::newRow("stats of a photo") << QStringList{"stats", "%D/foto.jpg"} << "%D/foto.jpg";
+        QTest::newRow("stats of a photo named bare") << QStringList{"stats", "FOTO.JPG"} << "FOTO.JPG";
+        QTest::newRow("export from a CSV")
+            << QStringList{"export-csv", "%D/copia.csv", "%D/uscita.csv"} << "%D/copia.csv";
+        QTest::newRow("path with no extension") << QStringList{"doubles", "%D/Album"} << "%D/Album";
+    }
+
+    void refusesWhatIsNotAnAlbum()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, given);
+        TestProgramFolder folder;
+        writeArchive(ProgramFolder::file("Album.alb"), {fixtures::card(1)});
+        QTemporaryDir files;
+        const QByteArray csv = "Nome giocatore;Squadra\r\nRivera;Milan\r\n";
+        QByteArray jpeg(5000, '\0');
+        for (qsizetype i = 0; i < jpeg.size(); ++i)
+            jpeg[i] = char(i * 31 % 251);
+        writeBytes(files.filePath("copia.csv"), csv);
+        writeBytes(files.filePath("nuove.csv"), csv);
+        writeBytes(files.filePath("FOTO.JPG"), jpeg);
+        writeBytes(files.filePath("foto.jpg"), jpeg);
+        writeBytes(files.filePath("Album"), jpeg);
+        const QStringList before = QDir(files.path()).entryList(QDir::Files);
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(files.path()));
+        for (QString& a : arguments)
+            a.replace("%D", files.path());
+
+        const Run r = run(arguments);
+        QDir::setCurrent(current);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, QStringLiteral("albumero-tool: %1: non \u00E8 un archivio di figurine (.alb)\n")
+                            .arg(QDir::toNativeSeparators(given.replace("%D", files.path()))));
+        QCOMPARE(QDir(files.path()).entryList(QDir::Files), before);
+        QCOMPARE(bytesOf(files.filePath("copia.csv")), csv);
+        QCOMPARE(bytesOf(files.filePath("nuove.csv")), csv);
+        QCOMPARE(bytesOf(files.filePath("foto.jpg")), jpeg);
+        QCOMPARE(bytesOf(files.filePath("FOTO.JPG")), jpeg);
+        QCOMPARE(bytesOf(ProgramFolder::file("Album.alb")), card::encodeRecord(fixtures::card(1)));
+    }
+
     void helpOfEveryCommand_data()
     {
         QTest::addColumn<QString>("command");
@@ -125,11 +180,21 @@ private slots:
         QTest::newRow("missing") << "missing" << QStringList{"--from N", "--to M", "--field CAMPO"};
         QTest::newRow("export-csv") << "export-csv" << QStringList{};
         QTest::newRow("import-csv") << "import-csv" << QStringList{"--dry-run"};
-        QTest::newRow("search") << "search"
-                                << QStringList{"--Denominazione TESTO", "--Tipologia TESTO", "--Paese TESTO",
-                                               "--Serie TESTO",         "--Fronte TESTO",    "--Anno TESTO",
-                                               "--Catalogo TESTO",      "--Retro TESTO",     "--Provenienza TESTO",
-                                               "--Note TESTO"};
+        // Each field by the label the collector reads, and by its stem.
+        QTest::newRow("search") << "search" << QStringList{"--nome, --Denominazione TESTO",
+                                                           "--squadra, --Tipologia TESTO",
+                                                           "--nazionalita, --Paese TESTO",
+                                                           "--data-nascita, --Serie TESTO",
+                                                           "--descrizione, --Fronte TESTO",
+                                                           "--anno, --Anno TESTO",
+                                                           "--codice, --Catalogo TESTO",
+                                                           "--descrizione-retro, --Retro TESTO",
+                                                           "--provenienza, --Provenienza TESTO",
+                                                           "--note, --Note TESTO",
+                                                           "--numero-maglia, --Disegnatore TESTO",
+                                                           "--ruolo, --Sicurezza TESTO",
+                                                           "--valore, --Valore TESTO",
+                                                           "--posizione, --Periodo TESTO"};
     }
 
     void helpOfEveryCommand()

@@ -129,7 +129,7 @@ private slots:
         const Run r = run({"export-csv", p.archive, p.csv});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("Esportate 1 schede in %1\n").arg(QDir::toNativeSeparators(p.csv)));
+        QCOMPARE(r.out, QStringLiteral("Esportata 1 scheda in %1\n").arg(QDir::toNativeSeparators(p.csv)));
 
         const QString data = QStringLiteral(
             "Giovanni Rivera;Milan;Italia;18/08/1943;;;;1970;12,50;;Pi\u00F9 che buona \u20AC \u0081;;P-70;;;;;;;"
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(r.err, expectedErr.join(QString()));
         QCOMPARE(bytesOf(p.archive), before + encoded(appended));
         QCOMPARE(r.out,
-                 QStringLiteral("Aggiunte 1 schede a %1 (posizione 4).\n").arg(QDir::toNativeSeparators(p.archive)));
+                 QStringLiteral("Aggiunta 1 scheda a %1 (posizione 4).\n").arg(QDir::toNativeSeparators(p.archive)));
     }
 
     void dryRunWritesNothing()
@@ -358,6 +358,53 @@ private slots:
         QCOMPARE(bytesOf(p.archive),
                  before + encoded({cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo),
                                    cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo)}));
+    }
+
+    // What the commands tell agrees with the number: one card is "1 scheda".
+    void countsAgreeWithTheNumber_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // after the archive and the CSV file
+        QTest::addColumn<int>("cards");             // of the editor's cards in the album
+        QTest::addColumn<QStringList>("rows");      // of the CSV file
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said"); // the last line of the output or, on failure, of the errors
+
+        const QString bad = row({{"In vendita", "forse"}});
+        QTest::newRow("export, one card")
+            << QStringList{"export-csv"} << 1 << QStringList{} << 0 << "Esportata 1 scheda in %C";
+        QTest::newRow("export, three cards")
+            << QStringList{"export-csv"} << 3 << QStringList{} << 0 << "Esportate 3 schede in %C";
+        QTest::newRow("check, one row") << QStringList{"import-csv", "--dry-run"} << 3 << QStringList{row()} << 0
+                                        << "Verificata 1 scheda senza errori; nessuna scheda aggiunta (prova).";
+        QTest::newRow("import, one row") << QStringList{"import-csv"} << 3 << QStringList{row()} << 0
+                                         << "Aggiunta 1 scheda a %A (posizione 4).";
+        QTest::newRow("import, two rows") << QStringList{"import-csv"} << 1 << QStringList{row(), row()} << 0
+                                          << "Aggiunte 2 schede a %A (posizioni 2-3).";
+        QTest::newRow("one bad row") << QStringList{"import-csv"} << 3 << QStringList{row(), bad} << 1
+                                     << "albumero-tool: %C: 1 errore: nessuna scheda aggiunta all'archivio";
+        QTest::newRow("two bad rows") << QStringList{"import-csv"} << 3 << QStringList{bad, bad} << 1
+                                      << "albumero-tool: %C: 2 errori: nessuna scheda aggiunta all'archivio";
+    }
+
+    void countsAgreeWithTheNumber()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, cards);
+        QFETCH(QStringList, rows);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        TestProgramFolder folder;
+        const Paths p = paths(QStringLiteral("Album"));
+        const Cards all = editorCards();
+        writeArchive(p.archive, Cards(all.begin(), all.begin() + cards));
+        writeBytes(p.csv, csvBytes(QStringList{headerLine()} + rows));
+
+        const Run r = run(QStringList{arguments.first(), p.archive, p.csv} + arguments.mid(1));
+        QCOMPARE(r.status, status);
+        const QStringList lines = (status == 0 ? r.out : r.err).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(
+            lines.value(lines.size() - 1),
+            said.replace("%A", QDir::toNativeSeparators(p.archive)).replace("%C", QDir::toNativeSeparators(p.csv)));
     }
 
     void importIntoReadOnlyArchiveFails()

@@ -212,6 +212,13 @@ private slots:
                                          << "Nessun numero mancante da 1 a 2.\n";
         QTest::newRow("card codes") << "numbers" << QStringList{"--from", "6", "--to", "8", "--field", "Catalogo"}
                                     << QByteArray("[6,8]") << "6, 8\n";
+        // The fields also by the labels the collector reads, in any letter case.
+        QTest::newRow("card codes by label")
+            << "numbers" << QStringList{"--from", "6", "--to", "8", "--field", "Codice"} << QByteArray("[6,8]")
+            << "6, 8\n";
+        QTest::newRow("album positions by label")
+            << "collection" << QStringList{"--from", "1", "--to", "8", "--field", "posizione"}
+            << QByteArray("[3,6,7,8]") << "3, 6-8\n";
         // "012" holds 12; "12a", "10 11" and a number past any int hold nothing.
         QTest::newRow("leading zeros and non-numbers")
             << "numbers" << QStringList{"--from", "9", "--to", "13"} << QByteArray("[9,10,11,13]") << "9-11, 13\n";
@@ -258,6 +265,16 @@ private slots:
         QTest::newRow("accented letters match as typed")
             << "windows1252" << QStringList{"--Paese", "cura\u00E7ao", "--Catalogo", "\u00E8-1"} << QList<int>{3, 1};
         QTest::newRow("over-long fields") << "overlong" << QStringList{"--Denominazione", "nnn"} << QList<int>{1};
+        // The labels the collector reads name the same fields as the stems.
+        QTest::newRow("by labels") << "collection" << QStringList{"--nome", "riv", "--squadra", "mil", "--anno", "1970"}
+                                   << QList<int>{1, 4};
+        QTest::newRow("labels and stems together")
+            << "windows1252" << QStringList{"--nazionalita", "cura\u00E7ao", "--Catalogo", "\u00E8-1"}
+            << QList<int>{3, 1};
+        // Fields the search window has no box for.
+        QTest::newRow("album position") << "collection" << QStringList{"--posizione", "5"} << QList<int>{4};
+        QTest::newRow("value") << "collection" << QStringList{"--valore", "12,5"} << QList<int>{1, 4};
+        QTest::newRow("role no card holds") << "collection" << QStringList{"--ruolo", "portiere"} << QList<int>{};
     }
 
     void search()
