@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveFolder.h"
 
+#include "core/archive/PhotoFiles.h"
 #include "core/archive/Text.h"
 
 #include <QCollator>
@@ -152,6 +153,33 @@ bool createEmpty(const QString& path, QString* error)
 bool remove(const QString& path)
 {
     return QFile::remove(path) || !QFileInfo(path).exists();
+}
+
+Deletion removeAlbum(const QString& folder, const QString& archiveFileName, const QStringList& sideFileSuffixes)
+{
+    Deletion done;
+    const QDir dir(folder);
+    done.archiveGone = remove(dir.filePath(archiveFileName));
+    if (!done.archiveGone)
+        return done;
+
+    if (!archiveFileName.endsWith(kExtension, Qt::CaseInsensitive))
+        return done; // not an album's file: nothing else carries its name
+    const QString name = archiveFileName.chopped(kExtension.size());
+    // A file that stays is named by its place under the folder, as the collector finds it.
+    const auto removeOrNote = [&](const QString& path) {
+        if (!remove(path))
+            done.left.append(QDir::toNativeSeparators(dir.relativeFilePath(path)));
+    };
+    const QDir photos(PhotoFiles::folderIn(folder));
+    const QStringList entries = photos.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (PhotoFiles::isPhotoFileOf(entry, name))
+            removeOrNote(photos.filePath(entry));
+    }
+    for (const QString& suffix : sideFileSuffixes)
+        removeOrNote(dir.filePath(name + suffix));
+    return done;
 }
 
 } // namespace archive_folder

@@ -5,7 +5,8 @@
 
 // The archives of a program folder: listing them, the rules an archive name must keep,
 // creating an empty archive and deleting one. Every archive is "<name>.alb" directly in
-// the folder; its photo files and attachment copies are not touched here.
+// the folder; deleting it deletes its photo files and side files too, never the attachment
+// copies (several albums may share one).
 namespace archive_folder {
 
 // The extension of an archive file, compared without regard to letter case.
@@ -43,5 +44,24 @@ bool createEmpty(const QString& path, QString* error);
 
 // Deletes the archive file `path`; true when it is gone afterwards.
 bool remove(const QString& path);
+
+// The suffixes of an album's side files: "<name><suffix>" beside its archive, files that belong
+// to the album alone and go with it. None yet; a numbering file would add ".numeri" here.
+inline const QStringList kSideFileSuffixes = {};
+
+// What deleting an album did.
+struct Deletion
+{
+    bool archiveGone = false;
+    QStringList left; // the album's other files that could not be deleted, relative to the folder
+};
+
+// Deletes the album whose archive file is `archiveFileName` (a name as listed, "<name>.alb")
+// in `folder`: the archive file first and, once it is gone, its photo files in the photo
+// folder (PhotoFiles::isPhotoFileOf) and its side files, so that an album created later
+// under the same name starts without them. An archive that cannot be deleted keeps
+// everything of its album.
+Deletion removeAlbum(const QString& folder, const QString& archiveFileName,
+                     const QStringList& sideFileSuffixes = kSideFileSuffixes);
 
 } // namespace archive_folder

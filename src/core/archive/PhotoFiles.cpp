@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace PhotoFiles {
 
 namespace {
@@ -43,6 +45,25 @@ bool ensureFolder()
 QString folder()
 {
     return ProgramFolder::file(QStringLiteral("Foto_Figurine"));
+}
+
+QString folderIn(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("Foto_Figurine"));
+}
+
+bool isPhotoFileOf(const QString& fileName, const QString& archiveName)
+{
+    const QString prefix = text::trimmed(archiveName) + QStringLiteral("_Foto_");
+    const QString suffix = QStringLiteral(".jpg");
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix))
+        return false;
+    const QStringView rest = QStringView(fileName).sliced(prefix.size());
+    // "A_" or "B_", then at least one digit, then ".jpg".
+    if (rest.size() < 3 + suffix.size() || (rest[0] != u'A' && rest[0] != u'B') || rest[1] != u'_')
+        return false;
+    const QStringView digits = rest.sliced(2, rest.size() - 2 - suffix.size());
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString frontPath(const QString& archiveName, const QString& position)

@@ -9,9 +9,15 @@
 // Files belong to a card only through the archive name and the position.
 namespace PhotoFiles {
 
-QString folder(); // program folder + Foto_Figurine, no trailing separator
+QString folder();                               // program folder + Foto_Figurine, no trailing separator
+QString folderIn(const QString& programFolder); // the same under any program folder
 QString frontPath(const QString& archiveName, const QString& position);
 QString backPath(const QString& archiveName, const QString& position);
+
+// Whether `fileName` (a name in the photo folder) is a photo file of the archive: exactly
+// "<archive name>_Foto_A_<digits>.jpg" or "_Foto_B_<digits>.jpg". The photos of an archive
+// named "<archive name>_Foto_A" are not the archive's.
+bool isPhotoFileOf(const QString& fileName, const QString& archiveName);
 
 struct WriteResult
 {

@@ -37,10 +37,11 @@ HelpTopic archives()
                            "con il loro numero, e per aprirne una basta selezionarla con un clic e premere il pulsante "
                            "\"Apri archivio\"."),
             QStringLiteral("L'icona del cestino elimina la collezione selezionata nell'elenco, dopo aver chiesto "
-                           "conferma: il file dell'archivio viene cancellato definitivamente e non potrà più essere "
-                           "recuperato. Le foto e i file allegati delle sue figurine restano invece nelle rispettive "
-                           "cartelle, e un nuovo archivio creato in seguito con lo stesso nome ritroverebbe quelle "
-                           "foto: per una nuova collezione è quindi meglio scegliere un nome mai usato prima."),
+                           "conferma (il pulsante proposto è \"No\"): il file dell'archivio e le foto delle sue "
+                           "figurine nella cartella Foto_Figurine vengono cancellati definitivamente e non potranno "
+                           "più essere recuperati, così un nuovo archivio creato in seguito con lo stesso nome parte "
+                           "senza foto. I file allegati restano invece nella cartella Documenti_Allegati, perché "
+                           "possono servire anche alle schede di altre collezioni."),
         },
     };
 }

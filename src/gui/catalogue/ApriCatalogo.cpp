@@ -32,6 +32,20 @@ const QString kNotDeleted =
     QStringLiteral("Attenzione: il sistema non permette di eliminare l'archivio di figurine selezionato.\r\n\r\n"
                    "Accertarsi che il file non sia di sola lettura e che non sia aperto su un'altra postazione.");
 
+// The archive went, but some of its photo or side files stayed: they are named, so the
+// collector can remove them before an album of the same name would show them again.
+constexpr int kNamedFiles = 10;
+QString filesLeftText(const QStringList& left)
+{
+    QStringList lines = left.mid(0, kNamedFiles);
+    if (left.size() > kNamedFiles)
+        lines.append(QStringLiteral("... e altri %1 file").arg(left.size() - kNamedFiles));
+    return QStringLiteral("Attenzione: l'archivio di figurine \u00E8 stato eliminato, ma il sistema non permette di "
+                          "eliminare questi file:\r\n\r\n%1\r\n\r\nAccertarsi che i file non siano di sola lettura "
+                          "e che non siano aperti su un'altra postazione.")
+        .arg(lines.join(QStringLiteral("\r\n")));
+}
+
 const QString kRouteStart = QStringLiteral("avvio");
 const QString kRouteEditor = QStringLiteral("figurine");
 
@@ -161,16 +175,20 @@ void TfrmApriCatalogo::btnEliminaClick()
         Notices::warning(this, kDeleteNoSelection);
         return;
     }
-    if (Notices::ask(this, kDeleteQuestion) != Notices::Answer::Yes)
+    // Nothing can bring a deleted album back: Enter answers No.
+    if (Notices::askDefaultNo(this, kDeleteQuestion) != Notices::Answer::Yes)
         return;
 
-    // Only the archive file goes: its photo files and attachment copies stay where they are.
+    // The archive file goes with its photo and side files; attachment copies, which other
+    // albums may share, stay.
     m_lblFile->setText(ProgramFolder::path() + entry);
-    const QString path = m_lblFile->text();
-    if (archive_folder::remove(path))
-        Notices::information(this, kDeleted);
-    else
+    const archive_folder::Deletion done = archive_folder::removeAlbum(ProgramFolder::path(), entry);
+    if (!done.archiveGone)
         Notices::error(this, kNotDeleted);
+    else if (!done.left.isEmpty())
+        Notices::error(this, filesLeftText(done.left));
+    else
+        Notices::information(this, kDeleted);
 
     m_lblFile->clear();
     fill();

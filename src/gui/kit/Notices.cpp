@@ -27,6 +27,21 @@ QMessageBox::Icon iconOf(Kind kind)
     }
     return QMessageBox::NoIcon;
 }
+
+QMessageBox::StandardButton buttonOf(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
 } // namespace
 
 QString emptyArchiveText()
@@ -40,10 +55,10 @@ QString accessFailureText()
                           "possedere i privilegi di scrittura nella cartella di installazione del programma.");
 }
 
-Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text)
+Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text, std::optional<Answer> defaultAnswer)
 {
     if (responder())
-        return responder()(Notice{kind, buttons, text});
+        return responder()(Notice{kind, buttons, text, defaultAnswer});
 
     QMessageBox box(iconOf(kind), QStringLiteral("Albumero"), text, QMessageBox::NoButton, parent);
     // A caption without minimise or maximise box, as the program's fixed dialogs have.
@@ -59,6 +74,8 @@ Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text)
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    if (defaultAnswer)
+        box.setDefaultButton(buttonOf(*defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;

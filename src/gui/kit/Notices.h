@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -35,10 +36,14 @@ struct Notice
     Kind kind;
     Buttons buttons;
     QString text;
+    // The button that Enter presses, when the notice chooses it; otherwise the toolkit's own
+    // choice (the affirmative button).
+    std::optional<Answer> defaultAnswer = std::nullopt;
     bool operator==(const Notice&) const = default;
 };
 
-Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text);
+Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text,
+            std::optional<Answer> defaultAnswer = std::nullopt);
 
 // The usual forms: reports carry OK and Cancel, questions Yes and No, plain notices OK.
 inline void warning(QWidget* parent, const QString& text)
@@ -60,6 +65,11 @@ inline void plain(QWidget* parent, const QString& text)
 inline Answer ask(QWidget* parent, const QString& text)
 {
     return show(parent, Kind::Confirmation, Buttons::YesNo, text);
+}
+// A question whose safe answer is No, for what cannot be undone: Enter answers No.
+inline Answer askDefaultNo(QWidget* parent, const QString& text)
+{
+    return show(parent, Kind::Confirmation, Buttons::YesNo, text, Answer::No);
 }
 
 // The error report: the text of a failure that ends the collector's action, in an error box

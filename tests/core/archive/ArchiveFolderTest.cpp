@@ -1,6 +1,8 @@
 #include "core/archive/ArchiveFolder.h"
+#include "core/archive/PhotoFiles.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
+#include "support/Undeletable.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +162,76 @@ private slots:
         QCOMPARE(QFile(folder.file(QStringLiteral("Nuovo.alb"))).size(), 0);
         QVERIFY(archive_folder::remove(folder.file(QStringLiteral("Nuovo.alb"))));
         QVERIFY(!QFile::exists(folder.file(QStringLiteral("Nuovo.alb"))));
+    }
+
+    // Deleting an album deletes its photo files, exactly those named after it, and its side
+    // files; the files of an album whose name only begins with its name stay.
+    void deletingAnAlbumDeletesItsPhotosAndSideFiles()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Foto_Figurine"))));
+        const QStringList album = {"Prova_Foto_A_1.jpg", "Prova_Foto_B_1.jpg", "Prova_Foto_A_123456.jpg",
+                                   "Prova_Foto_B_007.jpg"};
+        const QStringList others = {
+            "Prova_Foto_A_Foto_A_1.jpg", // album "Prova_Foto_A"
+            "Prova_Foto_A_Foto_B_2.jpg", // album "Prova_Foto_A"
+            "Prova 2_Foto_A_1.jpg",      // album "Prova 2"
+            "XProva_Foto_A_1.jpg",       "Prova_Foto_C_1.jpg",     "Prova_Foto_A_.jpg",   "Prova_Foto_A_1a.jpg",
+            "Prova_Foto_A_1.jpeg",       "Prova_Foto_A_1.jpg.bak", "Prova_Foto_A_-1.jpg", "Prova_Foto_a_1.jpg",
+        };
+        for (const QString& name : album + others)
+            QVERIFY(fixtures::writeFile(folder.file(QStringLiteral("Foto_Figurine/") + name), "jpeg"));
+        for (const char* name : {"Prova.alb", "Prova_Foto_A.alb", "Prova.numeri", "Prova_Foto_A.numeri", "Prova.txt"})
+            QVERIFY(fixtures::writeFile(folder.file(QLatin1String(name)), "file"));
+
+        const archive_folder::Deletion done =
+            archive_folder::removeAlbum(folder.path(), QStringLiteral("Prova.alb"), {QStringLiteral(".numeri")});
+        QVERIFY(done.archiveGone);
+        QCOMPARE(done.left, QStringList());
+        QStringList expected = others;
+        expected.sort();
+        QCOMPARE(QDir(folder.file(QStringLiteral("Foto_Figurine"))).entryList(QDir::Files, QDir::Name), expected);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+                 QStringList({"Prova.txt", "Prova_Foto_A.alb", "Prova_Foto_A.numeri"}));
+        for (const QString& name : album)
+            QVERIFY(PhotoFiles::isPhotoFileOf(name, QStringLiteral("Prova")));
+        QVERIFY(!PhotoFiles::isPhotoFileOf(QStringLiteral("Prova_Foto_A_Foto_A_1.jpg"), QStringLiteral("Prova")));
+        QVERIFY(PhotoFiles::isPhotoFileOf(QStringLiteral("Prova_Foto_A_Foto_A_1.jpg"), QStringLiteral("Prova_Foto_A")));
+    }
+
+    // An archive that stays keeps its photos; a photo that stays is named.
+    void whatCannotBeDeletedIsTold()
+    {
+        TestProgramFolder folder;
+        QVERIFY(QDir().mkpath(folder.file(QStringLiteral("Foto_Figurine"))));
+        const QString front = folder.file(QStringLiteral("Foto_Figurine/Prova_Foto_A_1.jpg"));
+        const QString back = folder.file(QStringLiteral("Foto_Figurine/Prova_Foto_B_1.jpg"));
+        QVERIFY(fixtures::writeFile(front, "front"));
+        QVERIFY(fixtures::writeFile(back, "back"));
+
+        // The archive's name belongs to a folder holding a file: it cannot be removed as a file.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Prova.alb")));
+        QVERIFY(fixtures::writeFile(folder.file(QStringLiteral("Prova.alb/dentro")), "x"));
+        archive_folder::Deletion done = archive_folder::removeAlbum(folder.path(), QStringLiteral("Prova.alb"));
+        QVERIFY(!done.archiveGone);
+        QVERIFY(QFile::exists(front) && QFile::exists(back));
+        QVERIFY(QDir(folder.file(QStringLiteral("Prova.alb"))).removeRecursively());
+
+        // The back photo cannot be deleted (the photo folder may become read-only for that);
+        // the rest of the album goes all the same.
+        QVERIFY(QFile::remove(front));
+        QVERIFY(fixtures::writeFile(folder.file(QStringLiteral("Prova.alb")), "archive"));
+        QVERIFY(fixtures::writeFile(folder.file(QStringLiteral("Prova.numeri")), "side"));
+        {
+            Undeletable stuck(back);
+            if (!stuck.holds())
+                QSKIP("no way to keep a file from being deleted here");
+            done = archive_folder::removeAlbum(folder.path(), QStringLiteral("Prova.alb"), {QStringLiteral(".numeri")});
+        }
+        QVERIFY(done.archiveGone);
+        QCOMPARE(done.left, QStringList{QDir::toNativeSeparators(QStringLiteral("Foto_Figurine/Prova_Foto_B_1.jpg"))});
+        QVERIFY(QFile::exists(back));
+        QVERIFY(!QFile::exists(folder.file(QStringLiteral("Prova.numeri"))));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "gui/start/Avvio.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
+#include "support/Undeletable.h"
 #include "support/gui/Guards.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ private slots:
     void deletingLastArchiveLeavesEmptyList();
     void reportsFileThatCannotBeDeleted_data();
     void reportsFileThatCannotBeDeleted();
+    void namesThePhotosThatCannotBeDeleted();
     void cancelAndCloseBoxGoBackToStartScreen_data();
     void cancelAndCloseBoxGoBackToStartScreen();
 
@@ -334,29 +336,42 @@ void ApriCatalogoTest::deletesOnlyOnYes()
 
     for (const char* name : {"Alfa.alb", "Beta.alb", "Gamma.alb"})
         touch(m_folder->file(name));
-    // Photos of the archive to delete: they stay, so an archive created later under the same
-    // name finds them again.
+    // Photos of the archive to delete go with it, so an album created later under the same
+    // name does not show them; those of an album whose name only begins with it stay.
     const Photo photo(QImage(8, 8, QImage::Format_RGB32));
     QVERIFY(PhotoFiles::write("Beta", "1", photo, photo).ok());
+    QVERIFY(PhotoFiles::write("Beta", "27", photo, photo).ok());
+    QVERIFY(PhotoFiles::write("Beta_Foto_A", "1", photo, photo).ok());
+    QVERIFY(PhotoFiles::write("Alfa", "1", photo, photo).ok());
+    touch(m_folder->file("Beta_Foto_A.alb"));
 
     showList();
     select("Beta.alb");
     m_notices->answerNext(answer);
     click(control("btnElimina"));
 
-    QList<Notice> expected{{Kind::Confirmation, Buttons::YesNo, kDeleteQuestion}};
+    // The question's default button is No.
+    QList<Notice> expected{{Kind::Confirmation, Buttons::YesNo, kDeleteQuestion, Answer::No}};
     if (deleted)
         expected.append({Kind::Information, Buttons::OkCancel, kDeleted});
     QCOMPARE(m_notices->take(), expected);
 
     QCOMPARE(QFile::exists(m_folder->file("Beta.alb")), !deleted);
-    QCOMPARE(entries(),
-             deleted ? (QStringList{"Alfa.alb", "Gamma.alb"}) : (QStringList{"Alfa.alb", "Beta.alb", "Gamma.alb"}));
-    QCOMPARE(countLabel(), deleted ? QStringLiteral("Sono stati creati 2 archivi di figurine.")
-                                   : QStringLiteral("Sono stati creati 3 archivi di figurine."));
+    QStringList listed = entries(); // the list's own order is another test's
+    listed.sort();
+    QCOMPARE(listed, deleted ? (QStringList{"Alfa.alb", "Beta_Foto_A.alb", "Gamma.alb"})
+                             : (QStringList{"Alfa.alb", "Beta.alb", "Beta_Foto_A.alb", "Gamma.alb"}));
+    QCOMPARE(countLabel(), deleted ? QStringLiteral("Sono stati creati 3 archivi di figurine.")
+                                   : QStringLiteral("Sono stati creati 4 archivi di figurine."));
     QVERIFY(QFile::exists(m_folder->file("Alfa.alb")));
-    QVERIFY(QFile::exists(PhotoFiles::frontPath("Beta", "1")));
-    QVERIFY(QFile::exists(PhotoFiles::backPath("Beta", "1")));
+    for (const char* position : {"1", "27"}) {
+        QCOMPARE(QFile::exists(PhotoFiles::frontPath("Beta", position)), !deleted);
+        QCOMPARE(QFile::exists(PhotoFiles::backPath("Beta", position)), !deleted);
+    }
+    for (const char* album : {"Beta_Foto_A", "Alfa"}) {
+        QVERIFY(QFile::exists(PhotoFiles::frontPath(album, "1")));
+        QVERIFY(QFile::exists(PhotoFiles::backPath(album, "1")));
+    }
     QVERIFY(list().isVisible());
     if (deleted) {
         QVERIFY(files()->selectedItems().isEmpty());
@@ -418,7 +433,7 @@ void ApriCatalogoTest::reportsFileThatCannotBeDeleted()
     click(control("btnElimina"));
     QFile::setPermissions(folder, original);
 
-    QCOMPARE(m_notices->take(), (QList<Notice>{{Kind::Confirmation, Buttons::YesNo, kDeleteQuestion},
+    QCOMPARE(m_notices->take(), (QList<Notice>{{Kind::Confirmation, Buttons::YesNo, kDeleteQuestion, Answer::No},
                                                {Kind::Error, Buttons::OkCancel, kNotDeleted}}));
     QVERIFY(QFileInfo::exists(m_folder->file("Bloccato.alb")));
     // The list is filled again from the folder as it now is.
@@ -426,6 +441,37 @@ void ApriCatalogoTest::reportsFileThatCannotBeDeleted()
     QCOMPARE(entries(), expected);
     QCOMPARE(countLabel(), QStringLiteral("Sono stati creati %1 archivi di figurine.").arg(expected.size()));
     QVERIFY(list().isVisible());
+}
+
+// The archive is deleted but one of its photos cannot be: the error notice names it, and the
+// list no longer shows the album.
+void ApriCatalogoTest::namesThePhotosThatCannotBeDeleted()
+{
+    touch(m_folder->file("Prova.alb"));
+    const Photo photo(QImage(8, 8, QImage::Format_RGB32));
+    QVERIFY(PhotoFiles::write("Prova", "3", photo, photo).ok());
+    QVERIFY(QFile::remove(PhotoFiles::frontPath("Prova", "3"))); // the back alone: it may take the folder's rights
+    showList();
+    select("Prova.alb");
+    {
+        Undeletable stuck(PhotoFiles::backPath("Prova", "3"));
+        if (!stuck.holds())
+            QSKIP("no way to keep a file from being deleted here");
+        click(control("btnElimina"));
+    }
+    const QString named = QDir::toNativeSeparators(QStringLiteral("Foto_Figurine/Prova_Foto_B_3.jpg"));
+    QList<Notice> seen = m_notices->take();
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0].text, kDeleteQuestion);
+    QCOMPARE(seen[1].kind, Kind::Error);
+    QCOMPARE(seen[1].text,
+             QStringLiteral("Attenzione: l'archivio di figurine \u00E8 stato eliminato, ma il sistema non "
+                            "permette di eliminare questi file:\r\n\r\n%1\r\n\r\nAccertarsi che i file "
+                            "non siano di sola lettura e che non siano aperti su un'altra postazione.")
+                 .arg(named));
+    QVERIFY(!QFile::exists(m_folder->file("Prova.alb")));
+    QVERIFY(QFile::exists(PhotoFiles::backPath("Prova", "3")));
+    QCOMPARE(entries(), QStringList());
 }
 
 void ApriCatalogoTest::cancelAndCloseBoxGoBackToStartScreen_data()

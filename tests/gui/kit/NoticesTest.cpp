@@ -37,6 +37,36 @@ private slots:
         QCOMPARE(seen, texts);
     }
 
+    // Enter presses the default button: the affirmative one, unless the question names its
+    // safe answer No (a deletion), which the responder of the tests sees too.
+    void enterPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<bool>("defaultNo");
+        QTest::addColumn<Notices::Answer>("answer");
+        QTest::newRow("ordinary question") << false << Notices::Answer::Yes;
+        QTest::newRow("default No") << true << Notices::Answer::No;
+    }
+    void enterPressesTheDefaultButton()
+    {
+        QFETCH(bool, defaultNo);
+        QFETCH(Notices::Answer, answer);
+        const QString text = QStringLiteral("Si conferma l'eliminazione?");
+        bool shown = false;
+        onModal<QMessageBox>([&](QMessageBox* box) {
+            shown = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const auto ask = defaultNo ? Notices::askDefaultNo : Notices::ask;
+        QCOMPARE(ask(nullptr, text), answer);
+        QVERIFY(shown);
+
+        NoticeRecorder recorder;
+        ask(nullptr, text);
+        const std::optional<Notices::Answer> named = defaultNo ? std::optional(Notices::Answer::No) : std::nullopt;
+        QCOMPARE(recorder.take(),
+                 (QList<Notices::Notice>{{Notices::Kind::Confirmation, Notices::Buttons::YesNo, text, named}}));
+    }
+
     // A message box has a caption without minimise or maximise box.
     void frameHasNoMinimiseOrMaximiseBox()
     {
