@@ -4,6 +4,7 @@
 #include "core/archive/Text.h"
 #include "gui/editor/CardSheet.h"
 #include "gui/kit/CameraSeam.h"
+#include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
 #include "gui/kit/PhotoDialogs.h"
 #include "gui/webcam/FrameHandOff.h"
@@ -16,6 +17,7 @@ const QSize kPictureSize{366, 274};
 const QString kWebcamPicture = QStringLiteral(":/webcam/webcam.svg");
 const QString kCameraPicture = QStringLiteral(":/webcam/fotocamera.svg");
 constexpr QRgb kFrameOutline = 0xFF4F7397;
+const QString kNoCamera = QStringLiteral("Nessuna webcam trovata.");
 
 kit::FormLayout formSpec()
 {
@@ -74,6 +76,10 @@ TfrmWebCam::TfrmWebCam(CardSheet& sheet, QWidget* parent) : kit::FormDialog(form
         button->setFont(buttonFont);
         connect(button, &QPushButton::clicked, this, b.command);
     }
+    m_btnCattura = findChild<QPushButton*>(QStringLiteral("btnCattura"));
+    m_btnSalvaFotogramma = findChild<QPushButton*>(QStringLiteral("btnSalvaFotogramma"));
+    m_btnImportaFoto = findChild<QPushButton*>(QStringLiteral("btnImportaFoto"));
+    updateButtons();
 
     // camCamera: frames come on the camera's thread and are shown on this one, one at a time.
     m_handOff = std::make_unique<FrameHandOff>([this](const QImage& frame) { showFrame(frame); });
@@ -106,14 +112,28 @@ QImage TfrmWebCam::capturedPhoto() const
 void TfrmWebCam::showFrame(const QImage& frame)
 {
     m_imgCamera->setImage(frame);
+    if (!m_frameShown) {
+        m_frameShown = true;
+        updateButtons();
+    }
 }
 
-// With no camera, or one that refuses, nothing changes and nothing is said.
+void TfrmWebCam::updateButtons()
+{
+    m_btnCattura->setEnabled(m_frameShown);
+    m_btnSalvaFotogramma->setEnabled(m_captured);
+    m_btnImportaFoto->setEnabled(m_captured);
+}
+
+// With no camera the collector is told; a camera that refuses to start sends no frame, so the
+// live view keeps its drawing and nothing can be captured.
 void TfrmWebCam::btnAccendiClick()
 {
     m_handOff->open();
-    if (!m_camera->switchOn())
-        m_handOff->close();
+    if (m_camera->switchOn())
+        return;
+    m_handOff->close();
+    Notices::information(this, kNoCamera);
 }
 
 // The live view keeps the last frame shown.
@@ -129,22 +149,32 @@ void TfrmWebCam::switchOff()
     m_camera->switchOff();
 }
 
+// Copies the frame on show; before any frame has come there is nothing to capture.
 void TfrmWebCam::btnCatturaClick()
 {
+    if (!m_frameShown)
+        return;
     m_imgTarget->setImage(m_imgCamera->image());
+    m_captured = true;
+    updateButtons();
 }
 
 // A save that fails keeps the captured photo and says which file was not written.
 void TfrmWebCam::btnSalvaFotogrammaClick()
 {
+    if (!m_captured)
+        return;
     const QString path = PhotoDialogs::chooseToSave(this);
     if (path.isEmpty())
         return;
     PhotoDialogs::save(this, Photo(m_imgTarget->image()), path);
 }
 
+// Before a capture there is nothing to import: the window stays as it is.
 void TfrmWebCam::btnImportaFotoClick()
 {
+    if (!m_captured)
+        return;
     switchOff();
     const QString flag = text::trimmed(m_lblMemory->text());
     if (flag == QLatin1String("foto01"))

@@ -8,12 +8,15 @@ class CardSheet;
 class FrameHandOff;
 class FrameSource;
 class PhotoBox;
+class QPushButton;
 
 // The webcam window: the live picture of the system's default camera on the left, the photo
 // captured from it on the right. The captured photo can be saved to a file and imported into
 // the editor's front or back photo panel, as the routing flag lblMemory says ("foto01" front,
 // "foto02" back). The camera is off until "Accendi webcam" and is switched off whenever the
-// window closes.
+// window closes. Only a frame that came from a camera is captured, and only a captured frame
+// is saved or imported: until then those buttons are greyed and do nothing, so a drawing never
+// becomes a card's photo. Switching on with no camera says so.
 class TfrmWebCam : public kit::FormDialog
 {
     Q_OBJECT
@@ -42,6 +45,7 @@ public:
 private:
     void switchOff();
     void showFrame(const QImage& frame);
+    void updateButtons();
 
     CardSheet& m_sheet;
     std::unique_ptr<FrameSource> m_camera; // camCamera
@@ -50,4 +54,9 @@ private:
     PhotoBox* m_imgTarget = nullptr;
     PhotoBox* m_imgBianco = nullptr;
     QLabel* m_lblMemory = nullptr;
+    QPushButton* m_btnCattura = nullptr;
+    QPushButton* m_btnSalvaFotogramma = nullptr;
+    QPushButton* m_btnImportaFoto = nullptr;
+    bool m_frameShown = false; // a camera frame is in the live view
+    bool m_captured = false;   // a camera frame is the captured photo
 };

@@ -30,11 +30,20 @@ struct WebCamFixture
     FakeCardSheet sheet;
     TfrmWebCam window{sheet, &sheet.window};
 
-    explicit WebCamFixture(bool present = true, std::chrono::milliseconds interval = 2ms) : camera(present, interval) {}
+    explicit WebCamFixture(bool present = true, std::chrono::milliseconds interval = 2ms,
+                           FakeFrameSource::Picture picture = FakeFrameSource::frame)
+        : camera(present, interval, std::move(picture))
+    {}
     FakeFrameSource* source() const { return camera.last(); }
     QImage placeholder() const { return window.findChild<PhotoBox*>(QStringLiteral("imgBianco"))->image(); }
     QPushButton* button(const char* name) const { return window.findChild<QPushButton*>(QLatin1String(name)); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    // Which of Cattura, Salva and Importa can be pressed.
+    QList<bool> captureButtons() const
+    {
+        return {button("btnCattura")->isEnabled(), button("btnSalvaFotogramma")->isEnabled(),
+                button("btnImportaFoto")->isEnabled()};
+    }
     int liveFrame() const { return FakeFrameSource::frameNumber(window.liveView()); }
 };
 
@@ -128,23 +137,64 @@ private slots:
         f.click("btnSpegni");
     }
 
-    void captureBeforeSwitchingOnCopiesThePlaceholder()
+    // Only a frame that came from the camera is captured, and only a captured frame is saved
+    // or imported: before that the three buttons are greyed and do nothing, with the camera
+    // off, with no camera at all (which switching on says), or with one that sends nothing.
+    void nothingToCaptureBeforeAFrame_data()
     {
-        WebCamFixture f;
-        f.click("btnCattura");
-        QCOMPARE(f.window.capturedPhoto(), f.placeholder());
-        QVERIFY(!f.source()->isOn());
+        QTest::addColumn<QString>("camera");
+        QTest::newRow("camera not switched on") << "off";
+        QTest::newRow("no camera") << "none";
+        QTest::newRow("camera sends no frame") << "silent";
+    }
+    void nothingToCaptureBeforeAFrame()
+    {
+        QFETCH(QString, camera);
+        WebCamFixture f(camera != QLatin1String("none"), 2ms, [camera](int n) {
+            return camera == QLatin1String("silent") ? QImage() : FakeFrameSource::frame(n);
+        });
+        f.window.setRoutingFlag(QStringLiteral("foto01"));
+        f.sheet.window.show();
+        f.window.show();
+        const QImage drawing = f.window.capturedPhoto();
+        QCOMPARE(f.captureButtons(), QList<bool>({false, false, false}));
+        if (camera != QLatin1String("off")) {
+            f.click("btnAccendi");
+            if (camera == QLatin1String("none"))
+                QCOMPARE(f.notices.take(),
+                         (QList<Notices::Notice>{{Notices::Kind::Information, Notices::Buttons::OkCancel,
+                                                  QStringLiteral("Nessuna webcam trovata.")}}));
+            QTest::qWait(30);
+        }
+        QCOMPARE(f.window.liveView(), f.placeholder());
+        QCOMPARE(f.captureButtons(), QList<bool>({false, false, false}));
+
+        // Driven directly as well, the commands do nothing.
+        NextFileName chooses(QStringLiteral("/nessuna/cartella/scatto.jpg"));
+        f.window.btnCatturaClick();
+        f.window.btnSalvaFotogrammaClick();
+        f.window.btnImportaFotoClick();
+        QCOMPARE(f.window.capturedPhoto(), drawing);
+        QCOMPARE(chooses.requests.size(), 0);
+        QVERIFY(f.sheet.front.isNull() && f.sheet.back.isNull());
+        QVERIFY(f.window.isVisible());
+        QCOMPARE(f.captureButtons(), QList<bool>({false, false, false}));
+        QVERIFY(f.notices.verifyNoneLeft());
+        f.click("btnClose");
     }
 
-    void noCameraChangesNothingAndSaysNothing()
+    // The first frame makes "Cattura foto" pressable; the first capture the other two.
+    void buttonsWakeWithTheFirstFrameAndCapture()
     {
-        WebCamFixture f(false);
+        WebCamFixture f;
         f.click("btnAccendi");
-        QTest::qWait(30);
-        QCOMPARE(f.window.liveView(), f.placeholder());
+        QTRY_VERIFY(f.liveFrame() > 0);
+        QCOMPARE(f.captureButtons(), QList<bool>({true, false, false}));
+        f.click("btnSpegni");
+        QCOMPARE(f.captureButtons(), QList<bool>({true, false, false}));
         f.click("btnCattura");
-        QCOMPARE(f.window.capturedPhoto(), f.placeholder());
-        QVERIFY(f.notices.verifyNoneLeft());
+        QCOMPARE(FakeFrameSource::frameNumber(f.window.capturedPhoto()), f.liveFrame());
+        QCOMPARE(f.captureButtons(), QList<bool>({true, true, true}));
     }
 
     // The routing flag names the one panel the captured photo goes into.
@@ -179,17 +229,6 @@ private slots:
         QVERIFY(!f.window.isVisible());
         QCOMPARE(f.sheet.front, front ? captured : before);
         QCOMPARE(f.sheet.back, back ? captured : before);
-    }
-
-    // Importing before any capture puts the photo-camera drawing into the panel.
-    void importBeforeCaptureGivesTheDrawing()
-    {
-        WebCamFixture f;
-        f.window.setRoutingFlag(QStringLiteral("foto01"));
-        const QImage drawing = f.window.capturedPhoto();
-        f.click("btnImportaFoto");
-        QCOMPARE(f.sheet.front, drawing);
-        QVERIFY(f.sheet.back.isNull());
     }
 
     void cancelChangesNothing()
@@ -236,16 +275,18 @@ private slots:
     void failedSaveKeepsThePhotoAndWarns()
     {
         TestProgramFolder folder;
-        WebCamFixture f;
-        const QString path = folder.file(QStringLiteral("scatto.jpg"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("vecchia foto") > 0);
-        old.close();
         QImage big(1200, 900, QImage::Format_RGB32);
         for (int y = 0; y < big.height(); ++y)
             for (int x = 0; x < big.width(); ++x)
                 big.setPixel(x, y, qRgb(x * 13 % 256, y * 7 % 256, (x ^ y) % 256));
-        f.window.findChild<PhotoBox*>(QStringLiteral("imgCamera"))->setImage(big);
+        WebCamFixture f(true, 2ms, [big](int) { return big; });
+        const QString path = folder.file(QStringLiteral("scatto.jpg"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("vecchia foto") > 0);
+        old.close();
+        f.click("btnAccendi");
+        QTRY_COMPARE(f.window.liveView(), big);
+        f.click("btnSpegni");
         f.click("btnCattura");
         NextFileName chooses(path);
         {
@@ -301,12 +342,17 @@ private slots:
             onModal<TfrmWebCam>([&, round](TfrmWebCam* w) {
                 w->btnAccendiClick();
                 QTimer::singleShot(round % 5, w, [w, how] {
-                    if (how == QLatin1String("cancel"))
+                    if (how == QLatin1String("cancel")) {
                         w->btnCloseClick();
-                    else if (how == QLatin1String("import"))
+                    } else if (how == QLatin1String("import")) {
+                        // Before the first frame there is nothing to import: then Annulla.
+                        w->btnCatturaClick();
                         w->btnImportaFotoClick();
-                    else
+                        if (w->isVisible())
+                            w->btnCloseClick();
+                    } else {
                         w->reject();
+                    }
                 });
             });
             window->exec();

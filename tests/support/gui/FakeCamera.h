@@ -6,17 +6,20 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 // A camera for tests: while switched on, a thread of its own emits numbered frames, one
 // after the other, each emission returning only when the receiver lets it go. switchOff()
-// stops the thread and waits for it, as a real camera does.
+// stops the thread and waits for it, as a real camera does. An absent camera reports that
+// there is none when switched on.
 class FakeFrameSource : public FrameSource
 {
 public:
     static constexpr QSize kFrameSize{320, 240};
+    using Picture = std::function<QImage(int n)>; // frame n; a null picture is not sent
 
-    FakeFrameSource(QObject* parent, bool present, std::chrono::milliseconds interval)
-        : FrameSource(parent), m_present(present), m_interval(interval)
+    FakeFrameSource(QObject* parent, bool present, std::chrono::milliseconds interval, Picture picture = frame)
+        : FrameSource(parent), m_present(present), m_interval(interval), m_picture(std::move(picture))
     {}
     ~FakeFrameSource() override { switchOff(); }
 
@@ -30,7 +33,9 @@ public:
         m_thread = QThread::create([this] {
             while (!m_stop) {
                 const int n = ++m_started;
-                emit frameArrived(frame(n));
+                // A null picture stands for a frame that never comes (a camera that refuses).
+                if (const QImage picture = m_picture(n); !picture.isNull())
+                    emit frameArrived(picture);
                 ++m_finished;
                 QThread::msleep(m_interval.count());
             }
@@ -72,6 +77,7 @@ public:
 private:
     const bool m_present;
     const std::chrono::milliseconds m_interval;
+    const Picture m_picture;
     QThread* m_thread = nullptr;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_started{0};
@@ -79,14 +85,16 @@ private:
 };
 
 // While it lives, every camera the program asks for is a FakeFrameSource: present or not,
-// emitting a frame every `interval`. last() is the one made last.
+// emitting a frame every `interval` (numbered frames, or the pictures given). last() is the
+// one made last.
 class FakeCamera
 {
 public:
-    explicit FakeCamera(bool present = true, std::chrono::milliseconds interval = std::chrono::milliseconds(2))
+    explicit FakeCamera(bool present = true, std::chrono::milliseconds interval = std::chrono::milliseconds(2),
+                        FakeFrameSource::Picture picture = FakeFrameSource::frame)
     {
-        CameraSeam::setForTesting([this, present, interval](QObject* parent) {
-            auto source = std::make_unique<FakeFrameSource>(parent, present, interval);
+        CameraSeam::setForTesting([this, present, interval, picture](QObject* parent) {
+            auto source = std::make_unique<FakeFrameSource>(parent, present, interval, picture);
             m_last = source.get();
             ++made;
             return source;
