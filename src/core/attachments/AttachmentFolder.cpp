@@ -2,17 +2,21 @@
 
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
+#include "core/archive/CardRecord.h"
 #include "core/archive/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 namespace AttachmentFolder {
 
 namespace {
 constexpr qint64 kChunk = 256 * 1024;
+// How many numbered names are tried before the folder is taken for unusable.
+constexpr int kMaxNumber = 100000;
 
 bool fail(QString* error, const QString& reason)
 {
@@ -73,6 +77,78 @@ QString copyPath(const QString& name)
 bool isSameFile(const QString& a, const QString& b)
 {
     return FileSafety::sameFile(a, b);
+}
+
+QString numberedName(const QString& name, int n)
+{
+    // The extension is what follows the last dot, unless that dot begins the name (".profile").
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype cut = dot > 0 ? dot : name.size();
+    const QString number = QStringLiteral(" (%1)").arg(n);
+    const QString extension = name.mid(cut);
+    const qsizetype room = card::info(card::File01).capacity - number.size() - extension.size();
+    return name.left(std::min(cut, std::max<qsizetype>(room, 1))) + number + extension;
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    for (;;) {
+        const QByteArray x = first.read(kChunk);
+        const QByteArray y = second.read(kChunk);
+        if (x != y || first.error() != QFileDevice::NoError || second.error() != QFileDevice::NoError)
+            return false;
+        if (x.isEmpty())
+            return true;
+    }
+}
+
+std::optional<Attached> attach(const QString& source, QString* error)
+{
+    const QString own = fileNameOf(QFileInfo(source).fileName());
+    if (own.isEmpty()) {
+        fail(error, QStringLiteral("no file name"));
+        return std::nullopt;
+    }
+    if (!ensureFolder()) {
+        fail(error, QStringLiteral("the folder cannot be made"));
+        return std::nullopt;
+    }
+    const QDir dir(folder());
+    QHash<QString, QString> entries; // by name with A-Z folded
+    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        entries.insert(text::upperAZ(entry), entry);
+
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        const QString candidate = n == 1 ? own : numberedName(own, n);
+        const bool renamed = n > 1;
+        if (const auto taken = entries.constFind(text::upperAZ(candidate)); taken != entries.constEnd()) {
+            const QString existing = dir.filePath(*taken);
+            if (isSameFile(source, existing) || sameBytes(source, existing))
+                return Attached{*taken, false, renamed};
+            continue;
+        }
+        // Claimed first: a name that another workstation took meanwhile is left to it.
+        const QString destination = dir.filePath(candidate);
+        QFile claim(destination);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+                continue;
+            fail(error, claim.errorString());
+            return std::nullopt;
+        }
+        claim.close();
+        if (!copyFile(source, destination, error)) {
+            QFile::remove(destination);
+            return std::nullopt;
+        }
+        return Attached{candidate, true, renamed};
+    }
+    fail(error, QStringLiteral("no free name"));
+    return std::nullopt;
 }
 
 bool copyFile(const QString& source, const QString& destination, QString* error)

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <optional>
+
 // The attachment folder: Documenti_Allegati under the program folder, one flat folder for
 // every card of every archive. A card names each attached file by its file name alone; the
 // document itself is a copy in this folder, shared by every card that names the same file.
+// A copy is never replaced by a different file (see attach()).
 namespace AttachmentFolder {
 
 QString folder(); // program folder + Documenti_Allegati, no trailing separator
@@ -25,6 +28,29 @@ QString copyPath(const QString& name);
 
 // True when both paths lead to one existing file, however they reach it (FileSafety::sameFile).
 bool isSameFile(const QString& a, const QString& b);
+
+// The slot name of a copy: `name` with " (n)" before its extension ("ricevuta (2).txt",
+// "LEGGIMI (2)"), its stem shortened when the whole would not fit a record's attachment field.
+QString numberedName(const QString& name, int n);
+
+// Whether the two files hold the same bytes.
+bool sameBytes(const QString& a, const QString& b);
+
+// What attach() did.
+struct Attached
+{
+    QString name;         // the copy the slot now names, as it is called in the folder
+    bool created = false; // a new copy was made; otherwise an identical copy was already there
+    bool renamed = false; // the file's own name belonged to a different file: `name` is numbered
+};
+
+// Brings the file `source` into the folder for a slot, never over a different file: under its
+// own name when that is free; an identical copy already there under its own name or a numbered
+// one ("ricevuta (2).txt") is reused; otherwise the copy takes the first free numbered name.
+// Names are compared with A-Z letter case ignored. The new name is claimed before the bytes are
+// written, so a copy made meanwhile by another workstation is never replaced either. Empty when
+// the folder cannot be made or the copy fails (`error` gets the reason), with nothing left behind.
+std::optional<Attached> attach(const QString& source, QString* error = nullptr);
 
 // Copies the file `source` to `destination`, replacing any file there. The bytes go to a
 // temporary file beside the destination, which takes the destination's name only once every

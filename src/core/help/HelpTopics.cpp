@@ -96,7 +96,9 @@ HelpTopic editor()
                 "tipo, ciascuno con una breve descrizione: un certificato di autenticità, una ricevuta "
                 "d'acquisto, una foto in alta risoluzione. Il programma ne conserva una copia nella cartella "
                 "Documenti_Allegati e li apre con il programma che il computer associa a quel tipo di file; "
-                "anche gli allegati diventano parte della scheda solo dopo averla salvata."),
+                "se nella cartella c'è già un file diverso con lo stesso nome, la copia riceve un nome numerato "
+                "(\"ricevuta (2).txt\") e il programma lo comunica. Anche gli allegati diventano parte della "
+                "scheda solo dopo averla salvata."),
             QStringLiteral("Il pulsante di ricerca apre una finestra con dieci caselle: nome del giocatore, squadra, "
                            "nazionalità, data di nascita, descrizione della figurina, anno di uscita, codice, "
                            "descrizione del retro, provenienza e note. Basta scrivere in una o più caselle anche solo "

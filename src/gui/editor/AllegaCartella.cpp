@@ -7,6 +7,8 @@
 #include "gui/kit/Notices.h"
 #include "gui/kit/OpenURL.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,9 +24,14 @@ const QString kDialogFilter = QStringLiteral("Tutti i file (*.*)");
 #else
 const QString kDialogFilter = QStringLiteral("Tutti i file (*)");
 #endif
-const QString kAskOverwrite =
-    QStringLiteral("Attenzione: nella cartella dei documenti allegati \u00E8 presente un file con lo stesso nome."
-                   "\r\n\r\nSi vuole sovrascrivere il file esistente?");
+// A different file already has the chosen file's name: the copy went under another name,
+// which the collector is told, since that is the name the slot now shows.
+QString storedUnderText(const QString& own, const QString& stored)
+{
+    return QStringLiteral("Nella cartella dei documenti allegati \u00E8 gi\u00E0 presente un file diverso con il nome "
+                          "\"%1\".\r\n\r\nIl file scelto \u00E8 stato allegato con il nome \"%2\".")
+        .arg(own, stored);
+}
 // A copy that could not be made is told, so the collector never keeps a slot that names a
 // file the folder does not hold, nor throws away the only original.
 const QString kCopyFailed = QStringLiteral(
@@ -150,31 +157,27 @@ void TfrmAllegaCartella::showEvent(QShowEvent* event)
         kit::centreOnScreen(this);
 }
 
-// Copies the chosen file into the attachment folder under its own name and names it in the
-// slot. A file of that name already there is replaced only on Yes; on No the slot names the
-// copy already there. A copy that fails is told and leaves the slot as it was.
+// Brings the chosen file into the attachment folder and names its copy in the slot. A copy
+// of another card is never replaced: the same bytes are shared, a different file gets a
+// numbered name, which the collector is told. A copy that fails is told and leaves the slot
+// as it was.
 void TfrmAllegaCartella::btnSfogliaClick(int slot)
 {
     const QString chosen = FileDialogs::openFile(this, kDialogTitle, kDialogFilter);
     if (chosen.isEmpty())
         return;
     try {
-        const QString name = AttachmentFolder::fileNameOf(QFileInfo(chosen).fileName());
-        if (name.isEmpty() || !AttachmentFolder::ensureFolder()) {
+        const std::optional<AttachmentFolder::Attached> attached = AttachmentFolder::attach(chosen);
+        if (!attached) {
             Notices::warning(this, kCopyFailed);
             return;
         }
-        const QString destination = AttachmentFolder::copyPath(name);
-        if (QFileInfo::exists(destination) && Notices::ask(this, kAskOverwrite) == Notices::Answer::No) {
-            m_txtFile[slot]->setText(name);
-            return;
-        }
-        // A file chosen in the attachment folder itself is already its own copy.
-        if (!AttachmentFolder::isSameFile(chosen, destination) && !AttachmentFolder::copyFile(chosen, destination)) {
-            Notices::warning(this, kCopyFailed);
-            return;
-        }
-        m_txtFile[slot]->setText(name);
+        if (attached->created)
+            m_created.append(QDir(AttachmentFolder::folder()).filePath(attached->name));
+        m_txtFile[slot]->setText(attached->name);
+        if (attached->renamed)
+            Notices::information(
+                this, storedUnderText(AttachmentFolder::fileNameOf(QFileInfo(chosen).fileName()), attached->name));
     } catch (const std::exception& e) {
         Notices::error(this, QString::fromLocal8Bit(e.what()));
     }
@@ -207,4 +210,19 @@ void TfrmAllegaCartella::btnApplicaClick()
 void TfrmAllegaCartella::btnAnnullaClick()
 {
     reject();
+}
+
+// The copies this window made and that no slot of the card names are taken back: nothing
+// refers to them once the slots are thrown away. Files that were in the folder before stay.
+void TfrmAllegaCartella::reject()
+{
+    for (const QString& copy : std::as_const(m_created)) {
+        bool kept = false;
+        for (int slot = 0; slot < 3 && !kept; ++slot)
+            kept = AttachmentFolder::isSameFile(AttachmentFolder::copyPath(m_sheet.attachmentFile(slot)), copy);
+        if (!kept)
+            QFile::remove(copy);
+    }
+    m_created.clear();
+    kit::FormDialog::reject();
 }

@@ -2,6 +2,8 @@
 
 #include "gui/kit/WindowKit.h"
 
+#include <QStringList>
+
 #include <array>
 
 class CardSheet;
@@ -12,7 +14,8 @@ class QPushButton;
 // name and a description. "Sfoglia..." copies a chosen file into the attachment folder and
 // names it in the slot, "Apri" opens the copy with the program the desktop associates with
 // it, the eraser empties the name. "Applica e chiudi" writes the slots back to the editor's
-// labels; they become part of the card when the card is saved.
+// labels; they become part of the card when the card is saved. "Annulla" writes nothing back
+// and removes the copies this window made that the card does not name.
 class TfrmAllegaCartella : public kit::FormDialog
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
     void btnApplicaClick();
     void btnAnnullaClick();
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -45,4 +50,5 @@ private:
     std::array<QLineEdit*, 3> m_txtDesc{};
     std::array<QPushButton*, 3> m_btnApri{};
     QLabel* m_lblMemory = nullptr;
+    QStringList m_created; // paths of the copies this window made
 };

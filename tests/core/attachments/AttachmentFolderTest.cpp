@@ -70,6 +70,29 @@ private slots:
         QCOMPARE(AttachmentFolder::fileNameOf(name), fileName);
     }
 
+    // The numbered name of a copy: the number before the extension, and the whole no longer
+    // than a record's attachment field (250 characters), so the slot names the file it stands for.
+    void numberedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("extension") << "ricevuta.txt" << 2 << "ricevuta (2).txt";
+        QTest::newRow("two dots") << "scansione.fronte.jpg" << 3 << "scansione.fronte (3).jpg";
+        QTest::newRow("no extension") << "LEGGIMI" << 2 << "LEGGIMI (2)";
+        QTest::newRow("leading dot only") << ".profilo" << 2 << ".profilo (2)";
+        QTest::newRow("long") << QString(246, u'a') + ".pdf" << 12 << QString(241, u'a') + " (12).pdf";
+    }
+
+    void numberedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, n);
+        QFETCH(QString, numbered);
+        QCOMPARE(AttachmentFolder::numberedName(name, n), numbered);
+        QVERIFY(numbered.size() <= 250);
+    }
+
     void copyPathStaysInTheFolder()
     {
         TestProgramFolder program;

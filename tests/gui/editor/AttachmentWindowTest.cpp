@@ -17,9 +17,13 @@ using Notices::Kind;
 
 namespace {
 
-const QString kAskOverwrite =
-    QStringLiteral("Attenzione: nella cartella dei documenti allegati \u00E8 presente un file con lo stesso nome."
-                   "\r\n\r\nSi vuole sovrascrivere il file esistente?");
+Notices::Notice storedUnder(const QString& own, const QString& stored)
+{
+    return {Kind::Information, Buttons::OkCancel,
+            QStringLiteral("Nella cartella dei documenti allegati \u00E8 gi\u00E0 presente un file diverso con il nome "
+                           "\"%1\".\r\n\r\nIl file scelto \u00E8 stato allegato con il nome \"%2\".")
+                .arg(own, stored)};
+}
 const QString kCopyFailed = QStringLiteral(
     "Attenzione: il sistema non permette di copiare il file scelto nella cartella dei documenti allegati."
     "\r\n\r\nIl file non \u00E8 stato allegato: accertarsi che il file esista ancora e che sul disco ci sia spazio "
@@ -171,55 +175,83 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
-    // A copy of the same name is already there: Yes replaces it, No keeps it; either way
-    // the slot names the file.
-    void sameNameAsksBeforeOverwriting_data()
+    // Card 1's receipt is in the folder; card 2 attaches another receipt of the same name: the
+    // first keeps its bytes, the second is copied under the first free name and the collector
+    // is told that name. Names are compared with A-Z letter case ignored.
+    void twoReceiptsAreKeptApart()
     {
-        QTest::addColumn<Answer>("answer");
-        QTest::addColumn<QByteArray>("copyAfter");
-        QTest::newRow("yes") << Answer::Yes << QByteArray("new biography");
-        QTest::newRow("no") << Answer::No << QByteArray("old biography");
-    }
-
-    void sameNameAsksBeforeOverwriting()
-    {
-        QFETCH(Answer, answer);
-        QFETCH(QByteArray, copyAfter);
         Fixture f;
-        f.putCopy(QStringLiteral("bio.pdf"), "old biography");
+        f.putCopy(QStringLiteral("ricevuta.txt"), "ricevuta della carta 1");
+        f.setSlot(0, QStringLiteral("ricevuta.txt"), QStringLiteral("Ricevuta"));
         f.open();
-        NextFileName chooses(f.document(QStringLiteral("altro/bio.pdf"), "new biography"));
-        f.notices.answerNext(answer);
+        NextFileName chooses(f.document(QStringLiteral("carta2/ricevuta.txt"), "ricevuta della carta 2"));
+        chooses.queue(f.document(QStringLiteral("carta3/RICEVUTA.TXT"), "ricevuta della carta 3"));
         f.browse(2);
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Kind::Confirmation, Buttons::YesNo, kAskOverwrite}}));
-        QCOMPARE(readFile(f.copyPath(QStringLiteral("bio.pdf"))), copyAfter);
-        QCOMPARE(f.name(2)->text(), QStringLiteral("bio.pdf"));
-        QVERIFY(f.apri(2)->isEnabled());
-        QCOMPARE(f.folderEntries(), QStringList{QStringLiteral("bio.pdf")});
-    }
-
-    // Choosing the copy in the attachment folder itself: the question is asked, and the file
-    // keeps its content whatever the answer (it is never copied onto itself).
-    void fileAlreadyInTheFolder_data()
-    {
-        QTest::addColumn<Answer>("answer");
-        QTest::newRow("yes") << Answer::Yes;
-        QTest::newRow("no") << Answer::No;
-    }
-
-    void fileAlreadyInTheFolder()
-    {
-        QFETCH(Answer, answer);
-        Fixture f;
-        f.putCopy(QStringLiteral("scan.jpg"), "the only scan");
-        f.open();
-        NextFileName chooses(f.copyPath(QStringLiteral("scan.jpg")));
-        f.notices.answerNext(answer);
+        QCOMPARE(f.notices.take(), QList<Notices::Notice>({storedUnder("ricevuta.txt", "ricevuta (2).txt")}));
+        QCOMPARE(f.name(2)->text(), QStringLiteral("ricevuta (2).txt"));
         f.browse(3);
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Kind::Confirmation, Buttons::YesNo, kAskOverwrite}}));
-        QCOMPARE(readFile(f.copyPath(QStringLiteral("scan.jpg"))), QByteArray("the only scan"));
-        QCOMPARE(f.folderEntries(), QStringList{QStringLiteral("scan.jpg")});
-        QCOMPARE(f.name(3)->text(), QStringLiteral("scan.jpg"));
+        QCOMPARE(f.notices.take(), QList<Notices::Notice>({storedUnder("RICEVUTA.TXT", "RICEVUTA (3).TXT")}));
+        QCOMPARE(f.name(3)->text(), QStringLiteral("RICEVUTA (3).TXT"));
+
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("ricevuta.txt"))), QByteArray("ricevuta della carta 1"));
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("ricevuta (2).txt"))), QByteArray("ricevuta della carta 2"));
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("RICEVUTA (3).TXT"))), QByteArray("ricevuta della carta 3"));
+        QCOMPARE(f.folderEntries(), QStringList({"ricevuta (2).txt", "RICEVUTA (3).TXT", "ricevuta.txt"}));
+        f.click(QStringLiteral("btnApplica"));
+        QCOMPARE(f.sheet.attachmentFile(0), QStringLiteral("ricevuta.txt"));
+        QCOMPARE(f.sheet.attachmentFile(1), QStringLiteral("ricevuta (2).txt"));
+        QCOMPARE(f.sheet.attachmentFile(2), QStringLiteral("RICEVUTA (3).TXT"));
+        // "Apri" opens each card's own receipt.
+        f.open();
+        f.click(QStringLiteral("btnApri02"));
+        QCOMPARE(f.shell.opened, QStringList{u'"' + f.copyPath(QStringLiteral("ricevuta (2).txt")) + u'"'});
+    }
+
+    // A file whose bytes are already in the folder under its name, or under a numbered name,
+    // is not copied again: the slot names that copy, with no question. A numbered name is told.
+    void identicalCopyIsReused_data()
+    {
+        QTest::addColumn<QString>("chosen"); // in the documents folder, or "folder:" + a copy's name
+        QTest::addColumn<QString>("slotName");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("same name, same bytes") << "ricevuta.txt"
+                                               << "ricevuta.txt" << false;
+        QTest::newRow("other letter case") << "Ricevuta.TXT"
+                                           << "ricevuta.txt" << false;
+        QTest::newRow("chosen in the folder itself") << "folder:ricevuta.txt"
+                                                     << "ricevuta.txt" << false;
+        QTest::newRow("same bytes as the numbered copy") << "altra.txt"
+                                                         << "ricevuta (2).txt" << true;
+    }
+
+    void identicalCopyIsReused()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, slotName);
+        QFETCH(bool, told);
+        Fixture f;
+        f.putCopy(QStringLiteral("ricevuta.txt"), "ricevuta");
+        f.putCopy(QStringLiteral("ricevuta (2).txt"), "un'altra ricevuta");
+        const QStringList before = f.folderEntries();
+        f.open();
+        QString path;
+        if (chosen.startsWith(QLatin1String("folder:")))
+            path = f.copyPath(chosen.mid(7));
+        else if (chosen == QLatin1String("altra.txt"))
+            path = f.document(QStringLiteral("altra/ricevuta.txt"), "un'altra ricevuta");
+        else
+            path = f.document(chosen, "ricevuta");
+        NextFileName chooses(path);
+        f.browse(1);
+        QCOMPARE(f.notices.take(),
+                 told ? QList<Notices::Notice>({storedUnder("ricevuta.txt", slotName)}) : QList<Notices::Notice>());
+        QCOMPARE(f.name(1)->text(), slotName);
+        QCOMPARE(f.folderEntries(), before);
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("ricevuta.txt"))), QByteArray("ricevuta"));
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("ricevuta (2).txt"))), QByteArray("un'altra ricevuta"));
+        // Nothing this window made: Annulla removes nothing.
+        f.click(QStringLiteral("btnAnnulla"));
+        QCOMPARE(f.folderEntries(), before);
     }
 
     // A copy that cannot be made is told, the slot keeps what it named, an older copy of the
@@ -256,11 +288,7 @@ private slots:
         } else {
             f.browse(1);
         }
-        QList<Notices::Notice> expected;
-        if (failure == QLatin1String("disk full over older"))
-            expected.append({Kind::Confirmation, Buttons::YesNo, kAskOverwrite});
-        expected.append({Kind::Warning, Buttons::OkCancel, kCopyFailed});
-        QCOMPARE(f.notices.take(), expected);
+        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Kind::Warning, Buttons::OkCancel, kCopyFailed}}));
         QCOMPARE(f.name(1)->text(), QStringLiteral("vecchio.pdf"));
         QCOMPARE(f.folderEntries(), before);
         if (failure == QLatin1String("disk full over older"))
@@ -285,20 +313,53 @@ private slots:
         QVERIFY(QFileInfo::exists(f.copyPath(QStringLiteral("bio.pdf"))));
     }
 
-    void annullaKeepsTheCopyAndWritesNothingBack()
+    // "Annulla" writes nothing back and removes the copies this window made, unless the card
+    // names one (a name whose file had gone missing); files that were there before stay,
+    // even when a slot of this window named them.
+    void annullaRemovesOnlyTheCopiesItMade()
     {
         Fixture f;
+        f.putCopy(QStringLiteral("bio.pdf"), "biography");
+        f.putCopy(QStringLiteral("altro.pdf"), "another");
         f.setSlot(0, QStringLiteral("vecchio.pdf"), QStringLiteral("Ricevuta"));
+        f.setSlot(2, QStringLiteral("perso.pdf"), QStringLiteral("Perso")); // not in the folder
         f.open();
-        NextFileName chooses(f.document(QStringLiteral("bio.pdf"), "biography"));
+        NextFileName chooses(f.document(QStringLiteral("a/scan.jpg"), "scan"));
+        chooses.queue(f.document(QStringLiteral("b/bio.pdf"), "biography"));     // the copy there is reused
+        chooses.queue(f.document(QStringLiteral("c/bio.pdf"), "new biography")); // goes to "bio (2).pdf"
+        chooses.queue(f.document(QStringLiteral("d/perso.pdf"), "found again")); // the card names it
+        chooses.queue(f.copyPath(QStringLiteral("altro.pdf")));                  // already in the folder
+        f.browse(1);
+        f.browse(2);
+        f.browse(3);
+        QCOMPARE(f.notices.take(), QList<Notices::Notice>({storedUnder("bio.pdf", "bio (2).pdf")}));
+        f.browse(3);
         f.browse(1);
         f.description(1)->setText(QStringLiteral("Biografia"));
+        QCOMPARE(f.folderEntries(), QStringList({"altro.pdf", "bio (2).pdf", "bio.pdf", "perso.pdf", "scan.jpg"}));
+
         f.click(QStringLiteral("btnAnnulla"));
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.window->result(), int(QDialog::Rejected));
         QCOMPARE(f.sheet.attachmentFile(0), QStringLiteral("vecchio.pdf"));
         QCOMPARE(f.sheet.attachmentDescription(0), QStringLiteral("Ricevuta"));
+        QCOMPARE(f.folderEntries(), QStringList({"altro.pdf", "bio.pdf", "perso.pdf"}));
         QCOMPARE(readFile(f.copyPath(QStringLiteral("bio.pdf"))), QByteArray("biography"));
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("altro.pdf"))), QByteArray("another"));
+        QCOMPARE(readFile(f.copyPath(QStringLiteral("perso.pdf"))), QByteArray("found again"));
+    }
+
+    // "Applica e chiudi" keeps every copy the window made.
+    void applyKeepsTheCopies()
+    {
+        Fixture f;
+        f.open();
+        NextFileName chooses(f.document(QStringLiteral("bio.pdf"), "biography"));
+        f.browse(1);
+        chooses.queue(f.document(QStringLiteral("scan.jpg"), "scan"));
+        f.browse(2);
+        f.click(QStringLiteral("btnApplica"));
+        QCOMPARE(f.folderEntries(), QStringList({"bio.pdf", "scan.jpg"}));
     }
 
     // "Applica e chiudi" writes the trimmed texts back only when the window was opened for
