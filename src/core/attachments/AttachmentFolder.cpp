@@ -94,7 +94,8 @@ bool sameBytes(const QString& a, const QString& b)
 {
     QFile first(a);
     QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+    if (!FileSafety::openRegular(first, QIODevice::ReadOnly) || !FileSafety::openRegular(second, QIODevice::ReadOnly) ||
+        first.size() != second.size())
         return false;
     for (;;) {
         const QByteArray x = first.read(kChunk);
@@ -134,10 +135,11 @@ std::optional<Attached> attach(const QString& source, QString* error)
         // Claimed first: a name that another workstation took meanwhile is left to it.
         const QString destination = dir.filePath(candidate);
         QFile claim(destination);
-        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
+        QString reason;
+        if (!FileSafety::openRegular(claim, QIODevice::WriteOnly | QIODevice::NewOnly, &reason)) {
+            if (QFileInfo::exists(destination) || FileSafety::isLink(destination))
                 continue;
-            fail(error, claim.errorString());
+            fail(error, reason);
             return std::nullopt;
         }
         claim.close();

@@ -1,4 +1,5 @@
 #include "core/attachments/AttachmentFolder.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 QByteArray pattern(qsizetype size, char seed)
@@ -91,6 +94,33 @@ private slots:
         QFETCH(QString, numbered);
         QCOMPARE(AttachmentFolder::numberedName(name, n), numbered);
         QVERIFY(numbered.size() <= 250);
+    }
+
+    // A FIFO in the folder under the chosen file's name is no copy to compare with: the file
+    // goes under the next name, and nothing waits for the FIFO. A FIFO chosen to attach is
+    // refused, even when its name is taken.
+    void attachNeverWaitsOnAFifo()
+    {
+        TestProgramFolder program;
+        QVERIFY(AttachmentFolder::ensureFolder());
+        const QString planted = AttachmentFolder::folder() + QStringLiteral("/ricevuta.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
+        const QString source = program.file(QStringLiteral("ricevuta.txt"));
+        QVERIFY(writeFile(source, "ricevuta"));
+        std::optional<AttachmentFolder::Attached> attached;
+        QVERIFY(returnsWithinASecond(planted, [&] { attached = AttachmentFolder::attach(source); }));
+        QVERIFY(attached);
+        QCOMPARE(attached->name, QStringLiteral("ricevuta (2).txt"));
+        QVERIFY(attached->created && attached->renamed);
+        QCOMPARE(readFile(AttachmentFolder::folder() + QStringLiteral("/ricevuta (2).txt")), QByteArray("ricevuta"));
+
+        const QString fifo = program.file(QStringLiteral("tubo/ricevuta.txt"));
+        QVERIFY(QDir().mkpath(program.file(QStringLiteral("tubo"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(returnsWithinASecond(fifo, [&] { attached = AttachmentFolder::attach(fifo); }));
+        QVERIFY(!attached);
+        QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList({"ricevuta (2).txt", "ricevuta.txt"}));
     }
 
     void copyPathStaysInTheFolder()
