@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace cp1252 {
 
@@ -80,6 +82,68 @@ QString decode(QByteArrayView bytes)
     return out;
 }
 
+namespace {
+
+// Letters and signs that have no canonical decomposition, with the letter or sign a reader
+// takes them for.
+constexpr std::pair<char16_t, char16_t> kNearest[] = {
+    {u'\u0110', u'D'},  {u'\u0111', u'd'}, // Đ đ
+    {u'\u0126', u'H'},  {u'\u0127', u'h'}, // Ħ ħ
+    {u'\u0131', u'i'},                     // ı
+    {u'\u0138', u'k'},                     // ĸ
+    {u'\u013F', u'L'},  {u'\u0140', u'l'}, // Ŀ ŀ
+    {u'\u0141', u'L'},  {u'\u0142', u'l'}, // Ł ł
+    {u'\u014A', u'N'},  {u'\u014B', u'n'}, // Ŋ ŋ
+    {u'\u0166', u'T'},  {u'\u0167', u't'}, // Ŧ ŧ
+    {u'\u017F', u's'},                     // ſ
+    {u'\u0180', u'b'},  {u'\u0197', u'I'}, {u'\u019A', u'l'}, {u'\u01B5', u'Z'}, {u'\u01B6', u'z'},
+    {u'\u01E4', u'G'},  {u'\u01E5', u'g'}, // Ǥ ǥ
+    {u'\u0243', u'B'},  {u'\u0246', u'E'}, {u'\u0247', u'e'}, {u'\u024C', u'R'}, {u'\u024D', u'r'},
+    {u'\u2010', u'-'},  {u'\u2011', u'-'}, {u'\u2012', u'-'}, {u'\u2212', u'-'}, // hyphens and minus
+    {u'\u2032', u'\''}, {u'\u2033', u'"'},                                       // prime, double prime
+};
+
+} // namespace
+
+QString holdable(const QString& text)
+{
+    const auto& byteOf = tables().byteOf;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i; // one character outside the BMP: one substitute
+            out.append(u'?');
+            continue;
+        }
+        if (byteOf[c.unicode()] >= 0) {
+            out.append(c);
+            continue;
+        }
+        const auto listed = std::find_if(std::begin(kNearest), std::end(kNearest),
+                                         [c](const auto& entry) { return entry.first == c.unicode(); });
+        if (listed != std::end(kNearest)) {
+            out.append(QChar(listed->second));
+            continue;
+        }
+        // The longest start of the decomposition that composes to one held character: a
+        // letter with two accents keeps the first one the code page has with it.
+        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+        QChar nearest = u'?';
+        for (qsizetype n = parts.size(); n >= 1 && parts.size() > 1; --n) {
+            const QString composed = parts.left(n).normalized(QString::NormalizationForm_C);
+            if (composed.size() == 1 && byteOf[composed.at(0).unicode()] >= 0) {
+                nearest = composed.at(0);
+                break;
+            }
+        }
+        out.append(nearest);
+    }
+    return out;
+}
+
 bool encodeExact(QStringView text, QByteArray& out)
 {
     const auto& byteOf = tables().byteOf;
@@ -116,7 +180,9 @@ QByteArrayView fieldBytes(const char* record, card::Field f)
 
 Pattern::Pattern(const QString& text)
 {
-    m_never = text.isEmpty() || !encodeExact(text, m_lowered);
+    // What is looked for is turned into stored letters as a card's text is when it is saved,
+    // so "Modrić" finds the card stored as "Modric".
+    m_never = text.isEmpty() || !encodeExact(holdable(text), m_lowered);
     for (char& c : m_lowered)
         c = char(lowerAZ(uchar(c)));
 }

@@ -24,6 +24,15 @@ QString decode(QByteArrayView bytes);
 // text with such a character occurs in no stored field).
 bool encodeExact(QStringView text, QByteArray& out);
 
+// The text as the archive can hold it: every character Windows-1252 has stays; any other
+// becomes its nearest letter where there is one, and "?" where there is none. The nearest
+// letter is the longest start of the character's canonical decomposition that Windows-1252
+// holds as one character (ć → c, ǖ → ü), or for letters that do not decompose, a short
+// table (ł → l, đ → d, ı → i, ...). A character outside the Basic Multilingual Plane is one
+// "?". Applied to a text before it goes into a record, so that what the collector sees asked
+// about is exactly what is stored.
+QString holdable(const QString& text);
+
 // The bytes that are written back for each byte read, by card::toWindows1252 (the same byte
 // for every one of the 256).
 const std::array<char, 256>& reencodeTable();
@@ -43,12 +52,13 @@ inline uchar lowerAZ(uchar b)
 }
 
 // A run of characters looked for without regard to the case of A-Z: the text of a search
-// criterion or of the find in list, compiled once to bytes.
+// criterion or of the find in list, compiled once to bytes. Letters the code page lacks are
+// looked for as they would have been stored (see holdable).
 class Pattern
 {
 public:
     explicit Pattern(const QString& text);
-    // The text is empty, or holds a character that no stored byte reads as: it occurs nowhere.
+    // The text is empty: it occurs nowhere.
     bool findsNothing() const { return m_never; }
     // `text` (lower-cased A-Z) occurs as a run of consecutive characters in `bytes`, A-Z folded.
     bool foundIn(QByteArrayView bytes) const;

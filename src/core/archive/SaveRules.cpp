@@ -1,5 +1,6 @@
 #include "core/archive/SaveRules.h"
 
+#include "core/archive/Cp1252.h"
 #include "core/archive/Text.h"
 
 namespace saverules {
@@ -40,6 +41,25 @@ card::CardRecord sheetRecord(const card::CardRecord& texts, bool forSale)
         r.values[f] = text::trimmed(texts.values[f]);
     r[card::InVendita] = forSaleFlag(forSale);
     return r;
+}
+
+card::CardRecord withHoldableLetters(const card::CardRecord& record)
+{
+    card::CardRecord r;
+    for (int f = 0; f < card::kFieldCount; ++f)
+        r.values[f] = cp1252::holdable(record.values[f]);
+    return r;
+}
+
+std::vector<Substitution> letterSubstitutions(const card::CardRecord& record)
+{
+    std::vector<Substitution> changed;
+    for (int f = 0; f < card::kFieldCount; ++f) {
+        QString stored = cp1252::holdable(record.values[f]);
+        if (stored != record.values[f])
+            changed.push_back({card::Field(f), std::move(stored)});
+    }
+    return changed;
 }
 
 card::CardRecord asStored(const card::CardRecord& record)

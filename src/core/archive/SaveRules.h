@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 // The rules a card passes when the editor saves it, said without a window so that every
 // way into an archive (the editor, a spreadsheet import) stores cards the same way.
@@ -32,6 +33,19 @@ std::optional<bool> readForSale(const QString& text);
 // The record the editor builds from its sheet: the twenty box texts and the six attachment
 // labels of `texts` trimmed, the flag from the for-sale box (the flag of `texts` is ignored).
 card::CardRecord sheetRecord(const card::CardRecord& texts, bool forSale);
+
+// The record with every text turned into letters the archive holds (cp1252::holdable), the
+// for-sale flag included.
+card::CardRecord withHoldableLetters(const card::CardRecord& record);
+
+// A field whose text the archive cannot hold as it stands, with the text that would be stored.
+struct Substitution
+{
+    card::Field field;
+    QString stored;
+};
+// The fields of `record` that withHoldableLetters changes, in field order.
+std::vector<Substitution> letterSubstitutions(const card::CardRecord& record);
 
 // The record as it reads back once stored: every field in Windows-1252 (characters it cannot
 // hold become '?'), cut to its capacity and trimmed again, so that storing it a second time

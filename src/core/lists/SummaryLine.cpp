@@ -182,8 +182,9 @@ int findInLines(int n, int selected, const QString& t, QString& lastFindText, co
 int findInList(const QStringList& lines, int selected, const QString& typed, QString& lastFindText)
 {
     const QString t = text::lowerAZ(typed);
+    const QString held = text::lowerAZ(cp1252::holdable(t)); // as the byte lines are searched
     return findInLines(int(lines.size()), selected, t, lastFindText,
-                       [&](int i) { return !t.isEmpty() && text::lowerAZ(lines.at(i)).contains(t); });
+                       [&](int i) { return !t.isEmpty() && text::lowerAZ(lines.at(i)).contains(held); });
 }
 
 int findInList(const LineList& lines, int selected, const QString& typed, QString& lastFindText)

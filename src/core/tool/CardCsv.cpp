@@ -168,21 +168,26 @@ Import read(const QByteArray& bytes)
         if (result.errors.size() > errorsBefore)
             continue;
 
+        // Letters the archive cannot hold become their nearest letters, as the editor stores
+        // them, and each changed text is reported as it is stored.
         const card::CardRecord sheet = saverules::sheetRecord(texts, *forSale);
-        const card::CardRecord stored = saverules::asStored(sheet);
+        const card::CardRecord held = saverules::withHoldableLetters(sheet);
+        const card::CardRecord stored = saverules::asStored(held);
         for (int c = 0; c < columns().size(); ++c) {
             const card::Field f = columns()[c].field;
             if (stored[f] == sheet[f])
                 continue;
             const int capacity = card::info(f).capacity;
-            QString message;
-            if (sheet[f].size() > capacity)
-                message = QStringLiteral("testo di %1 caratteri, ne sono tenuti i primi %2")
-                              .arg(sheet[f].size())
-                              .arg(capacity);
-            else
-                message = QStringLiteral("caratteri che l'archivio non pu\u00F2 contenere, sostituiti da ?");
-            result.warnings.append({row.line, columns()[c].header, message});
+            if (held[f].size() > capacity)
+                result.warnings.append({row.line, columns()[c].header,
+                                        QStringLiteral("testo di %1 caratteri, ne sono tenuti i primi %2")
+                                            .arg(held[f].size())
+                                            .arg(capacity)});
+            if (held[f] != sheet[f])
+                result.warnings.append(
+                    {row.line, columns()[c].header,
+                     QStringLiteral("lettere che l'archivio non pu\u00F2 contenere, conservato come %1")
+                         .arg(quoted(stored[f]))});
         }
         result.cards.push_back(stored);
         result.cardLines.push_back(row.line);

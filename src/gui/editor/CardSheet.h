@@ -25,10 +25,15 @@ public:
     // The 27 fields as saving builds them from the sheet (edit boxes, check box, labels).
     virtual card::CardRecord sheetRecord() const = 0;
 
-    // Brings a stored card onto the sheet: the twenty fields, the for-sale flag (only
-    // "Sì" and "No" change the check box), the six attachment labels, the position and
-    // the two photos of that position.
+    // Brings a stored card onto the sheet: the twenty fields, the for-sale flag (the box is
+    // clear for "No" and ticked for anything else, as the for-sale list counts it), the six
+    // attachment labels, the position and the two photos of that position.
     virtual void showCard(const card::CardRecord& record, int position) = 0;
+
+    // Asked before another card is brought onto the sheet: when the sheet holds changes not
+    // saved, the collector chooses to save them (true once saved), drop them (true) or stay
+    // on the sheet (false). A sheet without changes gives true without a question.
+    virtual bool mayReplaceCard() = 0;
 
     virtual QImage frontPhoto() const = 0;
     virtual QImage backPhoto() const = 0;

@@ -38,6 +38,12 @@ const QString kDesignStatus = QStringLiteral("Pronto per archiviare una nuova sc
 const QString kInserted = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
 const QString kRewritten =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kUnsaved =
+    QStringLiteral("Le modifiche alla scheda non sono state salvate. Salvarle prima di continuare?");
+const QString kLettersIntro = QStringLiteral(
+    "Alcuni caratteri non possono essere conservati nell'archivio e saranno sostituiti con la lettera pi\u00F9 "
+    "vicina. La scheda sar\u00E0 salvata cos\u00EC:");
+const QString kLettersQuestion = QStringLiteral("Salvare la scheda?");
 
 // One edit box of the sheet: its field, place and width (all 22 high), its label and the
 // label's place when it does not stand 18 above the box.
@@ -82,7 +88,6 @@ constexpr Field kReturnCycle[] = {
     card::Carta,         card::Rarita,    card::Catalogo, card::Periodo, card::Retro,
     card::Provenienza,   card::Data,      card::Stato,    card::Luogo,   card::Note,
 };
-
 
 // The character a key types into the value box: a digit or the comma, or none. The decimal
 // key of the numeric keypad types the comma, as it does on an Italian keyboard.
@@ -285,6 +290,39 @@ void TfrmCartoline::clearSheet()
     m_back->showPlaceholder();
     m_lblPosizione->clear();
     box(card::Denominazione)->setFocus();
+    rememberSheet();
+}
+
+void TfrmCartoline::rememberSheet()
+{
+    m_savedRecord = sheetRecord();
+    m_savedFront = m_front->image().cacheKey();
+    m_savedBack = m_back->image().cacheKey();
+}
+
+// The value box counts by its amount: "12,5" shown and "12,50" after leaving the box are
+// the same value.
+bool TfrmCartoline::sheetChanged() const
+{
+    card::CardRecord now = sheetRecord();
+    card::CardRecord then = m_savedRecord;
+    now[card::Valore] = normaliseValue(now[card::Valore]);
+    then[card::Valore] = normaliseValue(then[card::Valore]);
+    return now != then || m_front->image().cacheKey() != m_savedFront || m_back->image().cacheKey() != m_savedBack;
+}
+
+bool TfrmCartoline::mayReplaceCard()
+{
+    if (!sheetChanged())
+        return true;
+    switch (Notices::askOrCancel(this, kUnsaved)) {
+    case Notices::Answer::Yes:
+        return save();
+    case Notices::Answer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // --- CardSheet ------------------------------------------------------------------------
@@ -326,15 +364,14 @@ void TfrmCartoline::showCard(const card::CardRecord& record, int position)
         m_boxes[f]->setText(text::trimmed(record.values[f]));
         m_boxes[f]->setCursorPosition(0); // a long text shows its start, not its end
     }
-    const QString flag = text::trimmed(record[card::InVendita]);
-    if (flag == card::forSaleYes())
-        m_chkInVendita->setChecked(true);
-    else if (flag == card::forSaleNo())
-        m_chkInVendita->setChecked(false);
+    // Only "No" clears the box: the for-sale list counts any other flag, an empty one
+    // included, as for sale, and the box never keeps the previous card's state.
+    m_chkInVendita->setChecked(text::trimmed(record[card::InVendita]) != card::forSaleNo());
     for (int f = card::File01; f <= card::Desc03; ++f)
         attachmentLabel(Field(f))->setText(text::trimmed(record.values[f]));
     m_lblPosizione->setText(QString::number(position));
     loadCardPhotos();
+    rememberSheet();
 }
 
 QImage TfrmCartoline::frontPhoto() const
@@ -400,12 +437,14 @@ void TfrmCartoline::closeEvent(QCloseEvent* event)
 
 void TfrmCartoline::cmdEsciClick()
 {
-    AppWindows::switchTo(*this, m_windows.startScreen());
+    if (mayReplaceCard())
+        AppWindows::switchTo(*this, m_windows.startScreen());
 }
 
 void TfrmCartoline::cmdNuovoClick()
 {
-    clearSheet();
+    if (mayReplaceCard())
+        clearSheet();
 }
 
 void TfrmCartoline::btnFocusClick()
@@ -498,8 +537,22 @@ void TfrmCartoline::move(Move where)
         Notices::emptyArchive(this);
         return;
     }
-    if (target != 0)
-        showCard(record, target);
+    if (target == 0)
+        return;
+    if (sheetChanged()) {
+        switch (Notices::askOrCancel(this, kUnsaved)) {
+        case Notices::Answer::Yes:
+            // Saving can add the card to the archive: the move is worked out again from there.
+            if (save())
+                move(where);
+            return;
+        case Notices::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    showCard(record, target);
 }
 
 // --- Saving ---------------------------------------------------------------------------
@@ -516,7 +569,61 @@ bool TfrmCartoline::requiredFieldsFilled()
     return true;
 }
 
+// Letters the archive cannot hold are shown as they will be stored, field by field, before
+// anything is written; agreeing puts the stored texts on the sheet.
+bool TfrmCartoline::lettersAccepted()
+{
+    card::CardRecord texts;
+    for (int f = 0; f < card::kSheetFieldCount; ++f)
+        texts.values[f] = text::trimmed(m_boxes[f]->text());
+    for (int f = card::File01; f <= card::Desc03; ++f)
+        texts.values[f] = text::trimmed(attachmentLabel(Field(f))->text());
+    const std::vector<saverules::Substitution> changed = saverules::letterSubstitutions(texts);
+    if (changed.empty())
+        return true;
+    QStringList lines;
+    for (const saverules::Substitution& s : changed)
+        lines.append(fieldLabel(s.field) + QStringLiteral(": ") + s.stored);
+    const QString question =
+        kLettersIntro + QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n") + kLettersQuestion;
+    if (Notices::ask(this, question) != Notices::Answer::Yes)
+        return false;
+    for (const saverules::Substitution& s : changed) {
+        if (s.field < card::kSheetFieldCount) {
+            box(s.field)->setText(s.stored);
+            box(s.field)->setCursorPosition(0);
+        } else {
+            attachmentLabel(s.field)->setText(s.stored);
+        }
+    }
+    return true;
+}
+
+// The label of a field as the collector sees it, without its colon.
+QString TfrmCartoline::fieldLabel(Field f) const
+{
+    if (f >= card::File01) {
+        const bool description = f >= card::Desc01;
+        const int slot = description ? f - card::Desc01 : f - card::File01;
+        return (description ? QStringLiteral("Descrizione %1\u00B0 file allegato")
+                            : QStringLiteral("Nome %1\u00B0 file allegato"))
+            .arg(slot + 1);
+    }
+    for (const BoxLayout& entry : kBoxes) {
+        if (entry.field == f) {
+            const QString label = QString::fromUtf8(entry.labelText);
+            return label.left(label.lastIndexOf(u':'));
+        }
+    }
+    return QString::fromLatin1(card::info(f).stem);
+}
+
 void TfrmCartoline::cmdSalvaClick()
+{
+    save();
+}
+
+bool TfrmCartoline::save()
 {
     // The box being edited finishes first: the value box normalises its text on leaving.
     // Qt sends no focus events to a window that is not active, so the value box is also
@@ -525,8 +632,8 @@ void TfrmCartoline::cmdSalvaClick()
     m_btnFocus->setFocus();
     if (leavingValue)
         valueBoxExit();
-    if (!requiredFieldsFilled())
-        return;
+    if (!requiredFieldsFilled() || !lettersAccepted())
+        return false;
 
     const bool rewrite = !position().isEmpty();
     try {
@@ -542,10 +649,12 @@ void TfrmCartoline::cmdSalvaClick()
         archive.close();
     } catch (const ArchiveError&) {
         Notices::accessFailure(this);
-        return;
+        return false;
     }
     writeCardPhotos();
+    rememberSheet();
     Notices::information(this, rewrite ? kRewritten : kInserted);
+    return true;
 }
 
 // Writes both photo files of the card on the sheet. The panels keep their pictures when a

@@ -35,6 +35,7 @@ public:
     QString position() const override;
     card::CardRecord sheetRecord() const override;
     void showCard(const card::CardRecord& record, int position) override;
+    bool mayReplaceCard() override;
     QImage frontPhoto() const override;
     QImage backPhoto() const override;
     void setFrontPhoto(const QImage& image) override;
@@ -91,7 +92,16 @@ private:
     void typeIntoValueBox(QChar c);
     void valueBoxEdited();
     bool requiredFieldsFilled();
+    bool lettersAccepted();
+    QString fieldLabel(card::Field f) const;
+    // Saves the card on the sheet as "Salva" does; true when its record was written.
+    bool save();
     void writeCardPhotos();
+
+    // What the sheet showed when it was last filled, emptied or saved, to tell whether it
+    // holds changes that are not saved: the record it gave and the pictures on show.
+    void rememberSheet();
+    bool sheetChanged() const;
 
     AppWindows& m_windows;
     std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
@@ -107,4 +117,7 @@ private:
     PhotoPanel* m_front = nullptr; // imgFoto and its buttons
     PhotoPanel* m_back = nullptr;  // imgFoto02 and its buttons
     bool m_valueEnteredByClick = false;
+    card::CardRecord m_savedRecord;
+    qint64 m_savedFront = 0; // QImage::cacheKey of the pictures on show
+    qint64 m_savedBack = 0;
 };

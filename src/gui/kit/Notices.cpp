@@ -70,6 +70,10 @@ Answer show(QWidget* parent, Kind kind, Buttons buttons, const QString& text, st
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
         break;

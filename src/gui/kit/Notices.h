@@ -21,6 +21,7 @@ enum class Buttons
 {
     OkCancel,
     YesNo,
+    YesNoCancel,
     Ok
 };
 enum class Answer
@@ -70,6 +71,12 @@ inline Answer ask(QWidget* parent, const QString& text)
 inline Answer askDefaultNo(QWidget* parent, const QString& text)
 {
     return show(parent, Kind::Confirmation, Buttons::YesNo, text, Answer::No);
+}
+
+// A question that can also be called off: Yes, No and Cancel.
+inline Answer askOrCancel(QWidget* parent, const QString& text)
+{
+    return show(parent, Kind::Confirmation, Buttons::YesNoCancel, text);
 }
 
 // The error report: the text of a failure that ends the collector's action, in an error box

@@ -202,11 +202,12 @@ void SummaryListDialog::lstRecordsDblClick()
 {
     // Every card whose line equals the selected one is copied in file order, so the sheet is
     // left with the last of them. Any failure ends here without a notice; what was already
-    // copied stays on the sheet.
+    // copied stays on the sheet. Changes not saved on the sheet are first saved or dropped as
+    // the collector chooses; choosing to stay closes the list and leaves the sheet as it was.
     try {
         const int row = selectedRow();
-        if (row >= 0) {
-            const bool copy = copiesCards();
+        const bool copy = copiesCards();
+        if (row >= 0 && (!copy || m_sheet.mayReplaceCard())) {
             summary::findCardsOfLine(m_sheet.archivePath(), m_lines.at(row),
                                      [&](const card::CardRecord& record, int position) {
                                          if (copy)

@@ -130,7 +130,8 @@ private slots:
                     if (text::trimmed(boxes[i]).isEmpty())
                         continue;
                     const QString field = card::decodeRecordField(record.constData(), cardsearch::criterionFields()[i]);
-                    expected = expected && referenceLower(field).contains(referenceLower(boxes[i]));
+                    // A criterion is looked for as it would have been stored.
+                    expected = expected && referenceLower(field).contains(referenceLower(cp1252::holdable(boxes[i])));
                 }
                 QCOMPARE(criteria.matches(record.constData()), expected);
             }

@@ -306,14 +306,18 @@ private slots:
 
         card::CardRecord longName = plain;
         longName[card::Denominazione] = QString(120, u'N');
-        longName[card::Sicurezza] = QStringLiteral("Ala ? sinistra");
-        QTest::newRow("over-long text cut, characters outside Windows-1252 replaced")
+        longName[card::Sicurezza] = QStringLiteral("Ala L sinistra");
+        longName[card::Note] = QStringLiteral("Vlahovic ? Szczesny");
+        QTest::newRow("over-long text cut, letters outside Windows-1252 turned into their nearest")
             << csvBytes({headerLine(), row({{"Nome giocatore", QString(130, u'N')},
-                                            {"Ruolo in campo", QStringLiteral("Ala \u0141 sinistra")}})})
+                                            {"Ruolo in campo", QStringLiteral("Ala \u0141 sinistra")},
+                                            {"Note", QStringLiteral("Vlahovi\u0107 \u4E2D Szcz\u0119sny")}})})
             << Cards{longName}
             << QStringList{"riga 2, colonna \"Nome giocatore\": testo di 130 caratteri, ne sono tenuti i primi 120",
-                           "riga 2, colonna \"Ruolo in campo\": caratteri che l'archivio non pu\u00F2 contenere, "
-                           "sostituiti da ?"};
+                           "riga 2, colonna \"Ruolo in campo\": lettere che l'archivio non pu\u00F2 contenere, "
+                           "conservato come \"Ala L sinistra\"",
+                           "riga 2, colonna \"Note\": lettere che l'archivio non pu\u00F2 contenere, conservato "
+                           "come \"Vlahovic ? Szczesny\""};
 
         QByteArray utf16("\xFF\xFE");
         const QString utf16Text = headerLine() + "\r\n" + row() + "\r\n";

@@ -96,10 +96,16 @@ private slots:
             const int p = qMin(from.toInt(), 3);
             f.editor.showCard(a.read(p), from.toInt());
         }
-        // Unsaved typing is replaced without a question, or kept when nothing happens.
+        // Unsaved typing is dropped after the collector says No to saving it, or kept without
+        // a question when the press brings no card.
         f.box(card::Tipologia)->setText(QStringLiteral("not saved"));
 
+        f.notices.answerNext(Notices::Answer::No);
         f.click(button.toLatin1());
+        if (to != QLatin1String("same"))
+            QCOMPARE(f.notices.takeTexts(),
+                     QStringList{QStringLiteral(
+                         "Le modifiche alla scheda non sono state salvate. Salvarle prima di continuare?")});
         QVERIFY(f.notices.verifyNoneLeft());
         if (to == QLatin1String("same")) {
             QCOMPARE(f.position(), from);
@@ -135,25 +141,36 @@ private slots:
         QCOMPARE(f.editor.sheetRecord(), r);
     }
 
-    // Only "Sì" and "No" move the check box; anything else leaves it as the card before.
-    void forSaleFlagOnlyChangesOnYesOrNo()
+    // The box is clear for "No" and ticked for any other stored flag, an empty one included,
+    // as the for-sale list counts such a card for sale; it never keeps the previous card's
+    // state, so showing and saving a card leaves its flag meaning what it did.
+    void forSaleBoxFollowsTheStoredFlag_data()
     {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("S\u00EC") << card::forSaleYes() << true;
+        QTest::newRow("No") << card::forSaleNo() << false;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("si") << QStringLiteral("si") << true;
+        QTest::newRow("NO in capitals") << QStringLiteral("NO") << true;
+    }
+    void forSaleBoxFollowsTheStoredFlag()
+    {
+        QFETCH(QString, flag);
+        QFETCH(bool, ticked);
         EditorFixture f;
-        const QStringList flags = {card::forSaleYes(), QString(), card::forSaleNo(), QStringLiteral("si")};
-        f.writeCards(4, [&](int i, card::CardRecord& r) { r[card::InVendita] = flags[i - 1]; });
+        // Card 2 carries the flag; cards 1 and 3 have the opposite box, so a box left over
+        // from the card before shows whichever way the arrows arrive.
+        f.writeCards(3, [&](int i, card::CardRecord& r) {
+            r[card::InVendita] = i == 2 ? flag : (ticked ? card::forSaleNo() : card::forSaleYes());
+        });
         f.click("cmdPrimo");
-        QVERIFY(f.forSale()->isChecked());
         f.click("cmdAvanti");
+        QCOMPARE(f.forSale()->isChecked(), ticked);
+        f.click("cmdUltimo");
+        f.click("cmdIndietro");
         QCOMPARE(f.position(), QStringLiteral("2"));
-        QVERIFY(f.forSale()->isChecked());
-        f.click("cmdAvanti");
-        QVERIFY(!f.forSale()->isChecked());
-        f.click("cmdAvanti");
-        QCOMPARE(f.position(), QStringLiteral("4"));
-        QVERIFY(!f.forSale()->isChecked());
-        f.click("cmdIndietro");
-        f.click("cmdIndietro");
-        QVERIFY(!f.forSale()->isChecked());
+        QCOMPARE(f.forSale()->isChecked(), ticked);
         QVERIFY(f.notices.verifyNoneLeft());
     }
 

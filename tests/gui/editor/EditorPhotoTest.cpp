@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(f.editor.backPhoto(), shown);
     }
 
-    // Clearing then saving stores the placeholder; clearing then moving on leaves the file.
+    // Clearing then saving stores the placeholder; clearing then moving on without saving
+    // leaves the file.
     void clearThenSaveOrMove()
     {
         EditorFixture f;
@@ -161,7 +162,9 @@ private slots:
         f.click("cmdUltimo");
         f.click("btnCancFoto");
         QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
+        f.notices.answerNext(Notices::Answer::No); // the changed sheet is not saved
         f.click("cmdPrimo");
+        QCOMPARE(f.notices.take().size(), 1);
         QCOMPARE(readFile(stored(f, true, 2)), front2);
         f.click("btnCancFoto");
         save(f);

@@ -28,6 +28,13 @@ public:
         pos = QString::number(position);
         ++showCardCalls;
     }
+    bool replaceAllowed = true; // what mayReplaceCard answers
+    int replaceAsked = 0;
+    bool mayReplaceCard() override
+    {
+        ++replaceAsked;
+        return replaceAllowed;
+    }
     QImage frontPhoto() const override { return front; }
     QImage backPhoto() const override { return back; }
     void setFrontPhoto(const QImage& image) override { front = image; }
