@@ -3,6 +3,7 @@
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/CardRecord.h"
+#include "core/archive/Cp1252.h"
 #include "core/archive/Text.h"
 
 #include <QDir>
@@ -109,7 +110,8 @@ bool sameBytes(const QString& a, const QString& b)
 
 std::optional<Attached> attach(const QString& source, QString* error)
 {
-    const QString own = fileNameOf(QFileInfo(source).fileName());
+    // The card stores the name as the archive holds it, and the copy must bear that name.
+    const QString own = cp1252::holdable(fileNameOf(QFileInfo(source).fileName()));
     if (own.isEmpty()) {
         fail(error, QStringLiteral("no file name"));
         return std::nullopt;
@@ -129,7 +131,7 @@ std::optional<Attached> attach(const QString& source, QString* error)
         if (const auto taken = entries.constFind(text::upperAZ(candidate)); taken != entries.constEnd()) {
             const QString existing = dir.filePath(*taken);
             if (isSameFile(source, existing) || sameBytes(source, existing))
-                return Attached{*taken, false, renamed};
+                return Attached{own, *taken, false, renamed};
             continue;
         }
         // Claimed first: a name that another workstation took meanwhile is left to it.
@@ -147,7 +149,7 @@ std::optional<Attached> attach(const QString& source, QString* error)
             QFile::remove(destination);
             return std::nullopt;
         }
-        return Attached{candidate, true, renamed};
+        return Attached{own, candidate, true, renamed};
     }
     fail(error, QStringLiteral("no free name"));
     return std::nullopt;

@@ -39,17 +39,19 @@ bool sameBytes(const QString& a, const QString& b);
 // What attach() did.
 struct Attached
 {
+    QString ownName;      // the file's own name as a record holds it (cp1252::holdable)
     QString name;         // the copy the slot now names, as it is called in the folder
     bool created = false; // a new copy was made; otherwise an identical copy was already there
     bool renamed = false; // the file's own name belonged to a different file: `name` is numbered
 };
 
 // Brings the file `source` into the folder for a slot, never over a different file: under its
-// own name when that is free; an identical copy already there under its own name or a numbered
-// one ("ricevuta (2).txt") is reused; otherwise the copy takes the first free numbered name.
-// Names are compared with A-Z letter case ignored. The new name is claimed before the bytes are
-// written, so a copy made meanwhile by another workstation is never replaced either. Empty when
-// the folder cannot be made or the copy fails (`error` gets the reason), with nothing left behind.
+// own name when that is free, with the letters a record cannot hold replaced by their nearest
+// ones (so the name the card stores is the copy's name); an identical copy already there under its own name or a
+// numbered one ("ricevuta (2).txt") is reused; otherwise the copy takes the first free numbered name. Names are
+// compared with A-Z letter case ignored. The new name is claimed before the bytes are written, so a copy made meanwhile
+// by another workstation is never replaced either. Empty when the folder cannot be made or the copy fails (`error` gets
+// the reason), with nothing left behind.
 std::optional<Attached> attach(const QString& source, QString* error = nullptr);
 
 // Copies the file `source` to `destination`, replacing any file there. The bytes go to a

@@ -32,6 +32,15 @@ QString storedUnderText(const QString& own, const QString& stored)
                           "\"%1\".\r\n\r\nIl file scelto \u00E8 stato allegato con il nome \"%2\".")
         .arg(own, stored);
 }
+
+// The chosen file's name holds letters a record cannot: the copy bears the name the card will
+// store, which the collector is told.
+QString lettersReplacedText(const QString& chosen, const QString& stored)
+{
+    return QStringLiteral("Il nome del file \"%1\" contiene lettere che l'archivio non pu\u00F2 contenere."
+                          "\r\n\r\nIl file scelto \u00E8 stato allegato con il nome \"%2\".")
+        .arg(chosen, stored);
+}
 // A copy that could not be made is told, so the collector never keeps a slot that names a
 // file the folder does not hold, nor throws away the only original.
 const QString kCopyFailed = QStringLiteral(
@@ -159,8 +168,8 @@ void TfrmAllegaCartella::showEvent(QShowEvent* event)
 
 // Brings the chosen file into the attachment folder and names its copy in the slot. A copy
 // of another card is never replaced: the same bytes are shared, a different file gets a
-// numbered name, which the collector is told. A copy that fails is told and leaves the slot
-// as it was.
+// numbered name, which the collector is told, as letters the record cannot hold replaced in
+// the name are. A copy that fails is told and leaves the slot as it was.
 void TfrmAllegaCartella::btnSfogliaClick(int slot)
 {
     const QString chosen = FileDialogs::openFile(this, kDialogTitle, kDialogFilter);
@@ -175,9 +184,11 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
         if (attached->created)
             m_created.append(QDir(AttachmentFolder::folder()).filePath(attached->name));
         m_txtFile[slot]->setText(attached->name);
+        const QString chosenName = AttachmentFolder::fileNameOf(QFileInfo(chosen).fileName());
         if (attached->renamed)
-            Notices::information(
-                this, storedUnderText(AttachmentFolder::fileNameOf(QFileInfo(chosen).fileName()), attached->name));
+            Notices::information(this, storedUnderText(attached->ownName, attached->name));
+        else if (attached->ownName != chosenName)
+            Notices::information(this, lettersReplacedText(chosenName, attached->name));
     } catch (const std::exception& e) {
         Notices::error(this, QString::fromLocal8Bit(e.what()));
     }

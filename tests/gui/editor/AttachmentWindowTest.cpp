@@ -1,4 +1,5 @@
 #include "core/ProgramFolder.h"
+#include "core/archive/Cp1252.h"
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/EditorFixture.h"
 #include "support/FileSizeLimit.h"
@@ -205,6 +206,38 @@ private slots:
         f.open();
         f.click(QStringLiteral("btnApri02"));
         QCOMPARE(f.shell.opened, QStringList{u'"' + f.copyPath(QStringLiteral("ricevuta (2).txt")) + u'"'});
+    }
+
+    // A name with letters a record cannot hold: the copy bears the name the card will store,
+    // so the card names the file it stands for after saving too; the collector is told.
+    // Taken by a different file, that name is numbered as well.
+    void nameWithLettersTheRecordCannotHold_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("name free") << false;
+        QTest::newRow("name taken") << true;
+    }
+
+    void nameWithLettersTheRecordCannotHold()
+    {
+        QFETCH(bool, taken);
+        Fixture f;
+        if (taken)
+            f.putCopy(QStringLiteral("Modric.pdf"), "another player");
+        f.open();
+        NextFileName chooses(f.document(QStringLiteral("Modri\u0107.pdf"), "biografia"));
+        f.browse(1);
+        const QString stored = taken ? QStringLiteral("Modric (2).pdf") : QStringLiteral("Modric.pdf");
+        const Notices::Notice told =
+            taken ? storedUnder("Modric.pdf", stored)
+                  : Notices::Notice{Kind::Information, Buttons::OkCancel,
+                                    QStringLiteral("Il nome del file \"Modri\u0107.pdf\" contiene lettere che "
+                                                   "l'archivio non pu\u00F2 contenere.\r\n\r\nIl file scelto \u00E8 "
+                                                   "stato allegato con il nome \"Modric.pdf\".")};
+        QCOMPARE(f.notices.take(), QList<Notices::Notice>({told}));
+        QCOMPARE(f.name(1)->text(), stored);
+        QCOMPARE(readFile(f.copyPath(stored)), QByteArray("biografia"));
+        QCOMPARE(cp1252::holdable(stored), stored);
     }
 
     // A file whose bytes are already in the folder under its name, or under a numbered name,
