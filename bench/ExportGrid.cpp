@@ -4,8 +4,8 @@
 #include "core/archive/CardRecord.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
-#include "gui/editor/CardSheet.h"
 #include "gui/export/ExpCartoline.h"
+#include "gui/kit/CardSheet.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/ValueNormalisation.h"
 
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/access/Crypt.h"
 #include "core/access/SettingsText.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,12 +1,14 @@
 #include "core/archive/ArchiveFolder.h"
 
 #include "core/archive/PhotoFiles.h"
+#include "core/text/Text.h"
 
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #ifdef Q_OS_UNIX
@@ -25,29 +27,6 @@ const QString kFiltered = QStringLiteral("\"*/:<>?\\°ÇÑçñ");
 QString longestDerivedName(const QString& name)
 {
     return name + QStringLiteral("_Foto_A_999999.jpg");
-}
-} // namespace
-
-namespace {
-// Whether two archive file names give one archive name: they differ in the extension only.
-bool sameArchiveName(const QString& a, const QString& b)
-{
-    return a.size() == b.size() &&
-           QStringView(a).chopped(kExtension.size()) == QStringView(b).chopped(kExtension.size());
-}
-
-// Whether the creation window would accept the archive name of a file found in the folder:
-// not blank, no blanks around it, safe, and short enough for its photo files.
-bool acceptedName(QStringView name, int limit)
-{
-    if (name.isEmpty() || name.front().unicode() <= 32 || name.back().unicode() <= 32)
-        return false;
-    // A UTF-16 unit takes at most three bytes of UTF-8: most names fit without encoding them.
-    const qsizetype derivedLength = longestDerivedName(QString()).size();
-    if (name.size() * 3 + derivedLength > limit &&
-        QFile::encodeName(longestDerivedName(name.toString())).size() > limit)
-        return false;
-    return isSafeName(name);
 }
 } // namespace
 
@@ -86,15 +65,24 @@ QStringList archiveFileNames(const QString& folder)
     // save in one would replace the other's photos: only one of them is listed, the one spelt
     // exactly "<name>.alb" (otherwise the first in the order of their bytes).
     const int limit = nameLimit(folder);
-    QStringList names;
+    QHash<QString, QString> byArchiveName;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (name.endsWith(kExtension, Qt::CaseInsensitive) && !it.fileInfo().isSymLink() &&
-            acceptedName(name.first(name.size() - kExtension.size()), limit))
-            names.append(name);
+        if (!name.endsWith(kExtension, Qt::CaseInsensitive) || it.fileInfo().isSymLink())
+            continue;
+        const QString archiveName = name.left(name.size() - kExtension.size());
+        if (archiveName.isEmpty() || text::trimmed(archiveName) != archiveName || !isSafeName(archiveName) ||
+            QFile::encodeName(longestDerivedName(archiveName)).size() > limit)
+            continue;
+        const auto entry = byArchiveName.find(archiveName);
+        if (entry == byArchiveName.end())
+            byArchiveName.insert(archiveName, name);
+        else if (name.endsWith(kExtension) || (!entry->endsWith(kExtension) && name < *entry))
+            *entry = name;
     }
+    QStringList names = byArchiveName.values();
 
     QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -111,62 +99,21 @@ QStringList archiveFileNames(const QString& folder)
         const int c = a.key.compare(b.key);
         return c != 0 ? c < 0 : a.name < b.name;
     });
-
-    // Files giving one archive name differ only in the letter case of their extension, so
-    // their keys are equal and they stand in one run of equal keys, in the order of their
-    // bytes: of each archive name the first file spelt exactly "<name>.alb" is kept, or the
-    // first of all.
-    names.clear();
-    for (size_t run = 0; run < keyed.size();) {
-        size_t end = run + 1;
-        while (end < keyed.size() && keyed[end].key.compare(keyed[run].key) == 0)
-            ++end;
-        for (size_t i = run; i < end; ++i) {
-            const QString& name = keyed[i].name;
-            const bool exact = name.endsWith(kExtension);
-            bool kept = true;
-            for (size_t j = run; j < end && kept; ++j) {
-                const QString& other = keyed[j].name;
-                if (j == i || !sameArchiveName(name, other))
-                    continue;
-                const bool otherExact = other.endsWith(kExtension);
-                kept = exact || (!otherExact && name < other);
-            }
-            if (kept)
-                names.append(name);
-        }
-        run = end;
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = keyed[size_t(i)].name;
     return names;
 }
 
 bool isFilteredCharacter(QChar c)
 {
-    switch (c.unicode()) {
-    case u'"':
-    case u'*':
-    case u'/':
-    case u':':
-    case u'<':
-    case u'>':
-    case u'?':
-    case u'\\':
-        return true;
-    default:
-        return c.unicode() >= 128 && kFiltered.contains(c);
-    }
+    return kFiltered.contains(c);
 }
 
-bool isSafeName(QStringView name)
+bool isSafeName(const QString& name)
 {
     if (name == QStringLiteral(".") || name == QStringLiteral(".."))
         return false;
     for (QChar c : name) {
-        if (c.unicode() < 128) { // the usual letters, without a look-up of their category
-            if (c.unicode() < 32 || c.unicode() == 127 || isFilteredCharacter(c))
-                return false;
-            continue;
-        }
         // Control characters (Cc) and invisible format characters (Cf: the bidirectional
         // overrides, zero-width spaces, the byte order mark) would make the name in the list
         // differ from the file's, or hide part of it.

@@ -24,7 +24,7 @@ bool isFilteredCharacter(QChar c);
 // A name that could become a path outside the folder, or that the typing filter would not
 // have let through (it may have been pasted): "." and "..", control and invisible format
 // characters (Unicode Cc and Cf, right-to-left overrides included) and the filtered characters.
-bool isSafeName(QStringView name);
+bool isSafeName(const QString& name);
 
 // The longest file name, in bytes, that the file system of `folder` holds.
 int nameLimit(const QString& folder);

@@ -10,21 +10,24 @@ namespace card {
 
 constexpr int kRecordSize = 3555;
 
-enum Field : int {
-    Denominazione,
-    Tipologia,
-    Paese,
-    Serie,
-    Fronte,
-    Anno,
-    Valore,
-    Dimensioni,
-    Carta,
-    Rarita,
-    Disegnatore,
-    Sicurezza,
-    Catalogo,
-    Periodo,
+// The stems name the controls (txt + stem) and stay as they are; several say something else
+// than the field holds, so each one's meaning stands beside it.
+enum Field : int
+{
+    Denominazione, // player's name
+    Tipologia,     // team
+    Paese,         // nationality
+    Serie,         // date of birth
+    Fronte,        // description of the card's front
+    Anno,          // year of issue
+    Valore,        // value as an amount, "12,50"
+    Dimensioni,    // size
+    Carta,         // personal rating
+    Rarita,        // rarity
+    Disegnatore,   // shirt number
+    Sicurezza,     // playing role
+    Catalogo,      // card code
+    Periodo,       // position in the album
     Retro,
     Provenienza,
     Data,
@@ -51,14 +54,23 @@ struct FieldInfo
 };
 
 const std::array<FieldInfo, kFieldCount>& fields();
-inline const FieldInfo& info(Field f) { return fields()[f]; }
+inline const FieldInfo& info(Field f)
+{
+    return fields()[f];
+}
 
 // The twenty sheet fields in the order they appear on screen and in the export.
 const std::array<Field, kSheetFieldCount>& screenOrder();
 
 // The texts of the for-sale flag.
-inline QString forSaleYes() { return QStringLiteral("S\u00EC"); }
-inline QString forSaleNo() { return QStringLiteral("No"); }
+inline QString forSaleYes()
+{
+    return QStringLiteral("S\u00EC");
+}
+inline QString forSaleNo()
+{
+    return QStringLiteral("No");
+}
 
 struct CardRecord
 {

@@ -31,9 +31,10 @@ struct Tables
             decode[b] = one.at(0).unicode();
             byteOf[decode[b]] = short(b);
             blank[b] = decode[b] <= 32;
-            const QByteArray back = card::toWindows1252(one);
-            reencode[b] = back.size() == 1 ? back.at(0) : '?';
         }
+        // Every character a byte reads as is written back as that byte.
+        for (int b = 0; b < 256; ++b)
+            reencode[b] = char(byteOf[decode[b]]);
         // Ranks: the distinct folded characters in order of code, numbered from 1.
         std::array<char16_t, 256> folded{};
         for (int b = 0; b < 256; ++b) {
@@ -141,6 +142,22 @@ QString holdable(const QString& text)
         }
         out.append(nearest);
     }
+    return out;
+}
+
+QByteArray encode(QStringView text)
+{
+    const auto& byteOf = tables().byteOf;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i; // one character outside the BMP: one substitute
+        const short b = c.isSurrogate() ? short(-1) : byteOf[c.unicode()];
+        out[n++] = b < 0 ? '?' : char(b);
+    }
+    out.truncate(n);
     return out;
 }
 

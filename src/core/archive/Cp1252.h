@@ -20,6 +20,11 @@ const std::array<char16_t, 256>& decodeTable();
 // The decoded text of `bytes`: one character per byte.
 QString decode(QByteArrayView bytes);
 
+// The bytes of `text`: one byte per character, "?" for a character the code page lacks (one
+// for a character outside the Basic Multilingual Plane). This is the converter every stored
+// field goes through (card::encodeField); it does not look for a nearer letter (holdable).
+QByteArray encode(QStringView text);
+
 // The bytes of `text`, when Windows-1252 holds every character of it; false otherwise (a
 // text with such a character occurs in no stored field).
 bool encodeExact(QStringView text, QByteArray& out);

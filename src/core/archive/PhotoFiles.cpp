@@ -2,7 +2,7 @@
 
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/archive/SaveRules.h"
 
 #include "core/archive/Cp1252.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 namespace saverules {
 

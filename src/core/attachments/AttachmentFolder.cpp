@@ -4,7 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/archive/CardRecord.h"
 #include "core/archive/Cp1252.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <QDir>
 #include <QFile>

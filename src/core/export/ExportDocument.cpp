@@ -3,8 +3,8 @@
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/Cp1252.h"
-#include "core/archive/Text.h"
 #include "core/export/SpreadsheetCells.h"
+#include "core/text/Text.h"
 
 #include <QSaveFile>
 

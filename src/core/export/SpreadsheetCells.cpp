@@ -1,7 +1,7 @@
 #include "core/export/SpreadsheetCells.h"
 
 #include "core/ValueNormalisation.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 namespace spreadsheet_cells {
 

@@ -1,8 +1,8 @@
 #include "core/lists/CardSearch.h"
 
 #include "core/archive/CardArchive.h"
-#include "core/archive/Text.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/Text.h"
 
 #include <exception>
 #include <thread>

@@ -3,7 +3,7 @@
 #include "core/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core/sheet/CardSheetTemplate.h"
 
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>

@@ -2,8 +2,8 @@
 
 #include "core/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
-#include "core/archive/Text.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/Text.h"
 
 #include <QHash>
 #include <algorithm>

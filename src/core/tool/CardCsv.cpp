@@ -2,9 +2,9 @@
 
 #include "core/ValueNormalisation.h"
 #include "core/archive/SaveRules.h"
-#include "core/archive/Text.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/SpreadsheetCells.h"
+#include "core/text/Text.h"
 #include "core/tool/CsvText.h"
 
 #include <QHash>

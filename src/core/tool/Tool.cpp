@@ -4,7 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 #include "core/tool/ArchiveFacts.h"
 #include "core/tool/CardCsv.h"
 

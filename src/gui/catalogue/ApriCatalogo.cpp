@@ -3,12 +3,9 @@
 #include "core/Formats.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
-#include "core/archive/Text.h"
-#include "gui/editor/Cartoline.h"
+#include "core/text/Text.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -56,10 +53,10 @@ QString countText(qsizetype n)
 
 } // namespace
 
-TfrmApriCatalogo::TfrmApriCatalogo(AppWindows& windows)
+TfrmApriCatalogo::TfrmApriCatalogo(kit::WindowFlow& flow)
     : kit::FormWindow({QStringLiteral(" Albumero - Apertura archivio figurine"), QSize(1016, 713), QSize(995, 692),
                        kit::WindowKind::Maximised, QColor::fromRgba(0xFF427AA8)}),
-      m_windows(windows)
+      m_flow(flow)
 {
     Formats::applyProcessFormats();
     QWidget* p = panel();
@@ -214,9 +211,8 @@ void TfrmApriCatalogo::closeEvent(QCloseEvent* event)
     const QString entry = selectedEntry();
     if (text::trimmed(m_lblMemory->text()) == kRouteEditor && !entry.isEmpty()) {
         m_lblFile->setText(ProgramFolder::path() + entry);
-        m_windows.editor().setArchive(m_lblFile->text(), entry.left(entry.size() - archive_folder::kExtension.size()));
-        AppWindows::switchTo(*this, m_windows.editor());
+        m_flow.openArchive(*this, m_lblFile->text(), entry.left(entry.size() - archive_folder::kExtension.size()));
         return;
     }
-    AppWindows::switchTo(*this, m_windows.startScreen());
+    m_flow.showStartScreen(*this);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gui/kit/WindowFlow.h"
 #include "gui/kit/WindowKit.h"
 
 #include <QStringList>
 
-class AppWindows;
 class QListWidget;
 
 // The archive list: shows every archive of the program folder, opens the selected one in
@@ -14,7 +14,7 @@ class TfrmApriCatalogo : public kit::FormWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmApriCatalogo(AppWindows& windows);
+    explicit TfrmApriCatalogo(kit::WindowFlow& flow);
 
 public slots:
     void btnApriClick();
@@ -31,7 +31,7 @@ private:
     void fill();
     QString selectedEntry() const;
 
-    AppWindows& m_windows;
+    kit::WindowFlow& m_flow;
     QListWidget* m_lstFiles = nullptr;
     QLabel* m_lblCreati = nullptr;
     QLabel* m_lblFile = nullptr;

@@ -3,11 +3,9 @@
 #include "core/Formats.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -37,10 +35,10 @@ const QString kNameRefused =
 
 } // namespace
 
-TfrmCreaCatalogo::TfrmCreaCatalogo(AppWindows& windows)
+TfrmCreaCatalogo::TfrmCreaCatalogo(kit::WindowFlow& flow)
     : kit::FormWindow({QStringLiteral(" Albumero - Creazione archivio figurine"), QSize(1016, 713), QSize(995, 692),
                        kit::WindowKind::Maximised, QColor::fromRgba(0xFF427AA8)}),
-      m_windows(windows)
+      m_flow(flow)
 {
     Formats::applyProcessFormats();
     QWidget* p = panel();
@@ -97,7 +95,7 @@ void TfrmCreaCatalogo::showEvent(QShowEvent* event)
 void TfrmCreaCatalogo::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    AppWindows::switchTo(*this, m_windows.startScreen());
+    m_flow.showStartScreen(*this);
 }
 
 bool TfrmCreaCatalogo::eventFilter(QObject* watched, QEvent* event)
@@ -148,7 +146,6 @@ void TfrmCreaCatalogo::btnApplicaClick()
     close();
 }
 
-// The help window is built with the help subsystem; until then this opens nothing.
 void TfrmCreaCatalogo::imgGuidaClick()
 {
     HelpSeam::open(this, help::Topic::Archives);

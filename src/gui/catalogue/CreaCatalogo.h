@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/kit/WindowFlow.h"
 #include "gui/kit/WindowKit.h"
 
-class AppWindows;
 class QLabel;
 class QLineEdit;
 
@@ -13,7 +13,7 @@ class TfrmCreaCatalogo : public kit::FormWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmCreaCatalogo(AppWindows& windows);
+    explicit TfrmCreaCatalogo(kit::WindowFlow& flow);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,7 +25,7 @@ private:
     void btnAnnullaClick();
     void imgGuidaClick();
 
-    AppWindows& m_windows;
+    kit::WindowFlow& m_flow;
     QLineEdit* m_txtFile = nullptr;
     QLabel* m_lblFile = nullptr;
 };

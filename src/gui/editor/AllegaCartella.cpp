@@ -1,8 +1,8 @@
 #include "gui/editor/AllegaCartella.h"
 
-#include "core/archive/Text.h"
 #include "core/attachments/AttachmentFolder.h"
-#include "gui/editor/CardSheet.h"
+#include "core/text/Text.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/OpenURL.h"

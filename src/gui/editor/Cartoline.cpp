@@ -5,7 +5,7 @@
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/SaveRules.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/PhotoPanel.h"
 #include "gui/export/ExpCartoline.h"
@@ -17,8 +17,6 @@
 #include "gui/print/AnteprimaCartolina.h"
 #include "gui/print/StampaCartolina.h"
 #include "gui/slideshow/Slideshow_Euro_01.h"
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,10 +119,10 @@ bool valueBoxAccepts(const QKeyEvent* key)
 
 } // namespace
 
-TfrmCartoline::TfrmCartoline(AppWindows& windows)
+TfrmCartoline::TfrmCartoline(kit::WindowFlow& flow)
     : kit::FormWindow({QStringLiteral(" Albumero - Zuzavizu Dararuza"), QSize(1016, 713), QSize(995, 692),
                        kit::WindowKind::Maximised}),
-      m_windows(windows)
+      m_flow(flow)
 {
     Formats::applyProcessFormats();
     buildSheet();
@@ -438,7 +436,7 @@ void TfrmCartoline::closeEvent(QCloseEvent* event)
 void TfrmCartoline::cmdEsciClick()
 {
     if (mayReplaceCard())
-        AppWindows::switchTo(*this, m_windows.startScreen());
+        m_flow.showStartScreen(*this);
 }
 
 void TfrmCartoline::cmdNuovoClick()

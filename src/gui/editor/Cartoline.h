@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/editor/CardSheet.h"
+#include "gui/kit/CardSheet.h"
+#include "gui/kit/WindowFlow.h"
 #include "gui/kit/WindowKit.h"
 
 #include <array>
 
-class AppWindows;
 class PhotoPanel;
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ class TfrmCartoline : public kit::FormWindow, public CardSheet
 {
     Q_OBJECT
 public:
-    explicit TfrmCartoline(AppWindows& windows);
+    explicit TfrmCartoline(kit::WindowFlow& flow);
 
     // Written by the archive list window before it shows the editor: the full path of the
     // archive file (lblFile) and the archive name (lblNome).
@@ -103,7 +103,7 @@ private:
     void rememberSheet();
     bool sheetChanged() const;
 
-    AppWindows& m_windows;
+    kit::WindowFlow& m_flow;
     std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
     std::array<QLineEdit*, card::kSheetFieldCount> m_returnRing{}; // the boxes in Return order
     QCheckBox* m_chkInVendita = nullptr;

@@ -3,7 +3,7 @@
 #include "core/FileSafety.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
-#include "gui/editor/CardSheet.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/OpenURL.h"

@@ -1,5 +1,7 @@
 #include "gui/help/Guida.h"
 
+#include "gui/kit/HelpSeam.h"
+
 #include "core/help/HelpDocument.h"
 #include "gui/help/LinkLabel.h"
 #include "gui/kit/OpenURL.h"
@@ -83,4 +85,13 @@ void TfrmGuida::lnkWebClick()
 void TfrmGuida::btnChiudiClick()
 {
     close();
+}
+
+void TfrmGuida::installAsHelpWindow()
+{
+    HelpSeam::setWindow([](QWidget* opener, help::Topic topic) {
+        TfrmGuida window(opener);
+        window.showTopic(topic);
+        window.exec();
+    });
 }

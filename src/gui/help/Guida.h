@@ -17,6 +17,9 @@ public:
     // Puts the topic's title into lblTitolo and its joined paragraphs into txtGuida.
     void showTopic(help::Topic topic);
 
+    // Makes this window the one every help request opens (see HelpSeam).
+    static void installAsHelpWindow();
+
     // What the link hands to the shell: the help document's full path in double quotes.
     static QString documentTarget();
 

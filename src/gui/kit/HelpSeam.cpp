@@ -1,7 +1,5 @@
 #include "gui/kit/HelpSeam.h"
 
-#include "gui/help/Guida.h"
-
 namespace HelpSeam {
 
 namespace {
@@ -9,6 +7,12 @@ Responder& responder()
 {
     static Responder r;
     return r;
+}
+
+Opener& window()
+{
+    static Opener w;
+    return w;
 }
 } // namespace
 
@@ -18,9 +22,13 @@ void open(QWidget* opener, help::Topic topic)
         responder()(opener, topic);
         return;
     }
-    TfrmGuida window(opener);
-    window.showTopic(topic);
-    window.exec();
+    if (window())
+        window()(opener, topic);
+}
+
+void setWindow(Opener opener)
+{
+    window() = std::move(opener);
 }
 
 void setForTesting(Responder r)

@@ -1,6 +1,6 @@
 #include "gui/kit/OpenURL.h"
 
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 #include <QDesktopServices>
 #include <QUrl>

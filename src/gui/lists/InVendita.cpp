@@ -3,7 +3,7 @@
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
 #include "core/lists/CardSearch.h"
-#include "gui/editor/CardSheet.h"
+#include "gui/kit/CardSheet.h"
 
 #include <QLineEdit>
 #include <QShowEvent>

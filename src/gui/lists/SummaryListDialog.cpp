@@ -3,7 +3,7 @@
 #include "core/archive/CardArchive.h"
 #include "core/lists/SummaryLine.h"
 #include "core/lists/SummaryReport.h"
-#include "gui/editor/CardSheet.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PrintSeam.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
-#include "core/archive/Text.h"
 #include "core/lists/CardSearch.h"
-#include "gui/editor/CardSheet.h"
+#include "core/text/Text.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/sheet/CardSheetTemplate.h"
-#include "gui/editor/CardSheet.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
 

@@ -22,6 +22,7 @@ bool TfrmStampaCartolina::output(const CardSheetTemplate& sheet)
     const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, CardSheetTemplate::pageLayout());
     if (!printer)
         return true; // the dialog was cancelled: nothing to print, nothing to report
+    printer->setDocName(QStringLiteral("Scheda Figurina")); // the job's name in the printer queue
     try {
         sheet.print(*printer);
     } catch (const std::exception&) {

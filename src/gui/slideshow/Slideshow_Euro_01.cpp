@@ -3,8 +3,8 @@
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
-#include "core/archive/Text.h"
-#include "gui/editor/CardSheet.h"
+#include "core/text/Text.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
 

@@ -1,19 +1,26 @@
 #include "gui/start/AppWindows.h"
 
-#include "gui/start/Avvio.h"
-#include "gui/start/CambiaPassword.h"
-#include "gui/start/Password.h"
 #include "gui/catalogue/ApriCatalogo.h"
 #include "gui/catalogue/CreaCatalogo.h"
 #include "gui/editor/Cartoline.h"
+#include "gui/help/Guida.h"
+#include "gui/start/Avvio.h"
+#include "gui/start/CambiaPassword.h"
+#include "gui/start/Password.h"
 
 #include <QCoreApplication>
 
 AppWindows::AppWindows()
 {
-    // Creation order matters: the password window is the main window, and the archive
-    // list window is the first to set the process-wide formats.
+    TfrmGuida::installAsHelpWindow();
+    // The password window is made first: it is the main window, the one shown at start.
     m_password = std::make_unique<TfrmPassword>(*this);
+}
+
+void AppWindows::buildTheOthers()
+{
+    if (m_editor)
+        return;
     m_archiveList = std::make_unique<TfrmApriCatalogo>(*this);
     m_startScreen = std::make_unique<TfrmAvvio>(*this);
     m_changePassword = std::make_unique<TfrmCambiaPassword>(*this);
@@ -32,6 +39,17 @@ void AppWindows::switchTo(kit::FormWindow& from, kit::FormWindow& to)
 {
     to.showWindow();
     from.hide();
+}
+
+void AppWindows::showStartScreen(kit::FormWindow& from)
+{
+    switchTo(from, startScreen());
+}
+
+void AppWindows::openArchive(kit::FormWindow& from, const QString& path, const QString& name)
+{
+    editor().setArchive(path, name);
+    switchTo(from, editor());
 }
 
 void AppWindows::quit()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/kit/WindowFlow.h"
+
 #include <memory>
 
 class QWidget;
@@ -13,14 +15,16 @@ namespace kit {
 class FormWindow;
 }
 
-// The six long-lived working windows, created once in a fixed order (the password window
-// first) and shown and hidden in turn. Companion windows are created per use by their
+// The six long-lived working windows, created once in a fixed order and shown and hidden in
+// turn. The password window is made at once and is the only one shown at start; the other
+// five are made together, in their order, when one of them is first needed, so the program
+// starts as quickly as a single window. Companion windows are created per use by their
 // opener and are not held here.
-class AppWindows
+class AppWindows : public kit::WindowFlow
 {
 public:
     AppWindows();
-    ~AppWindows();
+    ~AppWindows() override;
     AppWindows(const AppWindows&) = delete;
     AppWindows& operator=(const AppWindows&) = delete;
 
@@ -31,18 +35,25 @@ public:
     // current one. Nothing is destroyed.
     static void switchTo(kit::FormWindow& from, kit::FormWindow& to);
 
+    // kit::WindowFlow
+    void showStartScreen(kit::FormWindow& from) override;
+    void openArchive(kit::FormWindow& from, const QString& path, const QString& name) override;
+
     // Ends the application: asks the event loop to stop.
     void quit();
     bool quitRequested() const { return m_quitRequested; }
 
     TfrmPassword& password() { return *m_password; }
-    TfrmApriCatalogo& archiveList() { return *m_archiveList; }
-    TfrmAvvio& startScreen() { return *m_startScreen; }
-    TfrmCambiaPassword& changePassword() { return *m_changePassword; }
-    TfrmCreaCatalogo& archiveCreation() { return *m_archiveCreation; }
-    TfrmCartoline& editor() { return *m_editor; }
+    TfrmApriCatalogo& archiveList() { return (buildTheOthers(), *m_archiveList); }
+    TfrmAvvio& startScreen() { return (buildTheOthers(), *m_startScreen); }
+    TfrmCambiaPassword& changePassword() { return (buildTheOthers(), *m_changePassword); }
+    TfrmCreaCatalogo& archiveCreation() { return (buildTheOthers(), *m_archiveCreation); }
+    TfrmCartoline& editor() { return (buildTheOthers(), *m_editor); }
 
 private:
+    // Makes the five windows after the password window, once.
+    void buildTheOthers();
+
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmApriCatalogo> m_archiveList;
     std::unique_ptr<TfrmAvvio> m_startScreen;

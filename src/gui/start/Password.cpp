@@ -1,7 +1,7 @@
 #include "gui/start/Password.h"
 
 #include "core/access/PasswordStore.h"
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 #include "gui/kit/Notices.h"
 #include "gui/start/AppWindows.h"
 #include "gui/start/Avvio.h"

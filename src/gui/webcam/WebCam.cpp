@@ -1,9 +1,9 @@
 #include "gui/webcam/WebCam.h"
 
 #include "core/archive/Photo.h"
-#include "core/archive/Text.h"
-#include "gui/editor/CardSheet.h"
+#include "core/text/Text.h"
 #include "gui/kit/CameraSeam.h"
+#include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
 #include "gui/kit/PhotoDialogs.h"

@@ -3,9 +3,9 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
-#include "core/archive/Text.h"
 #include "core/lists/CardSearch.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/Text.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -2,8 +2,8 @@
 #include "support/TestRegistry.h"
 
 #include "core/archive/CardArchive.h"
-#include "core/archive/Text.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/Text.h"
 #include "support/SummaryFixtures.h"
 
 #include <QTest>

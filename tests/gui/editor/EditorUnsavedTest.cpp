@@ -1,7 +1,7 @@
 #include "gui/editor/EditorFixture.h"
 #include "support/TestRegistry.h"
 
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 #include "gui/start/Avvio.h"
 
 #include <QDialog>

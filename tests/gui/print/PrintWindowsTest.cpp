@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -218,6 +219,9 @@ private slots:
         if (!pdf::haveTools({QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}))
             QSKIP("poppler-utils are not installed: the printed sheet is not checked");
 
+        if (which == Which::Print) // the job carries its name to the printer queue (the PDF's title)
+            QVERIFY(pdf::runTool(QStringLiteral("pdfinfo"), {pdf})
+                        .contains(QRegularExpression(QStringLiteral("Title:\\s+Scheda Figurina\\n"))));
         const QList<pdf::Word> words = pdf::words(pdf);
         QCOMPARE(archiveNameOf(words), QStringLiteral("Calciatori 1970"));
         QCOMPARE(valueOf(words, card::Denominazione), QStringLiteral("Mario [Rossi]"));

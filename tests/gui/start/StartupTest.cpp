@@ -1,15 +1,15 @@
-#include "support/AppTestKit.h"
-#include "gui/start/AppWindows.h"
-#include "gui/start/Avvio.h"
-#include "gui/start/CambiaPassword.h"
-#include "gui/start/Password.h"
 #include "gui/catalogue/ApriCatalogo.h"
 #include "gui/catalogue/CreaCatalogo.h"
 #include "gui/editor/Cartoline.h"
 #include "gui/kit/OpenURL.h"
+#include "gui/start/AppWindows.h"
+#include "gui/start/Avvio.h"
+#include "gui/start/CambiaPassword.h"
+#include "gui/start/Password.h"
+#include "support/AppTestKit.h"
 #include "support/TestKit.h"
-#include "support/gui/Guards.h"
 #include "support/TestRegistry.h"
+#include "support/gui/Guards.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -88,9 +88,12 @@ private slots:
         CreationOrder order;
         AppWindows windows;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
-        // The six working windows exist, hidden, before the first is shown.
+        // Only the password window is made before it shows; the other five are made together,
+        // in their order, when one of them is first needed, and stay hidden.
+        QCOMPARE(order.windows, QList<QWidget*>{&windows.password()});
         const QList<QWidget*> all{&windows.password(),       &windows.archiveList(),     &windows.startScreen(),
                                   &windows.changePassword(), &windows.archiveCreation(), &windows.editor()};
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
         for (QWidget* w : all) {
             QVERIFY(w->isWindow());
             QVERIFY(!w->isVisible());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/editor/CardSheet.h"
+#include "gui/kit/CardSheet.h"
 
 #include <QWidget>
 

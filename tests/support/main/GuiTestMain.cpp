@@ -1,6 +1,7 @@
 // The window test programs run with the program's own application object.
 #include "support/main/TestRunner.h"
 
+#include "gui/help/Guida.h"
 #include "gui/kit/Application.h"
 
 int main(int argc, char** argv)
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     Application::installItalianTranslations();
+    TfrmGuida::installAsHelpWindow(); // as the program's windows do when they are made
     return testing_support::runRegisteredTests(app);
 }

@@ -1,4 +1,4 @@
-#include "core/archive/Text.h"
+#include "core/text/Text.h"
 
 namespace text {
 
