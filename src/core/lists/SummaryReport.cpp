@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Formats.h"
+#include "core/Millimetres.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -25,23 +26,6 @@ QFont reportFont(const QString& family, int pointSize, bool bold, QFont::StyleHi
     f.setBold(bold);
     return f;
 }
-
-// Millimetres inside the margins to device coordinates (the painter's origin is the top
-// left corner of the area inside the margins).
-class Millimetres
-{
-public:
-    explicit Millimetres(const QPaintDevice& device)
-        : m_x(device.logicalDpiX() / 25.4), m_y(device.logicalDpiY() / 25.4)
-    {}
-    QRectF rect(double left, double top, double width, double height) const
-    {
-        return QRectF(left * m_x, top * m_y, width * m_x, height * m_y);
-    }
-
-private:
-    double m_x, m_y;
-};
 
 // A text on a slate-grey box, white, bold and centred: the title and the footer.
 void drawBanner(QPainter& p, const QRectF& box, const QFont& font, const QString& text)

@@ -1,5 +1,6 @@
 #include "core/sheet/CardSheetTemplate.h"
 
+#include "core/Millimetres.h"
 #include "core/text/Text.h"
 
 #include <QFont>
@@ -79,23 +80,6 @@ QList<Object> buildObjects()
     }
     return objects;
 }
-
-// Millimetres inside the margins to device coordinates (the painter's origin is the top
-// left corner of the area inside the margins).
-class Millimetres
-{
-public:
-    explicit Millimetres(const QPaintDevice& device)
-        : m_x(device.logicalDpiX() / 25.4), m_y(device.logicalDpiY() / 25.4)
-    {}
-    QRectF rect(const QRectF& mm) const
-    {
-        return QRectF(mm.x() * m_x, mm.y() * m_y, mm.width() * m_x, mm.height() * m_y);
-    }
-
-private:
-    double m_x, m_y;
-};
 
 QFont fontOf(const Object& o)
 {

@@ -1,5 +1,7 @@
 #include "gui/lists/InVendita.h"
 
+#include "gui/kit/Notices.h"
+
 #include "core/Formats.h"
 #include "core/archive/CardArchive.h"
 #include "core/lists/CardSearch.h"
@@ -31,7 +33,12 @@ void TfrmInVendita::fillList()
     try {
         cardsearch::collectLines(sheet().archivePath(), cardsearch::listedForSale, found);
     } catch (const ArchiveError&) {
-        // The list keeps the cards read before the failure; nothing is said.
+        // The list keeps the cards read before the failure, and says that it is not whole:
+        // an album that cannot be read is never shown as one without cards for sale.
+        showLines(std::move(found));
+        Notices::plain(this, Notices::accessFailureText());
+        findBox()->setFocus();
+        return;
     }
     showLines(std::move(found));
     findBox()->setFocus();

@@ -201,9 +201,10 @@ void SummaryListDialog::btnStampaClick()
 void SummaryListDialog::lstRecordsDblClick()
 {
     // Every card whose line equals the selected one is copied in file order, so the sheet is
-    // left with the last of them. Any failure ends here without a notice; what was already
-    // copied stays on the sheet. Changes not saved on the sheet are first saved or dropped as
-    // the collector chooses; choosing to stay closes the list and leaves the sheet as it was.
+    // left with the last of them. When the archive cannot be read the collector is told; what
+    // was already copied stays on the sheet. Changes not saved on the sheet are first saved or
+    // dropped as the collector chooses; choosing to stay closes the list and leaves the sheet
+    // as it was.
     try {
         const int row = selectedRow();
         const bool copy = copiesCards();
@@ -215,6 +216,7 @@ void SummaryListDialog::lstRecordsDblClick()
                                      });
         }
     } catch (const std::exception&) {
+        Notices::plain(this, Notices::accessFailureText());
     }
     accept();
 }

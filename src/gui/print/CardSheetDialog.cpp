@@ -74,6 +74,8 @@ void CardSheetDialog::showEvent(QShowEvent* event)
     try {
         front = m_sheet.frontPhoto();
     } catch (const std::exception&) {
+        // Only memory can run out here; the sheet then shows its fallback picture, which is
+        // what it shows for a card without a photo, so there is nothing to tell.
     }
     m_imgLogo->setImage(front.isNull() ? m_imgTemp->image() : front);
 }
@@ -86,6 +88,7 @@ void CardSheetDialog::btnStampaClick()
         sheet.fill(CardSheetValues::of(m_sheet.sheetRecord(), m_sheet.archiveName(), photo()));
         done = output(sheet);
     } catch (const std::exception&) {
+        // Reported just below: whatever failed, the sheet was not printed.
     }
     if (!done)
         Notices::warning(this, m_look.failureNotice);

@@ -57,21 +57,7 @@ private slots:
         EditorFixture f;
         f.writeCards(3);
         f.writePhotos(2, Qt::red, Qt::blue);
-        QTimer::singleShot(0, [&] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            QVERIFY(modal);
-            auto* list = modal->findChild<QListView*>(QStringLiteral("lstRecords"));
-            QVERIFY(list);
-            // Search with no criteria lists every card; double-click the line of card 2.
-            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btnCerca")), Qt::LeftButton);
-            QTRY_COMPARE(list->model()->rowCount(), 3);
-            const auto found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
-                                                    QStringLiteral("Giocatore 2"), -1, Qt::MatchContains);
-            QCOMPARE(found.size(), 1);
-            list->setCurrentIndex(found.first());
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
-        });
-        f.click("cmdTrova");
+        f.bringFromSearch(QStringLiteral("Giocatore 2"), 3);
         QCOMPARE(f.position(), QStringLiteral("2"));
         QCOMPARE(f.text(card::Denominazione), QStringLiteral("Giocatore 2"));
         QCOMPARE(f.find<PhotoBox>(QStringLiteral("imgFoto"))->image().pixelColor(10, 10).red() > 200, true);

@@ -10,10 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 
 // The program's windows in a throw-away program folder, with the editor shown on the
@@ -48,6 +52,26 @@ struct EditorFixture
     QImage backPlaceholder() const { return find<PhotoBox>(QStringLiteral("imgBianco02"))->image(); }
 
     void click(const char* button) { emit find<kit::Picture>(QLatin1String(button))->clicked(); }
+
+    // Opens the search window from the toolbar, searches with no criteria (every card of the
+    // archive, `cards` of them) and double-clicks the one line that holds `text`.
+    void bringFromSearch(const QString& text, int cards)
+    {
+        QTimer::singleShot(0, [text, cards] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(modal);
+            auto* list = modal->findChild<QListView*>(QStringLiteral("lstRecords"));
+            QVERIFY(list);
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btnCerca")), Qt::LeftButton);
+            QTRY_COMPARE(list->model()->rowCount(), cards);
+            const auto found =
+                list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, -1, Qt::MatchContains);
+            QCOMPARE(found.size(), 1);
+            list->setCurrentIndex(found.first());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
+        });
+        click("cmdTrova");
+    }
 
     // Writes cards 1..n of fixtures::card to the archive file.
     void writeCards(int n, const std::function<void(int, card::CardRecord&)>& adjust = {})

@@ -162,20 +162,7 @@ private slots:
 
         f.notices.answerNext(answer);
         if (command == QLatin1String("search list")) {
-            // The search with no criteria lists every card; the line of card 3 is double-clicked.
-            QTimer::singleShot(0, [&] {
-                auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                QVERIFY(modal);
-                auto* list = modal->findChild<QListView*>(QStringLiteral("lstRecords"));
-                QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("btnCerca")), Qt::LeftButton);
-                QTRY_COMPARE(list->model()->rowCount(), 3);
-                const auto found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
-                                                        QStringLiteral("Giocatore 3"), -1, Qt::MatchContains);
-                QCOMPARE(found.size(), 1);
-                list->setCurrentIndex(found.first());
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.first()).center());
-            });
-            f.click("cmdTrova");
+            f.bringFromSearch(QStringLiteral("Giocatore 3"), 3);
         } else if (command == QLatin1String("close box")) {
             f.editor.close();
         } else {

@@ -127,14 +127,16 @@ private slots:
         QCOMPARE(seen[0].text, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
     }
 
-    void unreadableArchiveSaysNothing()
+    // An album that cannot be read is never shown as one without cards for sale.
+    void unreadableArchiveSaysSo()
     {
         ForSaleFixture f({flagged(QStringLiteral("Uno"), card::forSaleYes())});
         f.sheet.path = f.folder.file(QStringLiteral("manca/Prova.alb"));
         f.show();
         QCOMPARE(f.list()->model()->rowCount(), 0);
         QVERIFY(f.window->isVisible());
-        QVERIFY(f.notices.verifyNoneLeft());
+        QCOMPARE(f.notices.take(),
+                 (QList<Notices::Notice>{{Notices::Kind::Plain, Notices::Buttons::Ok, Notices::accessFailureText()}}));
     }
 
     void findStartsAfreshAndFocusesTheFindBox()

@@ -326,7 +326,9 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
-    void doubleClickOnAVanishedArchiveClosesQuietly()
+    // The album gone between the search and the double-click: the collector is told, the
+    // sheet keeps its card and the window closes.
+    void doubleClickOnAVanishedArchiveSaysSoAndCloses()
     {
         SearchFixture f(searchCards());
         f.click(QStringLiteral("btnCerca"));
@@ -337,7 +339,8 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.sheet.showCardCalls, 0);
-        QVERIFY(f.notices.verifyNoneLeft());
+        QCOMPARE(f.notices.take(),
+                 (QList<Notices::Notice>{{Notices::Kind::Plain, Notices::Buttons::Ok, Notices::accessFailureText()}}));
     }
 
     void printsTheListThroughThePrintSeam()
