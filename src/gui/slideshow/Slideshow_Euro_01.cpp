@@ -7,11 +7,11 @@
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
+#include "gui/kit/ScreenPhoto.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QMouseEvent>
-#include <QScreen>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -61,8 +61,7 @@ TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CardSheet& sheet, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &TfrmSlideshow_Euro_01::timerTick);
 
     // A click on the picture or on the panel around it closes the window.
-    m_imgFoto->installEventFilter(this);
-    pan->installEventFilter(this);
+    kit::closeOnPhotoClick(this, pan, m_imgFoto);
 }
 
 QString TfrmSlideshow_Euro_01::slidePosition() const
@@ -80,12 +79,7 @@ void TfrmSlideshow_Euro_01::showEvent(QShowEvent* event)
     kit::FormDialog::showEvent(event);
     if (event->spontaneous())
         return; // shown again after being minimised: nothing starts over
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QSize screenSize = s ? s->geometry().size() : QSize(1024, 768);
-    const QSize box(std::max(1, screenSize.width() - 60), std::max(1, screenSize.height() - 90));
-    panel()->setFixedSize(box);
-    m_imgFoto->setGeometry(QRect(QPoint(0, 0), box));
-    panel()->move((width() - box.width()) / 2, (height() - box.height()) / 2);
+    const QSize box = kit::fitPhotoToScreen(this, panel(), m_imgFoto);
     // The banner is drawn at the size it will be seen at, so it stays crisp on any screen.
     m_banner =
         kit::renderPicture(QStringLiteral(":/views_slideshow/banner.svg"), kBannerSize.scaled(box, Qt::KeepAspectRatio))
@@ -99,19 +93,6 @@ void TfrmSlideshow_Euro_01::hideEvent(QHideEvent* event)
     if (!event->spontaneous())
         m_timer->stop();
     kit::FormDialog::hideEvent(event);
-}
-
-bool TfrmSlideshow_Euro_01::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == panel() || watched == m_imgFoto) && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) {
-            reject();
-            return true;
-        }
-    }
-    return kit::FormDialog::eventFilter(watched, event);
 }
 
 void TfrmSlideshow_Euro_01::timerTick()
