@@ -110,8 +110,13 @@ bool sameBytes(const QString& a, const QString& b)
 
 std::optional<Attached> attach(const QString& source, QString* error)
 {
-    // The card stores the name as the archive holds it, and the copy must bear that name.
-    const QString own = cp1252::holdable(fileNameOf(QFileInfo(source).fileName()));
+    // The card stores the name as the archive holds it, and the copy must bear that name. A
+    // character with no letter near becomes "_" rather than "?", which some file systems
+    // refuse in a name.
+    const QString given = fileNameOf(QFileInfo(source).fileName());
+    QString own = cp1252::holdable(given);
+    if (own != given)
+        own.replace(u'?', u'_');
     if (own.isEmpty()) {
         fail(error, QStringLiteral("no file name"));
         return std::nullopt;

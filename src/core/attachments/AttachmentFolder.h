@@ -39,7 +39,7 @@ bool sameBytes(const QString& a, const QString& b);
 // What attach() did.
 struct Attached
 {
-    QString ownName;      // the file's own name as a record holds it (cp1252::holdable)
+    QString ownName;      // the file's own name as a record holds it (cp1252::holdable; "_" where no letter is near)
     QString name;         // the copy the slot now names, as it is called in the folder
     bool created = false; // a new copy was made; otherwise an identical copy was already there
     bool renamed = false; // the file's own name belonged to a different file: `name` is numbered

@@ -99,6 +99,20 @@ private slots:
     // A FIFO in the folder under the chosen file's name is no copy to compare with: the file
     // goes under the next name, and nothing waits for the FIFO. A FIFO chosen to attach is
     // refused, even when its name is taken.
+    // A name with characters that have no letter near is copied under a name every file
+    // system takes, which the card's record holds as it is.
+    void nameWithoutNearLettersTakesUnderscores()
+    {
+        TestProgramFolder folder;
+        QTemporaryDir elsewhere;
+        const QString source = QDir(elsewhere.path()).filePath(QStringLiteral("\u6536\u636E?.pdf"));
+        QVERIFY(writeFile(source, "ricevuta"));
+        const std::optional<AttachmentFolder::Attached> attached = AttachmentFolder::attach(source);
+        QVERIFY(attached);
+        QCOMPARE(attached->name, QStringLiteral("___.pdf"));
+        QCOMPARE(readFile(QDir(AttachmentFolder::folder()).filePath(attached->name)), QByteArray("ricevuta"));
+    }
+
     void attachNeverWaitsOnAFifo()
     {
         TestProgramFolder program;
