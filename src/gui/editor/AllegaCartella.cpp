@@ -108,6 +108,16 @@ TfrmAllegaCartella::TfrmAllegaCartella(CardSheet& sheet, QWidget* parent)
     }
 }
 
+QString TfrmAllegaCartella::nameLabel(int slot)
+{
+    return QStringLiteral("Nome %1\u00B0 file allegato").arg(slot + 1);
+}
+
+QString TfrmAllegaCartella::descriptionLabel(int slot)
+{
+    return QStringLiteral("Descrizione %1\u00B0 file allegato").arg(slot + 1);
+}
+
 void TfrmAllegaCartella::buildSlot(int slot)
 {
     QWidget* pan = panel();
@@ -118,10 +128,10 @@ void TfrmAllegaCartella::buildSlot(int slot)
 
     new kit::Shape(pan, QStringLiteral("shpAllegato") + n, {16, y, 577, 113}, QColor::fromRgba(kSlotTop), Qt::white,
                    QColor::fromRgba(kSlotOutline));
-    kit::label(pan, QStringLiteral("lblCampo") + twoDigits(2 * slot + 1), QPoint(28, y + 10),
-               QStringLiteral("Nome %1\u00B0 file allegato:").arg(slot + 1), labelFont);
+    kit::label(pan, QStringLiteral("lblCampo") + twoDigits(2 * slot + 1), QPoint(28, y + 10), nameLabel(slot) + u':',
+               labelFont);
     kit::label(pan, QStringLiteral("lblCampo") + twoDigits(2 * slot + 2), QPoint(28, y + 60),
-               QStringLiteral("Descrizione %1\u00B0 file allegato:").arg(slot + 1), labelFont);
+               descriptionLabel(slot) + u':', labelFont);
 
     auto* name = new QLineEdit(pan);
     name->setObjectName(QStringLiteral("txtFile") + n);

@@ -36,6 +36,11 @@ public:
 
     void reject() override;
 
+    // The labels of slot `slot`'s name and description (0, 1, 2), without their colon, as
+    // the window shows them and the editor names the attachment fields.
+    static QString nameLabel(int slot);
+    static QString descriptionLabel(int slot);
+
 protected:
     void showEvent(QShowEvent* event) override;
 

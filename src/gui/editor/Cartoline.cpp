@@ -309,18 +309,23 @@ bool TfrmCartoline::sheetChanged() const
     return now != then || m_front->image().cacheKey() != m_savedFront || m_back->image().cacheKey() != m_savedBack;
 }
 
-bool TfrmCartoline::mayReplaceCard()
+TfrmCartoline::Leaving TfrmCartoline::askToLeaveSheet()
 {
     if (!sheetChanged())
-        return true;
+        return Leaving::GoOn;
     switch (Notices::askOrCancel(this, kUnsaved)) {
     case Notices::Answer::Yes:
-        return save();
+        return save() ? Leaving::Saved : Leaving::Stay;
     case Notices::Answer::No:
-        return true;
+        return Leaving::GoOn;
     default:
-        return false;
+        return Leaving::Stay;
     }
+}
+
+bool TfrmCartoline::mayReplaceCard()
+{
+    return askToLeaveSheet() != Leaving::Stay;
 }
 
 // --- CardSheet ------------------------------------------------------------------------
@@ -537,20 +542,17 @@ void TfrmCartoline::move(Move where)
     }
     if (target == 0)
         return;
-    if (sheetChanged()) {
-        switch (Notices::askOrCancel(this, kUnsaved)) {
-        case Notices::Answer::Yes:
-            // Saving can add the card to the archive: the move is worked out again from there.
-            if (save())
-                move(where);
-            return;
-        case Notices::Answer::No:
-            break;
-        default:
-            return;
-        }
+    switch (askToLeaveSheet()) {
+    case Leaving::Stay:
+        return;
+    case Leaving::Saved:
+        // Saving can add the card to the archive: the move is worked out again from there.
+        move(where);
+        return;
+    case Leaving::GoOn:
+        showCard(record, target);
+        return;
     }
-    showCard(record, target);
 }
 
 // --- Saving ---------------------------------------------------------------------------
@@ -571,12 +573,7 @@ bool TfrmCartoline::requiredFieldsFilled()
 // anything is written; agreeing puts the stored texts on the sheet.
 bool TfrmCartoline::lettersAccepted()
 {
-    card::CardRecord texts;
-    for (int f = 0; f < card::kSheetFieldCount; ++f)
-        texts.values[f] = text::trimmed(m_boxes[f]->text());
-    for (int f = card::File01; f <= card::Desc03; ++f)
-        texts.values[f] = text::trimmed(attachmentLabel(Field(f))->text());
-    const std::vector<saverules::Substitution> changed = saverules::letterSubstitutions(texts);
+    const std::vector<saverules::Substitution> changed = saverules::letterSubstitutions(sheetRecord());
     if (changed.empty())
         return true;
     QStringList lines;
@@ -600,13 +597,10 @@ bool TfrmCartoline::lettersAccepted()
 // The label of a field as the collector sees it, without its colon.
 QString TfrmCartoline::fieldLabel(Field f) const
 {
-    if (f >= card::File01) {
-        const bool description = f >= card::Desc01;
-        const int slot = description ? f - card::Desc01 : f - card::File01;
-        return (description ? QStringLiteral("Descrizione %1\u00B0 file allegato")
-                            : QStringLiteral("Nome %1\u00B0 file allegato"))
-            .arg(slot + 1);
-    }
+    if (f >= card::Desc01)
+        return TfrmAllegaCartella::descriptionLabel(f - card::Desc01);
+    if (f >= card::File01)
+        return TfrmAllegaCartella::nameLabel(f - card::File01);
     for (const BoxLayout& entry : kBoxes) {
         if (entry.field == f) {
             const QString label = QString::fromUtf8(entry.labelText);

@@ -102,6 +102,15 @@ private:
     // holds changes that are not saved: the record it gave and the pictures on show.
     void rememberSheet();
     bool sheetChanged() const;
+    // Before the sheet is replaced: asks whether to save a changed sheet and does what the
+    // collector chose.
+    enum class Leaving
+    {
+        GoOn,  // unchanged, or the changes dropped
+        Saved, // the changes saved: what follows may depend on the save
+        Stay   // cancelled, or the save did not succeed
+    };
+    Leaving askToLeaveSheet();
 
     kit::WindowFlow& m_flow;
     std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
