@@ -2,7 +2,7 @@
 // through the export's CSV lines and comes back as the same cards, byte for byte as stored.
 #include "FuzzSupport.h"
 #include "core/archive/CardRecord.h"
-#include "core/tool/CardCsv.h"
+#include "core/formats/CardCsv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

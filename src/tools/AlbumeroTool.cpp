@@ -1,6 +1,6 @@
 // albumero-tool: the command-line companion, on the core alone (no window library).
 #include "core/FileSafety.h"
-#include "core/tool/Tool.h"
+#include "tools/Tool.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ToolTestKit.h"
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
-#include "core/tool/CardCsv.h"
+#include "core/formats/CardCsv.h"
 #include "support/CoreGuards.h"
 #include "support/FifoWatchdog.h"
 #include "support/TestKit.h"

@@ -2,7 +2,7 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/archive/CardRecord.h"
-#include "core/tool/Tool.h"
+#include "tools/Tool.h"
 #include "support/SummaryFixtures.h"
 
 #include <QFile>

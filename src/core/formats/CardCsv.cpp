@@ -1,11 +1,11 @@
-#include "core/tool/CardCsv.h"
+#include "core/formats/CardCsv.h"
 
 #include "core/ValueNormalisation.h"
 #include "core/archive/SaveRules.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/SpreadsheetCells.h"
 #include "core/text/Text.h"
-#include "core/tool/CsvText.h"
+#include "core/formats/CsvText.h"
 
 #include <QHash>
 

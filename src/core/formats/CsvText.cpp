@@ -1,4 +1,4 @@
-#include "core/tool/CsvText.h"
+#include "core/formats/CsvText.h"
 
 #include "core/archive/CardRecord.h"
 

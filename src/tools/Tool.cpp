@@ -1,12 +1,12 @@
-#include "core/tool/Tool.h"
+#include "tools/Tool.h"
 
 #include "core/FileSafety.h"
 #include "core/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
+#include "core/collection/ArchiveFacts.h"
+#include "core/formats/CardCsv.h"
 #include "core/text/Text.h"
-#include "core/tool/ArchiveFacts.h"
-#include "core/tool/CardCsv.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/tool/ArchiveFacts.h"
+#include "core/collection/ArchiveFacts.h"
 
 #include "core/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
