@@ -70,7 +70,8 @@ void BM_FillAndPrint(benchmark::State& state)
         QBuffer pdf;
         pdf.open(QIODevice::WriteOnly);
         QPdfWriter writer(&pdf);
-        sheet.print(writer);
+        if (!sheet.print(writer))
+            state.SkipWithError("the card sheet was not printed");
         benchmark::DoNotOptimize(pdf.size());
     });
 }

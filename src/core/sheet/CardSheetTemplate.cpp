@@ -199,7 +199,8 @@ QString CardSheetTemplate::text(const QString& name) const
 
 void CardSheetTemplate::setPhoto(const QImage& photo)
 {
-    m_photo = reducedPhoto(photo, kPhotoDpi);
+    const QImage reduced = reducedPhoto(photo, kPhotoDpi);
+    m_photo = reduced.isNull() ? photo : reduced;
 }
 
 void CardSheetTemplate::fill(const CardSheetValues& values)
@@ -228,7 +229,7 @@ QImage CardSheetTemplate::reducedPhoto(const QImage& photo, double dpi)
     // that copy to one band.
     QImage out(target, photo.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (out.isNull())
-        throw std::runtime_error("the photo cannot be reduced for printing");
+        return {};
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -241,21 +242,23 @@ QImage CardSheetTemplate::reducedPhoto(const QImage& photo, double dpi)
         const QImage band = photo.copy(0, y0, photo.width(), y1 - y0)
                                 .scaled(target.width(), r1 - r0, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (band.isNull())
-            throw std::runtime_error("the photo cannot be reduced for printing");
+            return {};
         p.drawImage(0, r0, band);
     }
     p.end();
     return out;
 }
 
-void CardSheetTemplate::print(QPagedPaintDevice& device) const
+bool CardSheetTemplate::print(QPagedPaintDevice& device) const
 {
     device.setPageLayout(pageLayout());
     const QImage photo = reducedPhoto(m_photo, qMin<double>(device.logicalDpiX(), kPhotoDpi));
+    if (photo.isNull() != m_photo.isNull())
+        return false;
 
     QPainter p;
     if (!p.begin(&device))
-        throw std::runtime_error("the card sheet cannot be printed");
+        return false;
     const Millimetres mm(device);
     const double onePixel = device.logicalDpiX() / 96.0; // outlines are 1 pixel at 96 per inch
 
@@ -285,5 +288,5 @@ void CardSheetTemplate::print(QPagedPaintDevice& device) const
             break;
         }
     }
-    p.end();
+    return p.end();
 }

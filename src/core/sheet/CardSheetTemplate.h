@@ -104,7 +104,8 @@ public:
     QString text(const QString& name) const;
 
     // Gives the photo box a copy of `photo`, reduced to kPhotoDpi in its box when it has more
-    // pixels than that. Throws std::runtime_error when the reduced picture cannot be made.
+    // pixels than that. When the reduced picture cannot be made (memory) the box keeps the
+    // photo as given, and print() tells the failure.
     void setPhoto(const QImage& photo);
     const QImage& photo() const { return m_photo; }
 
@@ -112,13 +113,13 @@ public:
     // its blanks and control characters removed at both ends and nothing else changed.
     void fill(const CardSheetValues& values);
 
-    // Sets the device to the template's page and draws it. Throws std::runtime_error when the
-    // device cannot be painted on or the photo cannot be brought to its resolution.
-    void print(QPagedPaintDevice& device) const;
+    // Sets the device to the template's page and draws it. False, with nothing drawn, when
+    // the device cannot be painted on or the photo cannot be brought to its resolution.
+    [[nodiscard]] bool print(QPagedPaintDevice& device) const;
 
     // `photo` reduced to the pixels its fitted rectangle has at `dpi`, when it has more; the
     // photo itself otherwise. Reduced strip by strip, so no second full-size picture is made
-    // whatever its pixel format. Throws std::runtime_error when the result cannot be made.
+    // whatever its pixel format. A null picture when the result cannot be made (memory).
     static QImage reducedPhoto(const QImage& photo, double dpi);
 
 private:

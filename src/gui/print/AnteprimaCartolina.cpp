@@ -28,15 +28,12 @@ TfrmAnteprimaCartolina::TfrmAnteprimaCartolina(CardSheet& sheet, QWidget* parent
 
 bool TfrmAnteprimaCartolina::output(const CardSheetTemplate& sheet)
 {
-    // The preview draws its pages from within its own event handling, where nothing may be
-    // thrown: a page that cannot be drawn is reported once the preview has closed.
+    // The preview draws its pages from within its own event handling: a page that cannot be
+    // drawn is reported once the preview has closed.
     bool failed = false;
     PreviewSeam::show(this, CardSheetTemplate::pageLayout(), [&sheet, &failed](QPrinter* printer) {
-        try {
-            sheet.print(*printer);
-        } catch (const std::exception&) {
+        if (!sheet.print(*printer))
             failed = true;
-        }
     });
     return !failed;
 }

@@ -70,13 +70,7 @@ void CardSheetDialog::showEvent(QShowEvent* event)
         return;
     // The editor's front photo is shared, not copied pixel by pixel: a large photo is held
     // once. A sheet without a picture takes the fallback.
-    QImage front;
-    try {
-        front = m_sheet.frontPhoto();
-    } catch (const std::exception&) {
-        // Only memory can run out here; the sheet then shows its fallback picture, which is
-        // what it shows for a card without a photo, so there is nothing to tell.
-    }
+    const QImage front = m_sheet.frontPhoto();
     m_imgLogo->setImage(front.isNull() ? m_imgTemp->image() : front);
 }
 
@@ -88,7 +82,8 @@ void CardSheetDialog::btnStampaClick()
         sheet.fill(CardSheetValues::of(m_sheet.sheetRecord(), m_sheet.archiveName(), photo()));
         done = output(sheet);
     } catch (const std::exception&) {
-        // Reported just below: whatever failed, the sheet was not printed.
+        // The sheet's interface may throw where an implementation cannot give its record:
+        // reported just below, as a page that could not be printed.
     }
     if (!done)
         Notices::warning(this, m_look.failureNotice);

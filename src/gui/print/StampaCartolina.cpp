@@ -23,10 +23,5 @@ bool TfrmStampaCartolina::output(const CardSheetTemplate& sheet)
     if (!printer)
         return true; // the dialog was cancelled: nothing to print, nothing to report
     printer->setDocName(QStringLiteral("Scheda Figurina")); // the job's name in the printer queue
-    try {
-        sheet.print(*printer);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+    return sheet.print(*printer);
 }

@@ -53,7 +53,7 @@ void printTo(const QString& pdf, const CardSheetValues& values)
     Sheet sheet;
     sheet.fill(values);
     QPdfWriter writer(pdf);
-    sheet.print(writer);
+    QVERIFY(sheet.print(writer));
 }
 
 // A page rendered at 254 dots per inch: ten pixels per millimetre. `atMm` converts a point in
@@ -338,7 +338,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("grande.pdf"));
         {
             QPdfWriter writer(pdf);
-            sheet.print(writer);
+            QVERIFY(sheet.print(writer));
         }
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (!pdf::haveTools({QStringLiteral("pdftoppm")}))
