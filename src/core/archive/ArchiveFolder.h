@@ -46,8 +46,8 @@ bool createEmpty(const QString& path, QString* error);
 bool remove(const QString& path);
 
 // The suffixes of an album's side files: "<name><suffix>" beside its archive, files that belong
-// to the album alone and go with it. None yet; a numbering file would add ".numeri" here.
-inline const QStringList kSideFileSuffixes = {};
+// to the album alone and go with it: the album's numbering (collection::kNumberingSuffix).
+inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri")};
 
 // What deleting an album did.
 struct Deletion

@@ -2,11 +2,14 @@
 
 #include "core/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
+#include "core/archive/Cp1252.h"
 #include "core/lists/SummaryLine.h"
 #include "core/text/Text.h"
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace facts {
 
@@ -31,24 +34,41 @@ QString amount(Cents cents)
     return negative ? QLatin1Char('-') + text : text;
 }
 
+qint64 saturated(Cents cents)
+{
+    constexpr Cents top = std::numeric_limits<qint64>::max();
+    return cents > top ? qint64(top) : cents < -top ? -qint64(top) : qint64(cents);
+}
+
+// Counts and sums the cards by the text of one field, read on the stored bytes: the key is the
+// field's bytes with a-z as A-Z, and only the first card of a text has it decoded.
 class Tallies
 {
 public:
-    void add(const QString& text)
+    void add(QByteArrayView bytes, const std::optional<qint64>& cents)
     {
-        const QString key = text::upperAZ(text);
-        const auto it = m_index.constFind(key);
-        if (it != m_index.constEnd()) {
-            ++m_tallies[*it].count;
-            return;
+        m_key.resize(bytes.size());
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const uchar b = uchar(bytes[i]);
+            m_key[i] = char((b >= 'a' && b <= 'z') ? b - 32 : b);
         }
-        m_index.insert(key, int(m_tallies.size()));
-        m_tallies.append({text, 1});
+        auto it = m_index.find(m_key);
+        if (it == m_index.end()) {
+            it = m_index.insert(m_key, int(m_counts.size()));
+            m_counts.push_back({cp1252::decode(bytes), 0, 0});
+        }
+        Count& c = m_counts[size_t(*it)];
+        ++c.count;
+        if (cents)
+            c.cents += *cents;
     }
 
     QList<Tally> sorted() const
     {
-        QList<Tally> out = m_tallies;
+        QList<Tally> out;
+        out.reserve(qsizetype(m_counts.size()));
+        for (const Count& c : m_counts)
+            out.append({c.text, c.count, amount(c.cents), saturated(c.cents)});
         std::stable_sort(out.begin(), out.end(), [](const Tally& a, const Tally& b) {
             if (a.count != b.count)
                 return a.count > b.count;
@@ -58,8 +78,15 @@ public:
     }
 
 private:
-    QHash<QString, int> m_index;
-    QList<Tally> m_tallies;
+    struct Count
+    {
+        QString text;
+        int count;
+        Cents cents;
+    };
+    QByteArray m_key; // reused for every card
+    QHash<QByteArray, int> m_index;
+    std::vector<Count> m_counts;
 };
 
 // A field's number when the trimmed text is all digits; -1 otherwise or beyond `limit`.
@@ -80,36 +107,67 @@ qint64 heldNumber(const QString& field, qint64 limit)
 
 } // namespace
 
-Stats stats(const QString& archivePath)
+struct StatsCounter::Counts
 {
     Stats s;
     Cents total = 0;
     Cents forSaleTotal = 0;
     Tallies teams, countries, years;
-    CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
-    archive.scan([&](int, const char* record) {
-        ++s.cards;
-        const std::optional<qint64> cents = amountInCents(card::decodeRecordField(record, card::Valore));
+};
+
+StatsCounter::StatsCounter() : m(std::make_unique<Counts>()) {}
+StatsCounter::~StatsCounter() = default;
+
+void StatsCounter::add(int record, const char* data)
+{
+    Stats& s = m->s;
+    ++s.cards;
+    const std::optional<qint64> cents = amountInCents(card::decodeRecordField(data, card::Valore));
+    if (cents)
+        m->total += *cents;
+    else
+        ++s.withoutValue;
+    if (cardsearch::listedForSale(data)) {
+        ++s.forSale;
         if (cents)
-            total += *cents;
-        else
-            ++s.withoutValue;
-        if (cardsearch::listedForSale(record)) {
-            ++s.forSale;
-            if (cents)
-                forSaleTotal += *cents;
-        }
-        teams.add(card::decodeRecordField(record, card::Tipologia));
-        countries.add(card::decodeRecordField(record, card::Paese));
-        years.add(card::decodeRecordField(record, card::Anno));
-    });
-    archive.close();
-    s.totalValue = amount(total);
-    s.forSaleValue = amount(forSaleTotal);
-    s.byTeam = teams.sorted();
-    s.byCountry = countries.sorted();
-    s.byYear = years.sorted();
+            m->forSaleTotal += *cents;
+    }
+    m->teams.add(cp1252::fieldBytes(data, card::Tipologia), cents);
+    m->countries.add(cp1252::fieldBytes(data, card::Paese), cents);
+    m->years.add(cp1252::fieldBytes(data, card::Anno), cents);
+
+    // The most valuable so far, highest first: a card enters only above the last one kept, so
+    // of equal values the earlier card stays ahead.
+    QList<Valuable>& top = s.mostValuable;
+    if (!cents || (top.size() == kMostValuable && *cents <= top.last().cents))
+        return;
+    const auto at =
+        std::upper_bound(top.begin(), top.end(), *cents, [](qint64 c, const Valuable& v) { return c > v.cents; });
+    top.insert(at, {record, card::decodeRecordField(data, card::Periodo),
+                    card::decodeRecordField(data, card::Denominazione), card::decodeRecordField(data, card::Tipologia),
+                    amount(*cents), *cents});
+    if (top.size() > kMostValuable)
+        top.removeLast();
+}
+
+Stats StatsCounter::finish() const
+{
+    Stats s = m->s;
+    s.totalValue = amount(m->total);
+    s.forSaleValue = amount(m->forSaleTotal);
+    s.byTeam = m->teams.sorted();
+    s.byCountry = m->countries.sorted();
+    s.byYear = m->years.sorted();
     return s;
+}
+
+Stats stats(const QString& archivePath)
+{
+    StatsCounter counter;
+    CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
+    archive.scan([&](int position, const char* record) { counter.add(position, record); });
+    archive.close();
+    return counter.finish();
 }
 
 QList<Double> doubles(const QString& archivePath)

@@ -1,0 +1,213 @@
+#include "core/collection/Swaps.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+namespace collection {
+
+namespace {
+
+bool isRangeSign(QChar c)
+{
+    return c == u'-' || c == u'\u2013' || c == u'\u2014';
+}
+
+bool isItemSeparator(QChar c)
+{
+    return c == u',' || c == u';' || c.unicode() <= 32 || c == u'\u00A0';
+}
+
+// One token of the pasted text and whether only blanks stood between it and the one before
+// (a count such as "x2" belongs to the position it follows that way).
+struct Token
+{
+    QString text;
+    bool afterBlanksOnly = false;
+};
+
+QList<Token> tokensOf(QString text)
+{
+    // "1 - 20" is the range "1-20".
+    static const QRegularExpression spacedSign(QStringLiteral("[\\s\u00A0]*([-\u2013\u2014])[\\s\u00A0]*"));
+    text.replace(spacedSign, QStringLiteral("\\1"));
+    QList<Token> tokens;
+    bool blanksOnly = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (isItemSeparator(text[i])) {
+            if (text[i] == u',' || text[i] == u';' || text[i] == u'\n' || text[i] == u'\r')
+                blanksOnly = false;
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && !isItemSeparator(text[i]))
+            ++i;
+        tokens.append({text.mid(start, i - start), blanksOnly && !tokens.isEmpty()});
+        blanksOnly = true;
+    }
+    return tokens;
+}
+
+// The count of a token that is only a count: "x2", "×2", "*2", "(2)"; 0 otherwise. Capital "X2"
+// is a position.
+int countOf(const QString& token)
+{
+    static const QRegularExpression count(QStringLiteral("^(?:[x\u00D7*](\\d{1,4})|\\((\\d{1,4})\\))$"));
+    const QRegularExpressionMatch m = count.match(token);
+    if (!m.hasMatch())
+        return 0;
+    return (m.capturedLength(1) ? m.captured(1) : m.captured(2)).toInt();
+}
+
+class Reader
+{
+public:
+    explicit Reader(const Numbering& numbering) : m_numbering(numbering) {}
+
+    void read(const QList<Token>& tokens)
+    {
+        for (const Token& t : tokens) {
+            const int count = countOf(t.text);
+            if (count > 0 && t.afterBlanksOnly && !m_last.isEmpty()) {
+                // The count replaces the one copy the position was taken with.
+                for (int i : m_last)
+                    m_counts[i] += count - 1;
+                m_last.clear();
+                continue;
+            }
+            m_last.clear();
+            readItem(t.text);
+        }
+    }
+
+    PastedList result() const
+    {
+        PastedList list;
+        for (auto it = m_counts.begin(); it != m_counts.end(); ++it) {
+            if (it.value() > 0)
+                list.positions.append({it.key(), it.value()});
+        }
+        list.ignored = m_ignored;
+        return list;
+    }
+
+private:
+    void take(int index, int count)
+    {
+        m_counts[index] += count;
+        m_last.append(index);
+    }
+
+    void readItem(const QString& written)
+    {
+        QString item = written;
+        // "Mancano:12" and "doppie:" leave the part after the colon; "#12" and "12." their number.
+        item = item.mid(item.lastIndexOf(u':') + 1);
+        if (item.startsWith(u'#'))
+            item.remove(0, 1);
+        while (item.endsWith(u'.'))
+            item.chop(1);
+        if (item.isEmpty()) {
+            if (!written.isEmpty())
+                m_ignored.append(written);
+            return;
+        }
+        const qsizetype sign = std::find_if(item.begin(), item.end(), isRangeSign) - item.begin();
+        if (sign < item.size()) {
+            // A word before the sign ("Doppie - 5") is a heading, not the start of a range.
+            if (sign > 0 && positionParts(positionKey(QStringView(item).left(sign))).number == -1) {
+                m_ignored.append(item.left(sign));
+                readItem(item.mid(sign + 1));
+            } else if (!readRange(QStringView(item).left(sign), QStringView(item).mid(sign + 1))) {
+                m_ignored.append(written);
+            }
+            return;
+        }
+        const int index = m_numbering.indexOf(positionKey(item));
+        if (index >= 0) {
+            take(index, 1);
+            return;
+        }
+        // A count written onto its position: "12x2", "12(2)".
+        static const QRegularExpression attached(
+            QStringLiteral("^(.*\\d\\w*?)(?:[xX\u00D7*](\\d{1,4})|\\((\\d{1,4})\\))$"));
+        const QRegularExpressionMatch m = attached.match(item);
+        if (m.hasMatch()) {
+            const int at = m_numbering.indexOf(positionKey(m.captured(1)));
+            const int count = (m.capturedLength(2) ? m.captured(2) : m.captured(3)).toInt();
+            if (at >= 0 && count > 0) {
+                take(at, count);
+                return;
+            }
+        }
+        m_ignored.append(written);
+    }
+
+    bool readRange(QStringView fromText, QStringView toText)
+    {
+        const Position from = positionParts(positionKey(fromText));
+        Position to = positionParts(positionKey(toText));
+        // "X1-5": the second end without letters takes those of the first.
+        if (to.prefix.isEmpty() && to.suffix.isEmpty()) {
+            to.prefix = from.prefix;
+            to.suffix = from.suffix;
+        }
+        if (from.number < 0 || to.number < 0 || to.prefix != from.prefix || to.suffix != from.suffix)
+            return false;
+        if (to.number < from.number || to.number - from.number >= kMaxPositions)
+            return false;
+        for (qint64 n = from.number; n <= to.number; ++n) {
+            const int index = m_numbering.indexOf(from.prefix + QString::number(n) + from.suffix);
+            if (index >= 0)
+                take(index, 1);
+        }
+        return true;
+    }
+
+    const Numbering& m_numbering;
+    QMap<int, int> m_counts; // by index: grid order
+    QList<int> m_last;       // the positions of the item just read, for a count that follows
+    QStringList m_ignored;
+};
+
+} // namespace
+
+int PastedList::copies() const
+{
+    int n = 0;
+    for (const Counted& c : positions)
+        n += c.count;
+    return n;
+}
+
+PastedList readPastedList(const QString& text, const Numbering& numbering)
+{
+    Reader reader(numbering);
+    reader.read(tokensOf(text));
+    return reader.result();
+}
+
+SwapAnswer matchSwaps(const Numbering& numbering, const Completion& mine, const PastedList& friendMissing,
+                      const PastedList& friendDoubles)
+{
+    SwapAnswer answer;
+    for (const Counted& wanted : friendMissing.positions) {
+        const int spare = mine.copies.value(wanted.index) - 1;
+        if (spare > 0) {
+            answer.give.append({wanted.index, std::min(spare, wanted.count)});
+            answer.giveCopies += answer.give.last().count;
+        }
+    }
+    for (const Counted& offered : friendDoubles.positions) {
+        if (mine.copies.value(offered.index, -1) == 0) {
+            answer.receive.append({offered.index, 1});
+            ++answer.receiveCopies;
+        }
+    }
+    answer.giveText = compactText(numbering, answer.give);
+    answer.receiveText = compactText(numbering, answer.receive);
+    return answer;
+}
+
+} // namespace collection

@@ -1,0 +1,141 @@
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include "core/ProgramFolder.h"
+#include "core/archive/CardArchive.h"
+#include "core/collection/AlbumScan.h"
+#include "core/collection/Swaps.h"
+#include "support/SummaryFixtures.h"
+
+#include <QTest>
+
+using namespace collection;
+
+namespace {
+
+Numbering numbering(const QString& line)
+{
+    const std::optional<Numbering> n = Numbering::parse(line);
+    if (!n)
+        qFatal("not a numbering: %s", qPrintable(line));
+    return *n;
+}
+
+// My album: one card per entry, its album position as stored.
+Completion mine(const Numbering& n, const QStringList& held)
+{
+    QList<card::CardRecord> cards;
+    for (int i = 0; i < held.size(); ++i) {
+        card::CardRecord c = fixtures::card(i + 1);
+        c[card::Periodo] = held[i];
+        cards.append(c);
+    }
+    const QString path = summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Mio.alb")), cards);
+    return complete(n, scanAlbum(path));
+}
+
+} // namespace
+
+class SwapsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pastedLists_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("read"); // the positions read, in compact form with their counts
+        QTest::addColumn<QStringList>("ignored");
+
+        QTest::newRow("our own form") << "1-3, 7, 10-12, X2-X4"
+                                      << "1-3, 7, 10-12, X2-X4" << QStringList{};
+        QTest::newRow("blanks and line breaks") << "1 2 3\n7\r\n10-12\tX2"
+                                                << "1-3, 7, 10-12, X2" << QStringList{};
+        QTest::newRow("a heading and words") << "Mancano: 1, 2, 3 e 7 (urgenti)"
+                                             << "1-3, 7" << QStringList{"Mancano:", "e", "(urgenti)"};
+        QTest::newRow("counts written in several ways") << "5 x2, 7(3), 9 (2), 12x2, 14 \u00D72, 15"
+                                                        << "5 x2, 7 x3, 9 x2, 12 x2, 14 x2, 15" << QStringList{};
+        QTest::newRow("a count after a range counts for each") << "1-3 x2"
+                                                               << "1 x2, 2 x2, 3 x2" << QStringList{};
+        QTest::newRow("capital X is a position, small x a count") << "3 X2 X3, 4 x2"
+                                                                  << "3, 4 x2, X2-X3" << QStringList{};
+        QTest::newRow("blanks around the range sign") << "1 - 3, X1 \u2013 X2"
+                                                      << "1-3, X1-X2" << QStringList{};
+        QTest::newRow("second end without letters") << "X1-3"
+                                                    << "X1-X3" << QStringList{};
+        QTest::newRow("named twice adds up") << "doppie:5, 5, 6"
+                                             << "5 x2, 6" << QStringList{};
+        QTest::newRow("positions the album lacks") << "19-22, 99, Y1"
+                                                   << "19-20" << QStringList{"99", "Y1"};
+        QTest::newRow("ranges that cannot be read") << "5-2, X1-Y2, 1"
+                                                    << "1" << QStringList{"5-2", "X1-Y2"};
+        QTest::newRow("a heading before a dash") << "Doppie - 5, 6"
+                                                 << "5-6" << QStringList{"Doppie"};
+        QTest::newRow("leading zeros and hash signs") << "#05, 006."
+                                                      << "5-6" << QStringList{};
+        QTest::newRow("nothing") << ""
+                                 << "" << QStringList{};
+    }
+
+    void pastedLists()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, read);
+        QFETCH(QStringList, ignored);
+        const Numbering n = numbering(QStringLiteral("1-20, X1-X5"));
+        const PastedList list = readPastedList(pasted, n);
+        QCOMPARE(compactText(n, list.positions), read);
+        QCOMPARE(list.ignored, ignored);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("friendMisses");
+        QTest::addColumn<QString>("friendDoubles");
+        QTest::addColumn<QString>("give");
+        QTest::addColumn<int>("giveCopies");
+        QTest::addColumn<QString>("receive");
+        QTest::addColumn<int>("receiveCopies");
+
+        // I hold 1 three times, 2 twice, 5 once, X1 twice: 3, 4, 6-10 and X2 are missing.
+        const QStringList held = {"1", "1", "1", "2", "2", "5", "X1", "X1"};
+        QTest::newRow("both ways") << held << "1, 2, 3, X1"
+                                   << "3 x2, 4, 5, 9, X2"
+                                   << "1-2, X1" << 3 << "3-4, 9, X2" << 4;
+        QTest::newRow("no more than my spare copies") << held << "1 x3, 2 (4)"
+                                                      << ""
+                                                      << "1 x2, 2" << 3 << "" << 0;
+        QTest::newRow("one copy of what I miss however many the friend has") << held << ""
+                                                                             << "6 x3, 7x2"
+                                                                             << "" << 0 << "6-7" << 2;
+        QTest::newRow("nothing in common") << held << "5, 6"
+                                           << "1, 2"
+                                           << "" << 0 << "" << 0;
+        QTest::newRow("tracker lists") << held << "Mancano:\n1\n2\n"
+                                       << "Doppie: 6(2) 7 8 (3)"
+                                       << "1-2" << 2 << "6-8" << 3;
+    }
+
+    void answers()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QString, friendMisses);
+        QFETCH(QString, friendDoubles);
+        QFETCH(QString, give);
+        QFETCH(int, giveCopies);
+        QFETCH(QString, receive);
+        QFETCH(int, receiveCopies);
+        TestProgramFolder folder;
+        const Numbering n = numbering(QStringLiteral("1-10, X1-X2"));
+        const SwapAnswer a =
+            matchSwaps(n, mine(n, held), readPastedList(friendMisses, n), readPastedList(friendDoubles, n));
+        QCOMPARE(a.giveText, give);
+        QCOMPARE(a.giveCopies, giveCopies);
+        QCOMPARE(a.receiveText, receive);
+        QCOMPARE(a.receiveCopies, receiveCopies);
+    }
+};
+ALBUMERO_TEST(SwapsTest)
+
+#include "SwapsTest.moc"
