@@ -136,6 +136,56 @@ HelpTopic exportTopic()
     };
 }
 
+HelpTopic collectionTopic()
+{
+    return {
+        QStringLiteral("Collezione: album, mancolista, doppie e scambi"),
+        {
+            QStringLiteral(
+                "Il pulsante con l'album della barra in alto apre la finestra della collezione, che legge in "
+                "un colpo solo tutte le schede dell'archivio aperto e mostra in quattro pagine quali "
+                "figurine dell'album si possiedono, quali mancano, quali sono doppie, che cosa si può "
+                "scambiare con un amico e quanto vale la raccolta."),
+            QStringLiteral(
+                "Nella pagina \"Album\" si descrive una volta sola la numerazione dell'album, in una riga "
+                "come 1-640, X1-X20, V1-V16, 1A, 1B: le voci si separano con virgole o punti e virgola, e "
+                "ogni voce è una posizione o un intervallo da-a con le stesse lettere ai due estremi. Spazi, "
+                "maiuscole e zeri iniziali non contano (X01 e x 1 sono la stessa figurina). Il pulsante "
+                "\"Applica\" conserva la numerazione in un piccolo file accanto all'archivio, che viene "
+                "cancellato insieme all'archivio; finché non c'è, la finestra propone la numerazione da 1 "
+                "al numero più alto posseduto. Una riga che non si può leggere viene rifiutata e il "
+                "programma indica la voce e il punto dell'errore."),
+            QStringLiteral("La griglia mostra ogni posizione della numerazione, sezione per sezione (prima i numeri, "
+                           "poi ogni serie con la sua lettera): in bianco le figurine che mancano, in verde quelle "
+                           "possedute e in arancione le doppie, con il numero di copie; accanto a ogni sezione e in "
+                           "alto compaiono le figurine possedute sul totale e la percentuale di completamento. Conta "
+                           "il campo \"Posizione in album\" delle schede, oppure, se lo si sceglie nell'apposito "
+                           "elenco, il campo \"Codice figurina\"; le schede con una posizione fuori dalla numerazione "
+                           "sono elencate a parte."),
+            QStringLiteral("Un clic su una casella posseduta porta la sua scheda nella finestra delle schede, come il "
+                           "doppio clic nell'elenco della ricerca; un clic su una casella mancante prepara una nuova "
+                           "scheda con la posizione già scritta. Se la scheda visualizzata contiene modifiche non "
+                           "salvate, il programma chiede prima se salvarle."),
+            QStringLiteral("La pagina \"Mancolista e doppie\" scrive le due liste nella forma breve che i "
+                           "collezionisti si scambiano: gli intervalli uniti (1-3, 7, 10-12, X2-X5) e le copie in più "
+                           "contate (12 x2 vuol dire due copie in più della 12). Ogni lista si copia negli appunti con "
+                           "\"Copia\", per incollarla in un messaggio, si salva in un file di testo con \"Salva\" e si "
+                           "stampa su fogli A4 con \"Stampa\", con il nome dell'album, la data e il conteggio."),
+            QStringLiteral("Nella pagina \"Scambi\" si incollano la mancolista e le doppie di un amico, così come le "
+                           "ha mandate: numeri e intervalli separati da virgole, spazi o a capo, con le copie scritte "
+                           "come x2 o (2); le parole come \"mancano:\" non contano. Il programma risponde subito con "
+                           "\"Posso dare\", le proprie doppie che mancano all'amico, e \"Posso ricevere\", le doppie "
+                           "dell'amico che mancano a sé, ciascuna con il suo conteggio, da copiare o stampare."),
+            QStringLiteral("La pagina \"Statistiche\" riassume l'archivio: numero di figurine, valore totale, figurine "
+                           "senza valore, figurine in vendita e il loro valore; le tabelle per squadra, per anno e per "
+                           "nazionalità, che si ordinano con un clic sull'intestazione di una colonna; le dieci "
+                           "figurine di maggior valore, che con un doppio clic si richiamano nella scheda; e due "
+                           "grafici, il valore per squadra e le figurine per anno di uscita, che si salvano come "
+                           "immagine PNG o si stampano."),
+        },
+    };
+}
+
 HelpTopic overview()
 {
     QStringList paragraphs{
@@ -192,6 +242,8 @@ HelpTopic topic(Topic which)
         return editor();
     case Topic::Export:
         return exportTopic();
+    case Topic::Collection:
+        return collectionTopic();
     }
     return {};
 }

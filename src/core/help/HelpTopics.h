@@ -12,14 +12,16 @@ namespace help {
 
 enum class Topic
 {
-    Overview, // the start screen
-    Archives, // archive creation and the archive list
-    Editor,   // the card editor
-    Export,   // the spreadsheet export window
+    Overview,   // the start screen
+    Archives,   // archive creation and the archive list
+    Editor,     // the card editor
+    Export,     // the spreadsheet export window
+    Collection, // the collection window: album, mancolista and doppie, swaps, statistics
 };
 
 // Every topic, in the order the help document presents them.
-inline constexpr std::array<Topic, 4> kAllTopics{Topic::Overview, Topic::Archives, Topic::Editor, Topic::Export};
+inline constexpr std::array<Topic, 5> kAllTopics{Topic::Overview, Topic::Archives, Topic::Editor, Topic::Export,
+                                                 Topic::Collection};
 
 struct HelpTopic
 {

@@ -6,6 +6,7 @@
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/SaveRules.h"
 #include "core/text/Text.h"
+#include "gui/collection/Collezione.h"
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/PhotoPanel.h"
 #include "gui/export/ExpCartoline.h"
@@ -147,7 +148,9 @@ void TfrmCartoline::buildSheet()
 
     const QColor white = Qt::white;
     new kit::Shape(pan, QStringLiteral("shpContainer"), {8, 8, 977, 675}, QColor::fromRgba(0xFF427AA8), white, white);
-    const int groups[][2] = {{16, 172}, {193, 162}, {360, 203}, {568, 214}, {787, 92}, {884, 93}};
+    // The first group also holds the collection window's command, beside the for-sale summary;
+    // the attachment button is narrower to leave it the room.
+    const int groups[][2] = {{16, 212}, {233, 122}, {360, 203}, {568, 214}, {787, 92}, {884, 93}};
     for (int i = 0; i < 6; ++i)
         new kit::Shape(pan, QStringLiteral("shpPulsanti%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                        {groups[i][0], 16, groups[i][1], 57}, white);
@@ -242,7 +245,9 @@ void TfrmCartoline::buildToolbar()
             {"cmdTrova", QRect(104, 26, 37, 39), "trova", &TfrmCartoline::cmdTrovaClick, "Trova schede in archivio."},
             {"cmdCercaDisponibili", QRect(144, 26, 37, 39), "cercadisponibili",
              &TfrmCartoline::cmdCercaDisponibiliClick, "Visualizza il riepilogo delle figurine in vendita."},
-            {"cmdFile", QRect(200, 28, 148, 32), "file", &TfrmCartoline::cmdFileClick,
+            {"cmdCollezione", QRect(184, 26, 37, 39), "collezione", &TfrmCartoline::cmdCollezioneClick,
+             "Statistiche, mancolista, doppie e scambi dell'archivio."},
+            {"cmdFile", QRect(240, 28, 108, 32), "file", &TfrmCartoline::cmdFileClick,
              "Allega file alla scheda corrente."},
             {"cmdAnteprima", QRect(367, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
              "Visualizza l'anteprima di stampa della scheda corrente."},
@@ -448,6 +453,17 @@ void TfrmCartoline::cmdNuovoClick()
 {
     if (mayReplaceCard())
         clearSheet();
+}
+
+bool TfrmCartoline::startNewCard(card::Field field, const QString& text)
+{
+    if (!mayReplaceCard())
+        return false;
+    clearSheet();
+    // Written after the sheet is remembered as empty: the field counts as a change, so the
+    // collector is asked before a sheet that holds it is replaced.
+    box(field)->setText(text);
+    return true;
 }
 
 void TfrmCartoline::btnFocusClick()
@@ -800,6 +816,12 @@ void TfrmCartoline::cmdTrovaClick()
 void TfrmCartoline::cmdCercaDisponibiliClick()
 {
     TfrmInVendita window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdCollezioneClick()
+{
+    TfrmCollezione window(*this, this);
     window.exec();
 }
 

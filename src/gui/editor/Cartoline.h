@@ -36,6 +36,7 @@ public:
     card::CardRecord sheetRecord() const override;
     void showCard(const card::CardRecord& record, int position) override;
     bool mayReplaceCard() override;
+    bool startNewCard(card::Field field, const QString& text) override;
     QImage frontPhoto() const override;
     QImage backPhoto() const override;
     void setFrontPhoto(const QImage& image) override;
@@ -57,6 +58,7 @@ public slots:
     // Commands that open companion windows.
     void cmdTrovaClick();
     void cmdCercaDisponibiliClick();
+    void cmdCollezioneClick();
     void cmdFileClick();
     void cmdAnteprimaClick();
     void cmdStampaClick();

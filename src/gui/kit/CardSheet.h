@@ -35,6 +35,11 @@ public:
     // on the sheet (false). A sheet without changes gives true without a question.
     virtual bool mayReplaceCard() = 0;
 
+    // The New command with one field already written: asks as mayReplaceCard() does, then
+    // empties the sheet for a new card and puts `text` into the box of `field` (one of the
+    // twenty sheet fields). False when the collector chose to stay on the sheet.
+    virtual bool startNewCard(card::Field field, const QString& text) = 0;
+
     virtual QImage frontPhoto() const = 0;
     virtual QImage backPhoto() const = 0;
     virtual void setFrontPhoto(const QImage& image) = 0;

@@ -1,6 +1,10 @@
 #include "gui/editor/EditorFixture.h"
 #include "support/TestRegistry.h"
 
+#include "core/collection/Numbering.h"
+#include "gui/collection/AlbumGrid.h"
+#include "gui/collection/Collezione.h"
+
 #include <QDialog>
 #include <QListView>
 #include <QPushButton>
@@ -25,6 +29,8 @@ private slots:
                                 << "TfrmExpCartoline";
         QTest::newRow("slideshow") << "cmdSlideShow"
                                    << "TfrmSlideshow_Euro_01";
+        QTest::newRow("collection") << "cmdCollezione"
+                                    << "TfrmCollezione";
     }
 
     void toolbarOpensItsWindow()
@@ -62,6 +68,48 @@ private slots:
         QCOMPARE(f.text(card::Denominazione), QStringLiteral("Giocatore 2"));
         QCOMPARE(f.find<PhotoBox>(QStringLiteral("imgFoto"))->image().pixelColor(10, 10).red() > 200, true);
         QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    // A click on a missing position of the album starts a new card with that position, after
+    // the question about the changes on the sheet; a click on a held one brings its card.
+    void collectionWindowStartsOrBringsACard_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("position"); // of the sheet afterwards
+        QTest::addColumn<QString>("name");     // on the sheet afterwards
+        QTest::addColumn<QString>("inAlbum");  // the sheet's "Posizione in album"
+        QTest::newRow("missing") << QStringLiteral("3") << QString() << QString() << QStringLiteral("3");
+        QTest::newRow("held") << QStringLiteral("2") << QStringLiteral("2") << QStringLiteral("Giocatore 2")
+                              << QStringLiteral("2");
+    }
+
+    void collectionWindowStartsOrBringsACard()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, position);
+        QFETCH(QString, name);
+        QFETCH(QString, inAlbum);
+        EditorFixture f;
+        f.writeCards(2, [](int i, card::CardRecord& r) { r[card::Periodo] = QString::number(i); });
+        QVERIFY(collection::writeNumberingFile(f.archive, QStringLiteral("1-3")));
+        f.box(card::Note)->setText(QStringLiteral("appunto da non perdere"));
+        f.notices.answerNext(Notices::Answer::No);
+        onModal<TfrmCollezione>([cell](TfrmCollezione* window) {
+            auto* grid = window->findChild<AlbumGrid*>(QStringLiteral("grdAlbum"));
+            const QList<AlbumGrid::Cell>& cells = grid->sections().value(0).cells;
+            for (int c = 0; c < cells.size(); ++c)
+                if (cells[c].label == cell)
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->showCell(0, c).center());
+        });
+        f.click("cmdCollezione");
+        QCOMPARE(f.notices.takeTexts(),
+                 QStringList{
+                     QStringLiteral("Le modifiche alla scheda non sono state salvate. Salvarle prima di continuare?")});
+        QCOMPARE(f.position(), position);
+        QCOMPARE(f.text(card::Denominazione), name);
+        QCOMPARE(f.text(card::Periodo), inAlbum);
+        QCOMPARE(f.text(card::Note), QString());
+        QCOMPARE(f.editor.findChildren<QDialog*>().size(), 0);
     }
 };
 ALBUMERO_TEST(EditorCompanionTest)

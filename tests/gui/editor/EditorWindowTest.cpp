@@ -59,7 +59,7 @@ private slots:
     {
         EditorFixture f;
         const auto pictures = f.editor.findChildren<kit::Picture*>();
-        QCOMPARE(pictures.size(), 15 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
+        QCOMPARE(pictures.size(), 16 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
         for (const kit::Picture* p : pictures) {
             const QImage image = p->pixmap().toImage();
             QVERIFY2(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0, qPrintable(p->objectName()));
@@ -69,6 +69,31 @@ private slots:
         QVERIFY(f.frontPlaceholder() != f.backPlaceholder());
         QVERIFY(!f.find(QStringLiteral("imgBianco"))->isVisible());
         QVERIFY(!f.find(QStringLiteral("lblFile"))->isVisible());
+    }
+
+    // Every toolbar button lies inside one of the white group boxes and overlaps no other button.
+    void toolbarButtonsSitInTheirGroupsAndOverlapNothing()
+    {
+        EditorFixture f;
+        QList<QRect> groups;
+        for (int i = 1; i <= 6; ++i)
+            groups.append(f.find(QStringLiteral("shpPulsanti%1").arg(i, 2, 10, QLatin1Char('0')))->geometry());
+        QList<QWidget*> buttons;
+        for (kit::Picture* p : f.editor.findChildren<kit::Picture*>())
+            if (p->geometry().top() < 80)
+                buttons.append(p);
+        QCOMPARE(buttons.size(), 16);
+        for (QWidget* b : std::as_const(buttons)) {
+            QVERIFY2(
+                std::any_of(groups.begin(), groups.end(), [b](const QRect& g) { return g.contains(b->geometry()); }),
+                qPrintable(b->objectName()));
+            for (QWidget* other : std::as_const(buttons))
+                QVERIFY2(other == b || !other->geometry().intersects(b->geometry()),
+                         qPrintable(b->objectName() + QStringLiteral(" / ") + other->objectName()));
+        }
+        for (int i = 0; i < groups.size(); ++i)
+            for (int j = i + 1; j < groups.size(); ++j)
+                QVERIFY(!groups[i].intersects(groups[j]));
     }
 
     // Opening an archive always starts on an empty sheet, whatever was on it before.
@@ -160,6 +185,7 @@ private slots:
             {"cmdSalva", "Salva la scheda in archivio."},
             {"cmdTrova", "Trova schede in archivio."},
             {"cmdCercaDisponibili", "Visualizza il riepilogo delle figurine in vendita."},
+            {"cmdCollezione", "Statistiche, mancolista, doppie e scambi dell'archivio."},
             {"cmdFile", "Allega file alla scheda corrente."},
             {"cmdAnteprima", "Visualizza l'anteprima di stampa della scheda corrente."},
             {"cmdStampa", "Stampa la scheda corrente."},

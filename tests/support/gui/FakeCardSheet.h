@@ -35,6 +35,17 @@ public:
         ++replaceAsked;
         return replaceAllowed;
     }
+    int newCards = 0; // cards started by startNewCard
+    bool startNewCard(card::Field field, const QString& text) override
+    {
+        if (!mayReplaceCard())
+            return false;
+        record = {};
+        record[field] = text;
+        pos.clear();
+        ++newCards;
+        return true;
+    }
     QImage frontPhoto() const override { return front; }
     QImage backPhoto() const override { return back; }
     void setFrontPhoto(const QImage& image) override { front = image; }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QString>
+
+// The album page's grid: every position of the album's numbering, section by section, each
+// cell coloured as missing (white), held (green) or held more than once (orange, with the
+// number of copies). Painted by hand, only the rows in view, so a thousand positions redraw
+// well within a frame. A left click on a cell emits cellClicked().
+class AlbumGrid : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    struct Cell
+    {
+        QString label; // the position as shown, "12", "X3"
+        int copies = 0;
+    };
+    struct Section
+    {
+        QString title; // "Numeri", "Serie X"
+        QList<Cell> cells;
+        QString completion; // "480 / 640 (75,0%)"
+    };
+
+    explicit AlbumGrid(QWidget* parent = nullptr);
+
+    void setSections(QList<Section> sections);
+    const QList<Section>& sections() const { return m_sections; }
+
+    // Scrolls until the cell is in view and gives its rectangle on the viewport.
+    QRect showCell(int section, int cell);
+
+    static QColor missingColour();
+    static QColor heldColour();
+    static QColor doubleColour();
+
+signals:
+    void cellClicked(int section, int cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    struct Hit
+    {
+        int section = -1;
+        int cell = -1;
+    };
+    void layOut();
+    int columns() const;
+    // The cell's rectangle in the content (unscrolled) coordinates.
+    QRect cellRect(int section, int cell) const;
+    Hit cellAt(const QPoint& viewportPoint) const;
+
+    QList<Section> m_sections;
+    QList<int> m_sectionTops; // content y of each section's heading
+    int m_contentHeight = 0;
+    int m_cellWidth = 44;
+};

@@ -1,0 +1,901 @@
+#include "gui/collection/Collezione.h"
+
+#include "core/FileSafety.h"
+#include "core/ProgramFolder.h"
+#include "core/archive/CardArchive.h"
+#include "core/collection/Swaps.h"
+#include "gui/collection/AlbumGrid.h"
+#include "gui/kit/CardSheet.h"
+#include "gui/kit/FileDialogs.h"
+#include "gui/kit/HelpSeam.h"
+#include "gui/kit/Notices.h"
+#include "gui/kit/PreviewSeam.h"
+#include "gui/kit/PrintSeam.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QGraphicsLayout>
+#include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+kit::FormLayout formSpec()
+{
+    kit::FormLayout form;
+    form.caption = QStringLiteral(" La collezione: album, mancolista, doppie, scambi e statistiche");
+    form.clientSize = {980, 680};
+    form.panelSize = {960, 664};
+    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientBottom = Qt::white;
+    return form;
+}
+
+constexpr QRgb kTopBarOutline = 0xFF71A1C9;
+constexpr QRgb kSlateBlue = 0xFF6A5ACD;
+constexpr QRgb kRoyalBlue = 0xFF4169E1;
+constexpr QRgb kNavy = 0xFF1F3F66;
+const QString kDesignStatus = QStringLiteral("Completamento, mancolista, doppie, scambi e statistiche dell'archivio.");
+const QString kChartSaveFailed =
+    QStringLiteral("Il grafico non \u00e8 stato salvato: il file non pu\u00f2 essere scritto.");
+const QString kListSaveFailed =
+    QStringLiteral("La lista non \u00e8 stata salvata: il file non pu\u00f2 essere scritto.");
+const QString kPrintFailed = QStringLiteral("La stampa non pu\u00f2 essere avviata.");
+
+QFont textFont(int pixels, bool bold = false)
+{
+    return kit::pixelFont(QStringLiteral("Verdana"), pixels, bold);
+}
+
+QLabel* caption(QWidget* page, const QString& name, const QRect& rect, const QString& text, bool bold = true)
+{
+    QLabel* l = kit::label(page, name, rect, text, textFont(12, bold));
+    l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    return l;
+}
+
+QString figurine(int n)
+{
+    return n == 1 ? QStringLiteral("1 figurina") : QStringLiteral("%1 figurine").arg(n);
+}
+
+QString euro(const QString& amount)
+{
+    return QStringLiteral("\u20ac ") + amount;
+}
+
+// A table cell that sorts by a number of its own (a count, or cents) whatever it shows.
+class NumberItem : public QTableWidgetItem
+{
+public:
+    NumberItem(const QString& text, qint64 number) : QTableWidgetItem(text), m_number(number)
+    {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        if (const auto* n = dynamic_cast<const NumberItem*>(&other))
+            return m_number < n->m_number;
+        return QTableWidgetItem::operator<(other);
+    }
+
+private:
+    qint64 m_number;
+};
+
+QTableWidget* table(QWidget* parent, const QString& name, const QRect& rect, const QStringList& headers)
+{
+    auto* t = new QTableWidget(0, int(headers.size()), parent);
+    t->setObjectName(name);
+    t->setGeometry(rect);
+    t->setHorizontalHeaderLabels(headers);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setAlternatingRowColors(true);
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(21);
+    t->horizontalHeader()->setHighlightSections(false);
+    t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    t->setWordWrap(false);
+    return t;
+}
+
+void fillTally(QTableWidget* t, const QList<facts::Tally>& tallies)
+{
+    t->setSortingEnabled(false);
+    t->setRowCount(int(tallies.size()));
+    for (int r = 0; r < tallies.size(); ++r) {
+        const facts::Tally& tally = tallies.at(r);
+        t->setItem(r, 0, new QTableWidgetItem(tally.text.isEmpty() ? QStringLiteral("(non indicato)") : tally.text));
+        t->setItem(r, 1, new NumberItem(QString::number(tally.count), tally.count));
+        t->setItem(r, 2, new NumberItem(tally.value, tally.cents));
+    }
+    // Sorted as they come, the largest count first (the sort keeps equal counts in order).
+    t->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    t->setSortingEnabled(true);
+}
+
+// Draws the chart into `target` with its title, which the window shows above it instead.
+void renderChart(QChartView* view, QPainter& painter, const QRectF& target)
+{
+    QChart* chart = view->chart();
+    chart->setTitleFont(kit::pixelFont(QStringLiteral("Verdana"), 13, true));
+    chart->setTitle(view->property("title").toString());
+    if (chart->layout())
+        chart->layout()->activate(); // room for the title before drawing
+    view->render(&painter, target, view->viewport()->rect());
+    chart->setTitle(QString());
+    if (chart->layout())
+        chart->layout()->activate();
+}
+
+// Writes a file whole or not at all.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return FileSafety::openForReplacing(file) && file.write(bytes) == bytes.size() && FileSafety::commit(file);
+}
+
+} // namespace
+
+TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDialog(formSpec(), parent), m_sheet(sheet)
+{
+    QWidget* pan = panel();
+    new kit::Shape(pan, QStringLiteral("shpSfondo"), {8, 8, 944, 62}, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+    kit::place<TfrmCollezione>(this, pan, QStringLiteral("collection"),
+                               {
+                                   {"imgLogo", QRect(13, 13, 440, 52), "logo"},
+                                   {"cmdGuida", QRect(846, 20, 37, 39), "editor/guida", &TfrmCollezione::cmdGuidaClick,
+                                    "Visualizza la pagina della guida sensibile al contesto."},
+                                   {"cmdEsci", QRect(898, 20, 37, 39), "editor/esci", &TfrmCollezione::cmdEsciClick,
+                                    "Esci da questo ambiente di lavoro."},
+                               },
+                               &TfrmCollezione::setStatus);
+    kit::label(pan, QStringLiteral("lblAlbum"), QRect(470, 16, 360, 16), QStringLiteral("Album"), textFont(11))
+        ->setStyleSheet(QStringLiteral("color: #4F6F8F;"));
+    QLabel* name =
+        kit::label(pan, QStringLiteral("lblNome"), QRect(470, 33, 360, 28), m_sheet.archiveName(), textFont(17, true));
+    name->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+
+    m_tabs = new QTabWidget(pan);
+    m_tabs->setObjectName(QStringLiteral("tabPagine"));
+    m_tabs->setGeometry(8, 76, 944, 540);
+    m_tabs->setFont(textFont(12, true));
+    const QStringList titles = {QStringLiteral("Album"), QStringLiteral("Mancolista e doppie"),
+                                QStringLiteral("Scambi"), QStringLiteral("Statistiche")};
+    const QStringList names = {QStringLiteral("pagAlbum"), QStringLiteral("pagMancolista"), QStringLiteral("pagScambi"),
+                               QStringLiteral("pagStatistiche")};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(names.at(i));
+        page->setFont(textFont(12));
+        m_tabs->addTab(page, titles.at(i));
+    }
+    buildAlbumPage(m_tabs->widget(0));
+    buildListsPage(m_tabs->widget(1));
+    buildSwapsPage(m_tabs->widget(2));
+    buildStatisticsPage(m_tabs->widget(3));
+
+    new kit::Shape(pan, QStringLiteral("shpInfo"), {8, 624, 944, 32}, QColor::fromRgba(kSlateBlue), {},
+                   QColor::fromRgba(kRoyalBlue));
+    m_status = kit::label(pan, QStringLiteral("panInfo"), QRect(14, 630, 932, 21), kDesignStatus,
+                          kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    m_status->setStyleSheet(QStringLiteral("color: white;"));
+    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(pan)})
+        o->installEventFilter(this);
+}
+
+TfrmCollezione::~TfrmCollezione() = default;
+
+// --- Building ---------------------------------------------------------------------------
+
+void TfrmCollezione::setHint(QWidget* w, const QString& hint)
+{
+    w->setToolTip(hint);
+    w->setProperty("hint", hint);
+    w->installEventFilter(this);
+}
+
+QPushButton* TfrmCollezione::pageButton(QWidget* page, const QString& name, const QRect& rect, const QString& text,
+                                        const QString& hint)
+{
+    QPushButton* b = kit::button(page, name, rect, text);
+    b->setFont(textFont(12, true));
+    setHint(b, hint);
+    return b;
+}
+
+void TfrmCollezione::buildAlbumPage(QWidget* page)
+{
+    caption(page, QStringLiteral("lblNumerazione"), {8, 6, 600, 18},
+            QStringLiteral("Numerazione dell'album (per esempio 1-640, X1-X20, 1A, 1B):"));
+    m_txtNumerazione = new QLineEdit(page);
+    m_txtNumerazione->setObjectName(QStringLiteral("txtNumerazione"));
+    m_txtNumerazione->setGeometry(8, 26, 600, 26);
+    m_txtNumerazione->setFont(textFont(13, true));
+    m_txtNumerazione->installEventFilter(this);
+    kit::applyFieldHighlight(m_txtNumerazione);
+    setHint(m_txtNumerazione, QStringLiteral("Le posizioni dell'album: numeri e intervalli separati da virgole."));
+    QPushButton* apply = pageButton(page, QStringLiteral("btnApplica"), {616, 25, 100, 28}, QStringLiteral("Applica"),
+                                    QStringLiteral("Conserva la numerazione e aggiorna le pagine."));
+    connect(apply, &QPushButton::clicked, this, &TfrmCollezione::btnApplicaClick);
+
+    caption(page, QStringLiteral("lblCampo"), {730, 6, 200, 18}, QStringLiteral("Conta le figurine per:"));
+    m_cboCampo = new QComboBox(page);
+    m_cboCampo->setObjectName(QStringLiteral("cboCampo"));
+    m_cboCampo->setGeometry(730, 26, 200, 26);
+    m_cboCampo->addItem(QStringLiteral("Posizione in album"), int(card::Periodo));
+    m_cboCampo->addItem(QStringLiteral("Codice figurina"), int(card::Catalogo));
+    setHint(m_cboCampo, QStringLiteral("Il campo della scheda che dice la posizione della figurina nell'album."));
+    connect(m_cboCampo, &QComboBox::activated, this, &TfrmCollezione::cboCampoChange);
+
+    m_lblErrore = kit::label(page, QStringLiteral("lblErrore"), {8, 55, 920, 18}, QString(), textFont(12, true));
+    m_lblErrore->setStyleSheet(QStringLiteral("color: #C00000;"));
+
+    m_lblCompletamento =
+        kit::label(page, QStringLiteral("lblCompletamento"), {8, 76, 600, 22}, QString(), textFont(14, true));
+    m_lblCompletamento->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    QLabel* legend = kit::label(
+        page, QStringLiteral("lblLegenda"), {612, 76, 320, 22},
+        QStringLiteral(
+            "<span style='color:#9AAABB'>\u25a0</span> manca &nbsp; <span style='color:#3C9A46'>\u25a0</span> "
+            "posseduta &nbsp; <span style='color:#F08C00'>\u25a0</span> doppia (copie)"),
+        textFont(12), Qt::AlignRight | Qt::AlignVCenter);
+    legend->setTextFormat(Qt::RichText);
+
+    m_grid = new AlbumGrid(page);
+    m_grid->setObjectName(QStringLiteral("grdAlbum"));
+    m_grid->setGeometry(8, 100, 700, 404);
+    setHint(m_grid, QStringLiteral("Un clic su una figurina posseduta ne mostra la scheda; su una mancante prepara "
+                                   "una nuova scheda."));
+    connect(m_grid, &AlbumGrid::cellClicked, this, &TfrmCollezione::grdAlbumCellClick);
+
+    m_lblFuori = caption(page, QStringLiteral("lblFuori"), {716, 100, 216, 18}, QStringLiteral("Fuori numerazione"));
+    m_lstFuori = new QListWidget(page);
+    m_lstFuori->setObjectName(QStringLiteral("lstFuori"));
+    m_lstFuori->setGeometry(716, 120, 216, 360);
+    setHint(m_lstFuori,
+            QStringLiteral("Le schede con una posizione che la numerazione non comprende: un doppio clic ne "
+                           "mostra la scheda."));
+    connect(m_lstFuori, &QListWidget::itemDoubleClicked, this, &TfrmCollezione::lstFuoriDblClick);
+    m_lblSenzaPosizione =
+        kit::label(page, QStringLiteral("lblSenzaPosizione"), {716, 484, 216, 18}, QString(), textFont(11));
+}
+
+TfrmCollezione::ListBox* TfrmCollezione::buildListBox(QWidget* page, const QString& name, const QString& title,
+                                                      const QRect& area, int commands)
+{
+    auto box = std::make_unique<ListBox>();
+    ListBox* b = box.get();
+    m_lists.push_back(std::move(box));
+    b->name = name;
+    b->title = title;
+    b->caption = caption(page, QStringLiteral("lbl") + name, {area.x(), area.y(), area.width(), 20}, title);
+    b->caption->setFont(textFont(13, true));
+    b->text = new QPlainTextEdit(page);
+    b->text->setObjectName(QStringLiteral("txt") + name);
+    b->text->setGeometry(area.x(), area.y() + 22, area.width(), area.height() - 22 - 36);
+    b->text->setReadOnly(true);
+    b->text->setFont(textFont(13));
+    struct Command
+    {
+        ListCommand which;
+        const char* stem;
+        const char* text;
+        const char* hint;
+        void (TfrmCollezione::*act)(ListBox*);
+    };
+    static const Command all[] = {
+        {Copy, "btnCopia", "Copia", "Copia la lista negli appunti, da incollare in un messaggio.",
+         &TfrmCollezione::copyList},
+        {Save, "btnSalva", "Salva", "Salva la lista in un file di testo.", &TfrmCollezione::saveList},
+        {Preview, "btnAnteprima", "Anteprima", "Mostra la lista come sar\u00e0 stampata.",
+         &TfrmCollezione::previewList},
+        {Print, "btnStampa", "Stampa", "Stampa la lista su fogli A4.", &TfrmCollezione::printList},
+    };
+    int x = area.x();
+    for (const Command& c : all) {
+        if (!(commands & c.which))
+            continue;
+        QPushButton* button =
+            pageButton(page, QLatin1String(c.stem) + name, {x, area.y() + area.height() - 30, 104, 30},
+                       QString::fromUtf8(c.text), QString::fromUtf8(c.hint));
+        connect(button, &QPushButton::clicked, this, [this, b, act = c.act] { (this->*act)(b); });
+        x += 110;
+    }
+    return b;
+}
+
+void TfrmCollezione::buildListsPage(QWidget* page)
+{
+    const int all = Copy | Save | Preview | Print;
+    m_mancolista =
+        buildListBox(page, QStringLiteral("Mancolista"), QStringLiteral("Mancolista"), {8, 6, 456, 494}, all);
+    m_doppie = buildListBox(page, QStringLiteral("Doppie"), QStringLiteral("Doppie"), {476, 6, 456, 494}, all);
+}
+
+void TfrmCollezione::buildSwapsPage(QWidget* page)
+{
+    auto pasteBox = [this, page](const QString& name, const QString& title, int top, QLabel*& ignored) {
+        caption(page, QStringLiteral("lbl") + name, {8, top, 456, 20}, title)->setFont(textFont(13, true));
+        auto* box = new QPlainTextEdit(page);
+        box->setObjectName(QStringLiteral("txt") + name);
+        box->setGeometry(8, top + 22, 456, 186);
+        box->setFont(textFont(13));
+        box->setPlaceholderText(QStringLiteral("Incolla qui la lista dell'amico, per esempio: 1-3, 7, 12 x2, X5"));
+        connect(box, &QPlainTextEdit::textChanged, this, &TfrmCollezione::showSwaps);
+        ignored =
+            kit::label(page, QStringLiteral("lblIgnorati") + name, {8, top + 210, 456, 18}, QString(), textFont(11));
+        ignored->setStyleSheet(QStringLiteral("color: #6F6F6F;"));
+        return box;
+    };
+    m_txtSuaMancolista =
+        pasteBox(QStringLiteral("SuaMancolista"), QStringLiteral("Mancolista dell'amico"), 6, m_lblIgnoratiMancolista);
+    m_txtSueDoppie =
+        pasteBox(QStringLiteral("SueDoppie"), QStringLiteral("Doppie dell'amico"), 258, m_lblIgnoratiDoppie);
+    m_possoDare =
+        buildListBox(page, QStringLiteral("PossoDare"), QStringLiteral("Posso dare"), {476, 6, 456, 244}, Copy | Print);
+    m_possoRicevere = buildListBox(page, QStringLiteral("PossoRicevere"), QStringLiteral("Posso ricevere"),
+                                   {476, 258, 456, 244}, Copy | Print);
+}
+
+QChartView* TfrmCollezione::buildChart(QWidget* page, const QString& name, const QRect& rect, const QString& title,
+                                       const QString& suffix)
+{
+    // The title stands over the chart, with the chart's commands at its right; the chart
+    // itself carries it only when it is saved or printed.
+    caption(page, QStringLiteral("lblGrafico") + name, {rect.x(), rect.y() + 2, rect.width() - 210, 20}, title);
+    QPushButton* save =
+        pageButton(page, QStringLiteral("btnSalvaGrafico") + name, {rect.right() - 203, rect.y(), 100, 24},
+                   QStringLiteral("Salva PNG"), QStringLiteral("Salva il grafico come immagine PNG."));
+    QPushButton* print =
+        pageButton(page, QStringLiteral("btnStampaGrafico") + name, {rect.right() - 99, rect.y(), 100, 24},
+                   QStringLiteral("Stampa"), QStringLiteral("Stampa il grafico su un foglio A4."));
+    auto* view = new QChartView(page);
+    view->setObjectName(QStringLiteral("cht") + name);
+    view->setGeometry(rect.adjusted(0, 28, 0, 0));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setProperty("title", title);
+    view->chart()->legend()->hide();
+    view->chart()->setMargins(QMargins(2, 2, 2, 2));
+    view->chart()->setBackgroundRoundness(0);
+    connect(save, &QPushButton::clicked, this, [this, view, suffix] { saveChart(view, suffix); });
+    connect(print, &QPushButton::clicked, this, [this, view] { printChart(view); });
+    return view;
+}
+
+void TfrmCollezione::buildStatisticsPage(QWidget* page)
+{
+    // Four tiles with the album's figures.
+    auto tile = [page](const QString& name, int x, const QString& title) {
+        new kit::Shape(page, QStringLiteral("shp") + name, {x, 6, 226, 50}, Qt::white, {},
+                       QColor::fromRgba(kTopBarOutline));
+        caption(page, QStringLiteral("lblTitolo") + name, {x + 8, 9, 210, 18}, title, false);
+        QLabel* value =
+            kit::label(page, QStringLiteral("lbl") + name, {x + 8, 27, 210, 26}, QString(), textFont(17, true));
+        value->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+        return value;
+    };
+    m_lblFigurine = tile(QStringLiteral("Figurine"), 8, QStringLiteral("Figurine in archivio"));
+    m_lblValoreTotale = tile(QStringLiteral("ValoreTotale"), 242, QStringLiteral("Valore totale"));
+    m_lblSenzaValore = tile(QStringLiteral("SenzaValore"), 476, QStringLiteral("Figurine senza valore"));
+    m_lblInVendita = tile(QStringLiteral("InVendita"), 710, QStringLiteral("In vendita e loro valore"));
+
+    auto* tables = new QTabWidget(page);
+    tables->setObjectName(QStringLiteral("tabTabelle"));
+    tables->setGeometry(8, 64, 456, 228);
+    const QString count = QStringLiteral("Figurine");
+    const QString value = QStringLiteral("Valore (\u20ac)");
+    m_tblSquadre = table(nullptr, QStringLiteral("tblSquadre"), {}, {QStringLiteral("Squadra"), count, value});
+    m_tblAnni = table(nullptr, QStringLiteral("tblAnni"), {}, {QStringLiteral("Anno di uscita"), count, value});
+    m_tblNazioni = table(nullptr, QStringLiteral("tblNazioni"), {}, {QStringLiteral("Nazionalit\u00e0"), count, value});
+    tables->addTab(m_tblSquadre, QStringLiteral("Per squadra"));
+    tables->addTab(m_tblAnni, QStringLiteral("Per anno"));
+    tables->addTab(m_tblNazioni, QStringLiteral("Per nazionalit\u00e0"));
+    for (QTableWidget* t : {m_tblSquadre, m_tblAnni, m_tblNazioni}) {
+        t->setColumnWidth(1, 80);
+        t->setColumnWidth(2, 110);
+        setHint(t, QStringLiteral("Un clic sull'intestazione di una colonna ordina la tabella."));
+    }
+
+    caption(page, QStringLiteral("lblPiuPreziose"), {8, 296, 456, 18},
+            QStringLiteral("Le dieci figurine di maggior valore"));
+    m_tblPiuPreziose =
+        table(page, QStringLiteral("tblPiuPreziose"), {8, 314, 456, 188},
+              {QStringLiteral("Giocatore"), QStringLiteral("Squadra"), QStringLiteral("Posizione"), value});
+    m_tblPiuPreziose->setColumnWidth(1, 120);
+    m_tblPiuPreziose->setColumnWidth(2, 72);
+    m_tblPiuPreziose->setColumnWidth(3, 84);
+    m_tblPiuPreziose->verticalHeader()->setMinimumSectionSize(14);
+    m_tblPiuPreziose->verticalHeader()->setDefaultSectionSize(16);
+    m_tblPiuPreziose->horizontalHeader()->setFixedHeight(22); // the ten rows in view
+    m_tblPiuPreziose->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHint(m_tblPiuPreziose, QStringLiteral("Un doppio clic su una figurina ne mostra la scheda."));
+    connect(m_tblPiuPreziose, &QTableWidget::cellDoubleClicked, this, &TfrmCollezione::tblPiuPreziosiDblClick);
+
+    m_chtSquadre = buildChart(page, QStringLiteral("Squadre"), {476, 64, 456, 256},
+                              QStringLiteral("Valore per squadra (\u20ac)"), QStringLiteral("valore per squadra"));
+    m_chtAnni = buildChart(page, QStringLiteral("Anni"), {476, 326, 456, 176},
+                           QStringLiteral("Figurine per anno di uscita"), QStringLiteral("figurine per anno"));
+}
+
+// --- Window life ------------------------------------------------------------------------
+
+void TfrmCollezione::showEvent(QShowEvent* event)
+{
+    kit::FormDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        loadAlbum();
+    }
+}
+
+bool TfrmCollezione::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        const QVariant hint = watched->property("hint");
+        if (hint.isValid())
+            setStatus(hint.toString());
+        else if (watched == this || watched == panel())
+            setStatus({});
+    }
+    if (watched == m_txtNumerazione && event->type() == QEvent::KeyPress &&
+        kit::isEnter(static_cast<QKeyEvent*>(event)->key())) {
+        btnApplicaClick();
+        return true;
+    }
+    return kit::FormDialog::eventFilter(watched, event);
+}
+
+void TfrmCollezione::setStatus(const QString& text)
+{
+    m_status->setText(text);
+}
+
+void TfrmCollezione::cmdGuidaClick()
+{
+    HelpSeam::open(this, help::Topic::Collection);
+}
+
+void TfrmCollezione::cmdEsciClick()
+{
+    close();
+}
+
+// --- Reading and showing ----------------------------------------------------------------
+
+void TfrmCollezione::loadAlbum()
+{
+    // A read that fails leaves every page blank: a failed read is not an empty album.
+    m_readFailed = !scan(card::Periodo);
+    if (m_readFailed)
+        return;
+    QString line;
+    QString error;
+    const collection::NumberingRead read = collection::readNumberingFile(m_sheet.archivePath(), line, &error);
+    if (read != collection::NumberingRead::Read)
+        line = collection::proposedNumbering(m_scan.highestNumber);
+    m_txtNumerazione->setText(line);
+    showNumbering(line);
+    showStatistics();
+    // The stored line stays as it is until the collector applies another one.
+    if (read == collection::NumberingRead::Failed)
+        m_lblErrore->setText(QStringLiteral("La numerazione salvata non pu\u00f2 essere letta: %1").arg(error));
+}
+
+// Reads the album for `field`; on failure says so and keeps what was read before.
+bool TfrmCollezione::scan(card::Field field)
+{
+    try {
+        m_scan = collection::scanAlbum(m_sheet.archivePath(), field);
+        return true;
+    } catch (const std::exception&) {
+        Notices::accessFailure(this);
+        return false;
+    }
+}
+
+// Reads the line into the numbering the pages show; a line that cannot be read leaves the
+// pages as they were and says where the fault is.
+bool TfrmCollezione::showNumbering(const QString& line)
+{
+    if (!line.trimmed().isEmpty()) {
+        collection::NumberingFault fault;
+        const std::optional<collection::Numbering> read = collection::Numbering::parse(line, &fault);
+        if (!read) {
+            m_lblErrore->setText(fault.message);
+            return false;
+        }
+        m_numbering = *read;
+    } else {
+        m_numbering = collection::Numbering();
+    }
+    m_lblErrore->clear();
+    showCompletion();
+    return true;
+}
+
+void TfrmCollezione::showCompletion()
+{
+    m_completion = collection::complete(m_numbering, m_scan);
+    const collection::Progress& all = m_completion.overall;
+    m_lblCompletamento->setText(
+        m_numbering.isEmpty()
+            ? QStringLiteral("Nessuna numerazione: scrivere le posizioni dell'album.")
+            : QStringLiteral("Possedute %1 su %2 (%3)").arg(all.held).arg(all.total).arg(collection::percentText(all)));
+
+    QList<AlbumGrid::Section> sections;
+    const QList<collection::Section>& parts = m_numbering.sections();
+    for (int s = 0; s < parts.size(); ++s) {
+        const collection::Section& part = parts.at(s);
+        AlbumGrid::Section section;
+        section.title = part.prefix.isEmpty() ? part.title : QStringLiteral("Serie %1").arg(part.title);
+        const collection::Progress& progress = m_completion.sections.at(s);
+        section.completion = QStringLiteral("%1 / %2 (%3)")
+                                 .arg(progress.held)
+                                 .arg(progress.total)
+                                 .arg(collection::percentText(progress));
+        section.cells.reserve(part.count);
+        for (int i = part.first; i < part.first + part.count; ++i)
+            section.cells.append({m_numbering.at(i).key, m_completion.copies.at(i)});
+        sections.append(std::move(section));
+    }
+    m_grid->setSections(std::move(sections));
+
+    m_lstFuori->clear();
+    for (int h : std::as_const(m_completion.outside)) {
+        const collection::Holding& holding = m_scan.holdings.at(h);
+        auto* item = new QListWidgetItem(
+            holding.records.size() > 1 ? QStringLiteral("%1 (%2 copie)").arg(holding.text).arg(holding.records.size())
+                                       : holding.text,
+            m_lstFuori);
+        item->setData(Qt::UserRole, holding.records.first());
+    }
+    m_lblFuori->setText(QStringLiteral("Fuori numerazione: %1").arg(figurine(m_completion.outsideCards)));
+    m_lblSenzaPosizione->setText(
+        QStringLiteral("Senza %1: %2")
+            .arg(m_scan.field == card::Catalogo ? QStringLiteral("codice") : QStringLiteral("posizione"))
+            .arg(figurine(int(m_scan.withoutPosition.size()))));
+
+    const int missing = m_completion.missingCount();
+    const QList<collection::Counted> doubles = collection::doublePositions(m_completion);
+    const int spare = m_completion.spareCount();
+    setList(m_mancolista, QStringLiteral("Mancolista: %1").arg(figurine(missing)),
+            QStringLiteral("%1 mancanti su %2").arg(figurine(missing)).arg(m_completion.overall.total),
+            collection::missingText(m_numbering, m_completion));
+    const QString doubleCounts =
+        QStringLiteral("%1, %2 in pi\u00f9")
+            .arg(figurine(int(doubles.size())))
+            .arg(spare == 1 ? QStringLiteral("1 copia") : QStringLiteral("%1 copie").arg(spare));
+    setList(m_doppie, QStringLiteral("Doppie: %1").arg(doubleCounts), doubleCounts,
+            collection::doublesText(m_numbering, m_completion));
+    showSwaps();
+}
+
+void TfrmCollezione::setList(ListBox* box, const QString& captionText, const QString& counts, const QString& text)
+{
+    box->caption->setText(captionText);
+    box->counts = counts;
+    box->text->setPlainText(text);
+}
+
+void TfrmCollezione::showSwaps()
+{
+    const collection::PastedList missing = collection::readPastedList(m_txtSuaMancolista->toPlainText(), m_numbering);
+    const collection::PastedList doubles = collection::readPastedList(m_txtSueDoppie->toPlainText(), m_numbering);
+    auto ignoredText = [](const collection::PastedList& list) {
+        return list.ignored.isEmpty() ? QString()
+                                      : QStringLiteral("Ignorato: %1").arg(list.ignored.join(QStringLiteral(" ")));
+    };
+    m_lblIgnoratiMancolista->setText(ignoredText(missing));
+    m_lblIgnoratiDoppie->setText(ignoredText(doubles));
+    const collection::SwapAnswer answer = collection::matchSwaps(m_numbering, m_completion, missing, doubles);
+    setList(m_possoDare, QStringLiteral("Posso dare: %1").arg(figurine(answer.giveCopies)),
+            QStringLiteral("%1 da dare").arg(figurine(answer.giveCopies)), answer.giveText);
+    setList(m_possoRicevere, QStringLiteral("Posso ricevere: %1").arg(figurine(answer.receiveCopies)),
+            QStringLiteral("%1 da ricevere").arg(figurine(answer.receiveCopies)), answer.receiveText);
+}
+
+void TfrmCollezione::showStatistics()
+{
+    const facts::Stats& stats = m_scan.stats;
+    m_lblFigurine->setText(QString::number(stats.cards));
+    m_lblValoreTotale->setText(euro(stats.totalValue));
+    m_lblSenzaValore->setText(QString::number(stats.withoutValue));
+    m_lblInVendita->setText(QStringLiteral("%1 per %2").arg(stats.forSale).arg(euro(stats.forSaleValue)));
+    fillTally(m_tblSquadre, stats.byTeam);
+    fillTally(m_tblAnni, stats.byYear);
+    fillTally(m_tblNazioni, stats.byCountry);
+
+    m_tblPiuPreziose->setRowCount(int(stats.mostValuable.size()));
+    for (int r = 0; r < stats.mostValuable.size(); ++r) {
+        const facts::Valuable& v = stats.mostValuable.at(r);
+        auto* name = new QTableWidgetItem(v.name);
+        name->setData(Qt::UserRole, v.record);
+        m_tblPiuPreziose->setItem(r, 0, name);
+        m_tblPiuPreziose->setItem(r, 1, new QTableWidgetItem(v.team));
+        m_tblPiuPreziose->setItem(r, 2, new QTableWidgetItem(v.position));
+        m_tblPiuPreziose->setItem(r, 3, new NumberItem(v.value, v.cents));
+    }
+
+    // Value by team: the ten teams of the highest value, the others together.
+    QList<facts::Tally> teams = stats.byTeam;
+    std::stable_sort(teams.begin(), teams.end(),
+                     [](const facts::Tally& a, const facts::Tally& b) { return a.cents > b.cents; });
+    QStringList teamNames;
+    QList<qreal> teamEuros;
+    qint64 others = 0;
+    for (int i = 0; i < teams.size(); ++i) {
+        if (i < 10) {
+            teamNames.append(teams.at(i).text.isEmpty() ? QStringLiteral("(non indicata)") : teams.at(i).text);
+            teamEuros.append(teams.at(i).cents / 100.0);
+        } else {
+            others += teams.at(i).cents;
+        }
+    }
+    if (teams.size() > 10) {
+        teamNames.append(QStringLiteral("Altre"));
+        teamEuros.append(others / 100.0);
+    }
+    // Horizontal bars are drawn from the bottom up: the largest goes last, to the top.
+    std::reverse(teamNames.begin(), teamNames.end());
+    std::reverse(teamEuros.begin(), teamEuros.end());
+    auto* teamValues = new QBarSet(QStringLiteral("Valore (\u20ac)"));
+    teamValues->append(teamEuros);
+    teamValues->setColor(QColor::fromRgb(0x2B72C2));
+    auto* teamSeries = new QHorizontalBarSeries;
+    teamSeries->setObjectName(QStringLiteral("serValorePerSquadra"));
+    teamSeries->append(teamValues);
+    QChart* teamChart = m_chtSquadre->chart();
+    teamChart->removeAllSeries();
+    for (QAbstractAxis* axis : teamChart->axes())
+        teamChart->removeAxis(axis);
+    teamChart->addSeries(teamSeries);
+    auto* teamAxis = new QBarCategoryAxis;
+    teamAxis->append(teamNames);
+    teamAxis->setLabelsFont(textFont(10));
+    teamAxis->setTruncateLabels(false); // a team's name is what the bar is about
+    teamChart->addAxis(teamAxis, Qt::AlignLeft);
+    teamSeries->attachAxis(teamAxis);
+    auto* valueAxis = new QValueAxis;
+    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
+    teamChart->addAxis(valueAxis, Qt::AlignBottom);
+    teamSeries->attachAxis(valueAxis);
+    valueAxis->applyNiceNumbers();
+
+    // Cards by year of issue, years in order.
+    QList<facts::Tally> years = stats.byYear;
+    std::stable_sort(years.begin(), years.end(),
+                     [](const facts::Tally& a, const facts::Tally& b) { return a.text < b.text; });
+    QStringList yearNames;
+    auto* yearCounts = new QBarSet(QStringLiteral("Figurine"));
+    int most = 0;
+    for (const facts::Tally& y : std::as_const(years)) {
+        yearNames.append(y.text.isEmpty() ? QStringLiteral("?") : y.text);
+        *yearCounts << y.count;
+        most = std::max(most, y.count);
+    }
+    yearCounts->setColor(QColor::fromRgb(0x3C9A46));
+    auto* yearSeries = new QBarSeries;
+    yearSeries->setObjectName(QStringLiteral("serFigurinePerAnno"));
+    yearSeries->append(yearCounts);
+    QChart* yearChart = m_chtAnni->chart();
+    yearChart->removeAllSeries();
+    for (QAbstractAxis* axis : yearChart->axes())
+        yearChart->removeAxis(axis);
+    yearChart->addSeries(yearSeries);
+    auto* yearAxis = new QBarCategoryAxis;
+    yearAxis->append(yearNames);
+    yearAxis->setLabelsFont(textFont(10));
+    yearChart->addAxis(yearAxis, Qt::AlignBottom);
+    yearSeries->attachAxis(yearAxis);
+    auto* countAxis = new QValueAxis;
+    countAxis->setLabelFormat(QStringLiteral("%d"));
+    countAxis->setRange(0, std::max(1, most));
+    yearChart->addAxis(countAxis, Qt::AlignLeft);
+    yearSeries->attachAxis(countAxis);
+    countAxis->applyNiceNumbers();
+}
+
+// --- Commands ---------------------------------------------------------------------------
+
+void TfrmCollezione::btnApplicaClick()
+{
+    // After a failed read the album is read again first: nothing is kept while the pages do
+    // not show it.
+    if (m_readFailed) {
+        if (!scan(m_scan.field))
+            return;
+        m_readFailed = false;
+        showStatistics();
+    }
+    const QString line = m_txtNumerazione->text();
+    if (!showNumbering(line))
+        return;
+    QString error;
+    if (!collection::writeNumberingFile(m_sheet.archivePath(), line, &error)) {
+        Notices::warning(this, QStringLiteral("La numerazione non \u00e8 stata salvata: %1").arg(error));
+        return;
+    }
+    setStatus(QStringLiteral("La numerazione \u00e8 stata salvata."));
+    if (line.trimmed().isEmpty()) { // no numbering kept: the proposal again
+        m_txtNumerazione->setText(collection::proposedNumbering(m_scan.highestNumber));
+        showNumbering(m_txtNumerazione->text());
+    }
+}
+
+void TfrmCollezione::cboCampoChange()
+{
+    const auto field = card::Field(m_cboCampo->currentData().toInt());
+    if (m_readFailed) { // read for this field when the album is read again
+        m_scan.field = field;
+        return;
+    }
+    if (field == m_scan.field)
+        return;
+    if (!scan(field)) { // the pages go on showing the field they were read for
+        m_cboCampo->setCurrentIndex(m_cboCampo->findData(int(m_scan.field)));
+        return;
+    }
+    showNumbering(m_txtNumerazione->text());
+}
+
+void TfrmCollezione::grdAlbumCellClick(int section, int cell)
+{
+    const int index = m_numbering.sections().at(section).first + cell;
+    const int holding = m_completion.holding.at(index);
+    if (holding >= 0) {
+        bringCard(m_scan.holdings.at(holding).records.first());
+        return;
+    }
+    if (m_sheet.startNewCard(m_scan.field, m_numbering.at(index).key))
+        accept();
+}
+
+void TfrmCollezione::lstFuoriDblClick()
+{
+    if (QListWidgetItem* item = m_lstFuori->currentItem())
+        bringCard(item->data(Qt::UserRole).toInt());
+}
+
+void TfrmCollezione::tblPiuPreziosiDblClick()
+{
+    const int row = m_tblPiuPreziose->currentRow();
+    if (row >= 0)
+        bringCard(m_tblPiuPreziose->item(row, 0)->data(Qt::UserRole).toInt());
+}
+
+void TfrmCollezione::bringCard(int record)
+{
+    if (!m_sheet.mayReplaceCard())
+        return;
+    try {
+        CardArchive archive(m_sheet.archivePath());
+        const card::CardRecord card = archive.read(record);
+        archive.close();
+        m_sheet.showCard(card, record);
+    } catch (const std::exception&) {
+        Notices::accessFailure(this);
+        return;
+    }
+    accept();
+}
+
+void TfrmCollezione::copyList(ListBox* box)
+{
+    QApplication::clipboard()->setText(box->text->toPlainText());
+    setStatus(QStringLiteral("%1 copiata negli appunti.").arg(box->title));
+}
+
+ListReport::Content TfrmCollezione::reportOf(const ListBox* box) const
+{
+    return {box->title, m_sheet.archiveName(), box->counts, box->text->toPlainText()};
+}
+
+void TfrmCollezione::saveList(ListBox* box)
+{
+    const QString suggested =
+        ProgramFolder::file(QStringLiteral("%1 - %2.txt").arg(m_sheet.archiveName(), box->title.toLower()));
+    const QString path =
+        FileDialogs::saveFile(this, QStringLiteral("Salva la lista"), QStringLiteral("File di testo (*.txt)"),
+                              QStringLiteral("txt"), suggested);
+    if (path.isEmpty())
+        return;
+    const QString text = QStringLiteral("%1 - %2\n%3\n\n%4\n")
+                             .arg(box->title, m_sheet.archiveName(), box->counts, box->text->toPlainText());
+    if (FileSafety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, text.toUtf8()))
+        Notices::warning(this, kListSaveFailed);
+}
+
+void TfrmCollezione::previewList(ListBox* box)
+{
+    const ListReport::Content content = reportOf(box);
+    PreviewSeam::show(this, ListReport::pageLayout(),
+                      [content](QPrinter* printer) { ListReport::print(*printer, content); });
+}
+
+void TfrmCollezione::printList(ListBox* box)
+{
+    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, ListReport::pageLayout());
+    if (!printer)
+        return;
+    if (!ListReport::print(*printer, reportOf(box)))
+        Notices::errorReport(this, kPrintFailed);
+}
+
+void TfrmCollezione::saveChart(QChartView* chart, const QString& suffix)
+{
+    const QString suggested = ProgramFolder::file(QStringLiteral("%1 - %2.png").arg(m_sheet.archiveName(), suffix));
+    const QString path =
+        FileDialogs::saveFile(this, QStringLiteral("Salva il grafico"), QStringLiteral("Immagini PNG (*.png)"),
+                              QStringLiteral("png"), suggested);
+    if (path.isEmpty())
+        return;
+    // Drawn at twice the size on screen, so the picture stays sharp when printed or enlarged.
+    QImage image(chart->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderChart(chart, p, QRectF(image.rect()));
+    }
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    if (FileSafety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, bytes))
+        Notices::warning(this, kChartSaveFailed);
+}
+
+void TfrmCollezione::printChart(QChartView* chart)
+{
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                             QPageLayout::Millimeter);
+    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, layout);
+    if (!printer)
+        return;
+    QPainter p;
+    if (!p.begin(printer.get())) {
+        Notices::errorReport(this, kPrintFailed);
+        return;
+    }
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRect area(0, 0, page.width(), page.height());
+    p.setPen(QColor::fromRgba(kNavy));
+    QFont title(QStringLiteral("Verdana"));
+    title.setPointSize(14);
+    title.setBold(true);
+    p.setFont(title);
+    const int band = printer->resolution() / 2; // half an inch for the album's name
+    p.drawText(QRect(0, 0, area.width(), band), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Album \"%1\"").arg(m_sheet.archiveName()));
+    // Fitted to the page, keeping the chart's proportions.
+    QSize size = chart->size();
+    size.scale(area.width(), area.height() - band, Qt::KeepAspectRatio);
+    renderChart(chart, p, QRectF(QPointF(0, band), QSizeF(size)));
+    p.end();
+}
