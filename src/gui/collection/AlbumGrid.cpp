@@ -223,6 +223,20 @@ void AlbumGrid::mouseMoveEvent(QMouseEvent* event)
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
+QString AlbumGrid::toolTip(int section, int cell) const
+{
+    const Cell& c = m_sections.at(section).cells.at(cell);
+    QString text = c.copies == 0   ? QStringLiteral("%1: manca").arg(c.label)
+                   : c.copies == 1 ? QStringLiteral("%1: posseduta").arg(c.label)
+                                   : QStringLiteral("%1: %2 copie").arg(c.label).arg(c.copies);
+    if (m_describe) {
+        const QString more = m_describe(section, cell);
+        if (!more.isEmpty())
+            text += u'\n' + more;
+    }
+    return text;
+}
+
 bool AlbumGrid::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
@@ -232,10 +246,7 @@ bool AlbumGrid::viewportEvent(QEvent* event)
             QToolTip::hideText();
             return true;
         }
-        const Cell& cell = m_sections.at(hit.section).cells.at(hit.cell);
-        const QString text = cell.copies == 0   ? QStringLiteral("%1: manca").arg(cell.label)
-                             : cell.copies == 1 ? QStringLiteral("%1: posseduta").arg(cell.label)
-                                                : QStringLiteral("%1: %2 copie").arg(cell.label).arg(cell.copies);
+        const QString text = toolTip(hit.section, hit.cell);
         QToolTip::showText(help->globalPos(), text, viewport());
         return true;
     }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The album page's grid: every position of the album's numbering, section by section, each
 // cell coloured as missing (white), held (green) or held more than once (orange, with the
 // number of copies). Painted by hand, only the rows in view, so a thousand positions redraw
@@ -28,6 +30,13 @@ public:
 
     void setSections(QList<Section> sections);
     const QList<Section>& sections() const { return m_sections; }
+
+    // What the tooltip of a cell says beyond its position and copies (the players of a held
+    // position); none when unset.
+    using Describe = std::function<QString(int section, int cell)>;
+    void setDescription(Describe describe) { m_describe = std::move(describe); }
+    // The whole tooltip of a cell.
+    QString toolTip(int section, int cell) const;
 
     // Scrolls until the cell is in view and gives its rectangle on the viewport.
     QRect showCell(int section, int cell);
@@ -62,4 +71,5 @@ private:
     QList<int> m_sectionTops; // content y of each section's heading
     int m_contentHeight = 0;
     int m_cellWidth = 44;
+    Describe m_describe;
 };

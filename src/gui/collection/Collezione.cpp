@@ -20,6 +20,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QCollator>
 #include <QComboBox>
 #include <QEvent>
 #include <QGraphicsLayout>
@@ -271,6 +272,7 @@ void TfrmCollezione::buildAlbumPage(QWidget* page)
     setHint(m_grid, QStringLiteral("Un clic su una figurina posseduta ne mostra la scheda; su una mancante prepara "
                                    "una nuova scheda."));
     connect(m_grid, &AlbumGrid::cellClicked, this, &TfrmCollezione::grdAlbumCellClick);
+    m_grid->setDescription([this](int section, int cell) { return cardsAt(section, cell); });
 
     m_lblFuori = caption(page, QStringLiteral("lblFuori"), {716, 100, 216, 18}, QStringLiteral("Fuori numerazione"));
     m_lstFuori = new QListWidget(page);
@@ -541,10 +543,13 @@ void TfrmCollezione::showCompletion()
 {
     m_completion = collection::complete(m_numbering, m_scan);
     const collection::Progress& all = m_completion.overall;
-    m_lblCompletamento->setText(
-        m_numbering.isEmpty()
-            ? QStringLiteral("Nessuna numerazione: scrivere le posizioni dell'album.")
-            : QStringLiteral("Possedute %1 su %2 (%3)").arg(all.held).arg(all.total).arg(collection::percentText(all)));
+    m_lblCompletamento->setText(m_numbering.isEmpty()
+                                    ? QStringLiteral("Nessuna numerazione: scrivere le posizioni dell'album.")
+                                    : QStringLiteral("Possedute %1 su %2 (%3), mancano %4")
+                                          .arg(all.held)
+                                          .arg(all.total)
+                                          .arg(collection::percentText(all))
+                                          .arg(m_completion.missingCount()));
 
     QList<AlbumGrid::Section> sections;
     const QList<collection::Section>& parts = m_numbering.sections();
@@ -564,8 +569,16 @@ void TfrmCollezione::showCompletion()
     }
     m_grid->setSections(std::move(sections));
 
+    // The cards outside the numbering, in the order of their positions ("9" before "10").
+    QList<int> outside = m_completion.outside;
+    QCollator order;
+    order.setNumericMode(true);
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(outside.begin(), outside.end(), [&](int a, int b) {
+        return order.compare(m_scan.holdings.at(a).key, m_scan.holdings.at(b).key) < 0;
+    });
     m_lstFuori->clear();
-    for (int h : std::as_const(m_completion.outside)) {
+    for (int h : std::as_const(outside)) {
         const collection::Holding& holding = m_scan.holdings.at(h);
         auto* item = new QListWidgetItem(
             holding.records.size() > 1 ? QStringLiteral("%1 (%2 copie)").arg(holding.text).arg(holding.records.size())
@@ -605,9 +618,15 @@ void TfrmCollezione::showSwaps()
 {
     const collection::PastedList missing = collection::readPastedList(m_txtSuaMancolista->toPlainText(), m_numbering);
     const collection::PastedList doubles = collection::readPastedList(m_txtSueDoppie->toPlainText(), m_numbering);
+    // Words such as "mancano:" are passed over without a word; what looks like a position but
+    // is not one of the album's (or cannot be read) is named, so a slip is seen.
     auto ignoredText = [](const collection::PastedList& list) {
-        return list.ignored.isEmpty() ? QString()
-                                      : QStringLiteral("Ignorato: %1").arg(list.ignored.join(QStringLiteral(" ")));
+        QStringList named;
+        for (const QString& item : list.ignored)
+            if (std::any_of(item.begin(), item.end(), [](QChar c) { return c.isDigit(); }))
+                named.append(item);
+        return named.isEmpty() ? QString()
+                               : QStringLiteral("Non considerati: %1").arg(named.join(QStringLiteral(", ")));
     };
     m_lblIgnoratiMancolista->setText(ignoredText(missing));
     m_lblIgnoratiDoppie->setText(ignoredText(doubles));
@@ -760,6 +779,30 @@ void TfrmCollezione::cboCampoChange()
         return;
     }
     showNumbering(m_txtNumerazione->text());
+}
+
+// The players of the cards at a held position, for the grid's tooltip: read when asked, a
+// few cards at most; nothing when the album cannot be read now.
+QString TfrmCollezione::cardsAt(int section, int cell) const
+{
+    const int holding = m_completion.holding.value(m_numbering.sections().at(section).first + cell, -1);
+    if (holding < 0)
+        return {};
+    const QList<int>& records = m_scan.holdings.at(holding).records;
+    QStringList lines;
+    try {
+        CardArchive archive(m_sheet.archivePath(), CardArchive::Mode::ReadOnly);
+        for (int i = 0; i < std::min<qsizetype>(records.size(), 3); ++i) {
+            const card::CardRecord card = archive.read(records.at(i));
+            lines.append(QStringLiteral("%1 (%2)").arg(card[card::Denominazione], card[card::Tipologia]));
+        }
+        archive.close();
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (records.size() > 3)
+        lines.append(QStringLiteral("..."));
+    return lines.join(u'\n');
 }
 
 void TfrmCollezione::grdAlbumCellClick(int section, int cell)

@@ -87,6 +87,7 @@ private:
     void btnApplicaClick();
     void cboCampoChange();
     void grdAlbumCellClick(int section, int cell);
+    QString cardsAt(int section, int cell) const;
     void lstFuoriDblClick();
     void tblPiuPreziosiDblClick();
     void copyList(ListBox* box);

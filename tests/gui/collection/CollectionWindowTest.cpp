@@ -173,7 +173,13 @@ private slots:
         QCOMPARE(f.numberingBox()->text(), kNumbering);
         QCOMPARE(cellsOf(f.grid()), (QStringList{QStringLiteral("Numeri [3 / 5 (60,0 %)] 1:1 2 3:2 4 5:1"),
                                                  QStringLiteral("Serie X [1 / 3 (33,3 %)] X1 X2:1 X3")}));
-        QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 4 su 8 (50,0 %)"));
+        QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 4 su 8 (50,0 %), mancano 4"));
+        // Hovering a cell tells its players.
+        const QList<AlbumGrid::Section>& sections = f.grid()->sections();
+        QCOMPARE(f.grid()->toolTip(0, 2), QStringLiteral("3: 2 copie\nGiocatore 2 (Milan)\nGiocatore 3 (Milan)"));
+        QCOMPARE(f.grid()->toolTip(1, 0), QStringLiteral("X1: manca"));
+        QCOMPARE(sections[1].cells[1].label, QStringLiteral("X2"));
+        QCOMPARE(f.grid()->toolTip(1, 1), QStringLiteral("X2: posseduta\nGiocatore 4 (Inter)"));
         QCOMPARE(f.text(QStringLiteral("txtMancolista")), QStringLiteral("2, 4, X1, X3"));
         QCOMPARE(f.text(QStringLiteral("txtDoppie")), QStringLiteral("3"));
         QCOMPARE(f.label(QStringLiteral("lblMancolista")), QStringLiteral("Mancolista: 4 figurine"));
@@ -232,6 +238,13 @@ private slots:
     {
         Fixture f(QStringLiteral("C1-C3"));
         QCOMPARE(cellsOf(f.grid()), QStringList{QStringLiteral("Serie C [0 / 3 (0,0 %)] C1 C2 C3")});
+        // Every position is outside this numbering: listed in the order of the positions, as
+        // the first of their cards writes them.
+        auto* outside = f.find<QListWidget>(QStringLiteral("lstFuori"));
+        QStringList listed;
+        for (int i = 0; i < outside->count(); ++i)
+            listed.append(outside->item(i)->text());
+        QCOMPARE(listed, (QStringList{"1", "3 (2 copie)", "5", "99", "x 2"}));
         auto* field = f.find<QComboBox>(QStringLiteral("cboCampo"));
         QCOMPARE(field->currentText(), QStringLiteral("Posizione in album"));
         field->setCurrentIndex(1);
@@ -428,17 +441,18 @@ private slots:
         QTest::addColumn<QString>("receive");
         QTest::addColumn<QString>("giveCaption");
         QTest::addColumn<QString>("receiveCaption");
+        QTest::addColumn<QString>("passedOver"); // named under the friend's doppie
         QTest::newRow("our own form") << QStringLiteral("1-3, X2") << QStringLiteral("2, 4 x2, X1")
                                       << QStringLiteral("3") << QStringLiteral("2, 4, X1")
                                       << QStringLiteral("Posso dare: 1 figurina")
-                                      << QStringLiteral("Posso ricevere: 3 figurine");
+                                      << QStringLiteral("Posso ricevere: 3 figurine") << QString();
         QTest::newRow("as trackers share them")
-            << QStringLiteral("mancano:\n3 5\n7") << QStringLiteral("doppie: 4(2)\nX3 x2") << QStringLiteral("3")
+            << QStringLiteral("mancano:\n3\n5") << QStringLiteral("doppie: 4(2)\nX3 x2, Y7, 12") << QStringLiteral("3")
             << QStringLiteral("4, X3") << QStringLiteral("Posso dare: 1 figurina")
-            << QStringLiteral("Posso ricevere: 2 figurine");
+            << QStringLiteral("Posso ricevere: 2 figurine") << QStringLiteral("Non considerati: Y7, 12");
         QTest::newRow("nothing pasted") << QString() << QString() << QString() << QString()
                                         << QStringLiteral("Posso dare: 0 figurine")
-                                        << QStringLiteral("Posso ricevere: 0 figurine");
+                                        << QStringLiteral("Posso ricevere: 0 figurine") << QString();
     }
 
     void swapsAreAnsweredAtOnce()
@@ -449,6 +463,7 @@ private slots:
         QFETCH(QString, receive);
         QFETCH(QString, giveCaption);
         QFETCH(QString, receiveCaption);
+        QFETCH(QString, passedOver);
         Fixture f;
         f.window->findChild<QTabWidget*>(QStringLiteral("tabPagine"))->setCurrentIndex(2);
         typeLines(f.find<QPlainTextEdit>(QStringLiteral("txtSuaMancolista")), friendMissing);
@@ -457,6 +472,8 @@ private slots:
         QCOMPARE(f.text(QStringLiteral("txtPossoRicevere")), receive);
         QCOMPARE(f.label(QStringLiteral("lblPossoDare")), giveCaption);
         QCOMPARE(f.label(QStringLiteral("lblPossoRicevere")), receiveCaption);
+        QCOMPARE(f.label(QStringLiteral("lblIgnoratiSueDoppie")), passedOver);
+        QCOMPARE(f.label(QStringLiteral("lblIgnoratiSuaMancolista")), QString()); // "mancano:" is no slip
         f.click(QStringLiteral("btnCopiaPossoRicevere"));
         QCOMPARE(QApplication::clipboard()->text(), receive);
     }
