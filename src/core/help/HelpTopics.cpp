@@ -107,6 +107,9 @@ HelpTopic editor()
                            "doppio clic su una voce si richiama la scheda."),
             QStringLiteral("Il pulsante di esportazione copia i dati testuali di tutte le schede dell'archivio in un "
                            "foglio di lavoro in formato XLS, da aprire con Microsoft Excel, LibreOffice o OpenOffice. "
+                           "Il pulsante con l'album e il grafico, accanto a quello delle figurine in vendita, apre la "
+                           "finestra della collezione: le figurine possedute, mancanti e doppie dell'album, la "
+                           "mancolista e le doppie da scambiare e le statistiche dell'archivio. "
                            "I pulsanti di anteprima e di stampa, infine, mostrano a video o stampano su un foglio A4 "
                            "la scheda visualizzata, con la foto del fronte e tutti i suoi campi."),
         },

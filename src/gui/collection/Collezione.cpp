@@ -261,7 +261,7 @@ void TfrmCollezione::buildAlbumPage(QWidget* page)
     QLabel* legend = kit::label(
         page, QStringLiteral("lblLegenda"), {612, 76, 320, 22},
         QStringLiteral(
-            "<span style='color:#9AAABB'>\u25a0</span> manca &nbsp; <span style='color:#3C9A46'>\u25a0</span> "
+            "<span style='color:#9AAABB'>\u25a1</span> manca &nbsp; <span style='color:#3C9A46'>\u25a0</span> "
             "posseduta &nbsp; <span style='color:#F08C00'>\u25a0</span> doppia (copie)"),
         textFont(12), Qt::AlignRight | Qt::AlignVCenter);
     legend->setTextFormat(Qt::RichText);
