@@ -191,6 +191,24 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
+    // A new album: no numbering to propose, every page empty but ready.
+    void emptyAlbum()
+    {
+        Fixture f(QString(), {});
+        QCOMPARE(f.numberingBox()->text(), QString());
+        QCOMPARE(f.label(QStringLiteral("lblCompletamento")),
+                 QStringLiteral("Nessuna numerazione: scrivere le posizioni dell'album."));
+        QVERIFY(f.grid()->sections().isEmpty());
+        QCOMPARE(f.label(QStringLiteral("lblFigurine")), QStringLiteral("0"));
+        QCOMPARE(f.label(QStringLiteral("lblValoreTotale")), QStringLiteral("\u20ac 0,00"));
+        QCOMPARE(f.find<QTableWidget>(QStringLiteral("tblPiuPreziose"))->rowCount(), 0);
+        f.typeNumbering(QStringLiteral("1-3"));
+        QCOMPARE(cellsOf(f.grid()), QStringList{QStringLiteral("Numeri [0 / 3 (0,0 %)] 1 2 3")});
+        QCOMPARE(f.text(QStringLiteral("txtMancolista")), QStringLiteral("1-3"));
+        QCOMPARE(f.text(QStringLiteral("txtDoppie")), QString());
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
     // The line typed is kept beside the album and is there again the next time.
     void numberingTypedIsKeptAfterReopening()
     {
@@ -198,6 +216,8 @@ private slots:
         QCOMPARE(f.numberingBox()->text(), QStringLiteral("1-99")); // the proposal: up to the highest number held
         QVERIFY(!QFile::exists(collection::numberingFilePath(f.sheet.path)));
         f.typeNumbering(QStringLiteral("1-4; x01-x2"));
+        QVERIFY(f.window->isVisible()); // Return applies the line and leaves the window open
+        QCOMPARE(f.label(QStringLiteral("panInfo")), QStringLiteral("La numerazione \u00e8 stata salvata."));
         QCOMPARE(f.label(QStringLiteral("lblErrore")), QString());
         QCOMPARE(cellsOf(f.grid()), (QStringList{QStringLiteral("Numeri [2 / 4 (50,0 %)] 1:1 2 3:2 4"),
                                                  QStringLiteral("Serie X [1 / 2 (50,0 %)] X1 X2:1")}));
