@@ -4,6 +4,7 @@
 #include "gui/collection/Collezione.h"
 #include "gui/kit/WindowKit.h"
 #include "support/CoreGuards.h"
+#include "support/FifoWatchdog.h"
 #include "support/PdfReading.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -31,6 +32,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -226,6 +229,22 @@ private slots:
         f.open();
         QCOMPARE(f.numberingBox()->text(), QStringLiteral("1-4; x01-x2"));
         QCOMPARE(f.text(QStringLiteral("txtMancolista")), QStringLiteral("2, 4, X1"));
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    // A numbering file that is not a regular file keeps nobody waiting: the window says it
+    // cannot be read, works on the proposal and leaves it in place until a line is applied.
+    void numberingFileThatIsAFifo()
+    {
+        Fixture f{QString()};
+        f.window.reset();
+        const QString numbering = collection::numberingFilePath(f.sheet.path);
+        QCOMPARE(mkfifo(QFile::encodeName(numbering).constData(), 0666), 0);
+        QVERIFY(returnsWithinASecond(numbering, [&] { f.open(); }));
+        QCOMPARE(f.numberingBox()->text(), QStringLiteral("1-99"));
+        QVERIFY2(f.label(QStringLiteral("lblErrore")).startsWith(QStringLiteral("La numerazione salvata non pu")),
+                 qPrintable(f.label(QStringLiteral("lblErrore"))));
+        QVERIFY(QFileInfo(numbering).isFile() == false);
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
