@@ -1,12 +1,15 @@
-// The CSV reader of import-csv on any file: it never crashes, and what it accepts goes out
-// through the export's CSV lines and comes back as the same cards, byte for byte as stored.
+// The import's reader on any file (CSV, .xlsx, .ods): it never crashes, and what it accepts
+// goes out through the export's CSV lines and comes back as the same cards, byte for byte as
+// stored.
 #include "FuzzSupport.h"
 #include "core/archive/CardRecord.h"
 #include "core/formats/CardCsv.h"
+#include "core/formats/CardImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const cardcsv::Import plan = cardcsv::read(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const cardimport::Plan plan =
+        cardimport::importFile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))).plan;
     fuzzing::require(plan.cards.size() == plan.cardLines.size(), "every card has its line");
     if (!plan.errors.isEmpty())
         return 0;
@@ -14,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString document = cardcsv::headerLine();
     for (const card::CardRecord& c : plan.cards)
         document += cardcsv::cardLine(c);
-    const cardcsv::Import again = cardcsv::read(document.toUtf8());
+    const cardimport::Plan again = cardimport::importFile(document.toUtf8()).plan;
     fuzzing::require(again.errors.isEmpty(), "what was accepted exports to a file that is accepted");
-    fuzzing::require(again.unknownColumns.isEmpty() && again.missingColumns.isEmpty(), "the export has every column");
+    fuzzing::require(again.unknownColumns.isEmpty() && again.missingFields.isEmpty(), "the export has every column");
     fuzzing::require(again.warnings.isEmpty(), "stored cards need no change to be stored again");
     fuzzing::require(again.cards.size() == plan.cards.size(), "as many cards come back");
     for (size_t i = 0; i < plan.cards.size(); ++i)

@@ -6,6 +6,7 @@
 #include "core/archive/CardArchive.h"
 #include "core/collection/ArchiveFacts.h"
 #include "core/formats/CardCsv.h"
+#include "core/formats/CardImport.h"
 #include "core/text/Text.h"
 
 #include <QCommandLineParser>
@@ -303,20 +304,12 @@ void runExport(Context& c)
           << QDir::toNativeSeparators(c.file) << '\n';
 }
 
-QJsonArray findingsJson(const QList<cardcsv::Finding>& findings)
+QJsonArray findingsJson(const QList<cardimport::Finding>& findings)
 {
     QJsonArray list;
-    for (const cardcsv::Finding& f : findings)
+    for (const cardimport::Finding& f : findings)
         list.append(QJsonObject{{"line", f.line}, {"column", f.column}, {"message", f.message}});
     return list;
-}
-
-QString findingText(const cardcsv::Finding& f)
-{
-    QString where = QStringLiteral("riga %1").arg(f.line);
-    if (!f.column.isEmpty())
-        where += QStringLiteral(", colonna \"%1\"").arg(f.column);
-    return where + QStringLiteral(": ") + f.message;
 }
 
 void runImport(Context& c)
@@ -332,18 +325,19 @@ void runImport(Context& c)
         throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));
     input.close();
 
-    const cardcsv::Import plan = cardcsv::read(bytes);
+    const cardimport::FileImport file = cardimport::importFile(bytes);
+    const cardimport::Plan& plan = file.plan;
     const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
     for (const QString& name : plan.unknownColumns)
         c.warn(c.file, QStringLiteral("colonna sconosciuta \"%1\", ignorata").arg(name));
-    if (!plan.missingColumns.isEmpty() && plan.errors.isEmpty())
+    if (!plan.missingFields.isEmpty() && plan.errors.isEmpty())
         c.warn(
             c.file,
-            QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingColumns.join(QStringLiteral(", "))));
-    for (const cardcsv::Finding& f : plan.warnings)
-        c.warn(c.file, findingText(f));
-    for (const cardcsv::Finding& f : plan.errors)
-        c.warn(c.file, findingText(f));
+            QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingFields.join(QStringLiteral(", "))));
+    for (const cardimport::Finding& f : plan.warnings)
+        c.warn(c.file, cardimport::findingText(f));
+    for (const cardimport::Finding& f : plan.errors)
+        c.warn(c.file, cardimport::findingText(f));
 
     QList<int> positions;
     QString failure;
@@ -373,14 +367,15 @@ void runImport(Context& c)
         QJsonObject result{
             {"file", QDir::toNativeSeparators(c.file)},
             {"archive", QDir::toNativeSeparators(c.archive)},
-            {"encoding", plan.encoding},
-            {"separator", QString(plan.separator)},
+            {"kind", file.kind},
+            {"encoding", file.encoding},
+            {"separator", file.separator.isNull() ? QString() : QString(file.separator)},
             {"dry_run", dryRun},
             {"cards", int(plan.cards.size())},
             {"appended", int(positions.size())},
             {"positions", appended},
             {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
-            {"missing_columns", QJsonArray::fromStringList(plan.missingColumns)},
+            {"missing_columns", QJsonArray::fromStringList(plan.missingFields)},
             {"warnings", findingsJson(plan.warnings)},
             {"errors", findingsJson(plan.errors)},
         };
@@ -477,9 +472,12 @@ const QList<Command>& commands()
                   runExport});
         l.append({QStringLiteral("import-csv"),
                   QStringLiteral("FILE"),
-                  QStringLiteral("aggiunge all'archivio le schede di un file CSV"),
-                  QStringLiteral("Aggiunge in fondo all'archivio le righe di FILE (separatore \";\" o \",\", "
-                                 "UTF-8 o Windows-1252), riconoscendo le colonne dal nome nell'intestazione: le "
+                  QStringLiteral("aggiunge all'archivio le schede di un file CSV o di un foglio di calcolo"),
+                  QStringLiteral("Aggiunge in fondo all'archivio le righe di FILE: un file CSV (separatore \";\", "
+                                 "\",\" o tabulazione; UTF-8, UTF-16 o Windows-1252) oppure il primo foglio di un "
+                                 "file .xlsx o .ods. Le colonne sono riconosciute dal nome nell'intestazione (i nomi "
+                                 "dell'esportazione, le etichette della scheda, i nomi inglesi usuali come Player, "
+                                 "Team, Year, Price): le "
                                  "colonne sconosciute sono segnalate e ignorate, quelle assenti restano vuote. Ogni "
                                  "valore segue le regole della scheda: spazi iniziali e finali tolti, testo tagliato "
                                  "alla lunghezza del campo, valore economico scritto come importo, \"In vendita\" "

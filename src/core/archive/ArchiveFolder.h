@@ -45,9 +45,13 @@ bool createEmpty(const QString& path, QString* error);
 // Deletes the archive file `path`; true when it is gone afterwards.
 bool remove(const QString& path);
 
+// The side file that keeps the columns a collector chose at an album's last spreadsheet import.
+inline const QString kImportChoicesSuffix = QStringLiteral(".colonne");
+
 // The suffixes of an album's side files: "<name><suffix>" beside its archive, files that belong
-// to the album alone and go with it: the album's numbering (collection::kNumberingSuffix).
-inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri")};
+// to the album alone and go with it: the album's numbering (collection::kNumberingSuffix) and
+// the columns chosen at its last spreadsheet import.
+inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), kImportChoicesSuffix};
 
 // What deleting an album did.
 struct Deletion

@@ -116,6 +116,61 @@ int CardArchive::append(const card::CardRecord& record)
     return position;
 }
 
+int CardArchive::appendAll(const std::vector<card::CardRecord>& records,
+                           const std::function<bool(int written)>& progress)
+{
+    constexpr int kBlockRecords = 256;
+    lockForWriting();
+    const int last = count();
+    if (qint64(records.size()) > qint64(kMaxRecords) - last)
+        fail(QStringLiteral("append"), QStringLiteral("the archive cannot hold %1 more records").arg(records.size()));
+    if (records.empty())
+        return last + 1;
+    // What the appends may write over: the bytes of an incomplete last record.
+    const qint64 size = m_file.size();
+    QByteArray tail;
+    if (size > qint64(last) * kRecordSize) {
+        seekTo(last + 1);
+        tail = m_file.readAll();
+        if (tail.size() != size - qint64(last) * kRecordSize)
+            fail(QStringLiteral("read"));
+    }
+    QByteArray block;
+    block.reserve(qsizetype(kBlockRecords) * kRecordSize);
+    int written = 0;
+    try {
+        while (written < int(records.size())) {
+            const int n = std::min(kBlockRecords, int(records.size()) - written);
+            block.clear();
+            for (int i = 0; i < n; ++i)
+                block += card::encodeRecord(records[size_t(written + i)]);
+            writeAt(last + 1 + written, block);
+            written += n;
+            if (progress && !progress(written)) {
+                restore(size, last + 1, tail);
+                return 0;
+            }
+        }
+    } catch (const ArchiveError&) {
+        try {
+            restore(size, last + 1, tail);
+        } catch (const ArchiveError&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    return last + 1;
+}
+
+void CardArchive::restore(qint64 size, int position, const QByteArray& tail)
+{
+    m_written = true;
+    if (!m_file.resize(size))
+        fail(QStringLiteral("truncate"));
+    if (!tail.isEmpty())
+        writeAt(position, tail);
+}
+
 void CardArchive::scan(const std::function<void(int position, const char* record)>& visit)
 {
     scan(1, count(), visit);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 // Any failure to open, position, read, write or close an archive file. The text is for
 // the developer; windows show their own access-failure notice.
@@ -61,6 +62,15 @@ public:
     // An archive of kMaxRecords records takes no more.
     int append(const card::CardRecord& record);
 
+    // Appends `records` in one piece: the lock is held from the count to the close, so they
+    // take consecutive positions after the last whole record and no other save comes between
+    // them; they are written in large blocks. `progress` is told the records written after
+    // each block; when it answers false, or a write fails, the file is put back as it was
+    // (its length and the bytes of an incomplete last record) and nothing stays appended.
+    // Returns the first new position, or 0 when `progress` stopped it (ArchiveError on a
+    // failure).
+    int appendAll(const std::vector<card::CardRecord>& records, const std::function<bool(int written)>& progress = {});
+
     // Visits every whole record in order, reading the file in large blocks into one buffer.
     // The pointer is valid during the call only and addresses kRecordSize bytes.
     void scan(const std::function<void(int position, const char* record)>& visit);
@@ -73,6 +83,7 @@ private:
     void seekTo(int position);
     void writeAt(int position, const QByteArray& bytes);
     void lockForWriting();
+    void restore(qint64 size, int position, const QByteArray& tail);
     [[noreturn]] void fail(const QString& what) const;
     [[noreturn]] void fail(const QString& what, const QString& reason) const;
 

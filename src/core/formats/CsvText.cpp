@@ -46,10 +46,10 @@ std::optional<QString> decode(const QByteArray& bytes, QString* encoding)
         marked = QStringConverter::Utf16BE;
     if (marked) {
         QStringDecoder decoder(*marked, QStringConverter::Flag::Stateless);
+        set(QStringConverter::nameForEncoding(*marked));
         QString text = decoder.decode(bytes);
         if (decoder.hasError())
             return std::nullopt;
-        set(QStringConverter::nameForEncoding(*marked));
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         return text;
@@ -68,6 +68,7 @@ QChar detectSeparator(QStringView text)
 {
     bool quoted = false;
     bool comma = false;
+    bool tab = false;
     for (QChar c : text) {
         if (c == u'"')
             quoted = !quoted;
@@ -75,10 +76,12 @@ QChar detectSeparator(QStringView text)
             break;
         else if (!quoted && c == u';')
             return u';';
+        else if (!quoted && c == u'\t')
+            tab = true;
         else if (!quoted && c == u',')
             comma = true;
     }
-    return comma ? QChar(u',') : QChar(u';');
+    return tab ? QChar(u'\t') : comma ? QChar(u',') : QChar(u';');
 }
 
 std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& rows)
@@ -97,27 +100,34 @@ std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& r
                 const int opened = line;
                 ++i;
                 for (;;) {
-                    if (i >= n)
+                    const qsizetype quote = text.indexOf(u'"', i);
+                    if (quote < 0)
                         return ParseError{opened, QStringLiteral("virgolette aperte e mai chiuse")};
-                    const QChar c = text[i];
-                    if (c == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            cell += u'"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
+                    // The text up to the quote goes in at once; its line ends are counted.
+                    const QStringView run = text.sliced(i, quote - i);
+                    for (qsizetype k = 0; k < run.size(); ++k) {
+                        if (run[k] == u'\n' || (run[k] == u'\r' && !(k + 1 < run.size() && run[k + 1] == u'\n')))
+                            ++line;
                     }
-                    if (c == u'\n' || (c == u'\r' && !(i + 1 < n && text[i + 1] == u'\n')))
-                        ++line;
-                    cell += c;
-                    ++i;
+                    cell += run;
+                    i = quote + 1;
+                    if (i < n && text[i] == u'"') {
+                        cell += u'"';
+                        ++i;
+                        continue;
+                    }
+                    break;
                 }
             }
             // The rest of the cell, unquoted, up to the separator or the end of the record.
-            while (i < n && text[i] != separator && text[i] != u'\r' && text[i] != u'\n')
-                cell += text[i++];
+            qsizetype end = i;
+            while (end < n && text[end] != separator && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            if (cell.isEmpty())
+                cell = text.sliced(i, end - i).toString();
+            else
+                cell += text.sliced(i, end - i);
+            i = end;
             row.cells.append(cell);
             cell.clear();
             if (i < n && text[i] == separator) {

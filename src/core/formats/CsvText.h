@@ -21,7 +21,8 @@ QString line(const QStringList& cells, QChar separator);
 std::optional<QString> decode(const QByteArray& bytes, QString* encoding = nullptr);
 
 // The separator of a file, read off its first line (outside quotes): the semicolon when
-// that line holds one, otherwise the comma when it holds one, otherwise the semicolon.
+// that line holds one, otherwise the tab, otherwise the comma when it holds one, otherwise
+// the semicolon.
 QChar detectSeparator(QStringView text);
 
 struct Row

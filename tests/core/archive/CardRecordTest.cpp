@@ -1,5 +1,6 @@
 #include "core/archive/CardRecord.h"
 #include "core/archive/CardArchive.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -160,6 +161,70 @@ private slots:
         CardArchive again(path);
         QCOMPARE(again.read(4), fixtures::card(4));
         QCOMPARE(again.readRaw(4).left(12), QByteArray("\x0bGiocatore 4"));
+    }
+
+    // Many cards appended in one piece land after the last whole record; stopped half-way, or
+    // failing on a full disk, the file is put back byte for byte, the incomplete record included.
+    void appendAllIsOnePieceOrNothing_data()
+    {
+        QTest::addColumn<int>("stopAfter");    // records written when the progress says stop; 0: never
+        QTest::addColumn<qint64>("diskLimit"); // bytes the file may reach; 0: no limit
+        QTest::newRow("all appended") << 0 << qint64(0);
+        QTest::newRow("stopped half-way") << 512 << qint64(0);
+        QTest::newRow("disk full half-way") << 0 << qint64(3 * kRecordSize + 100 + 300 * kRecordSize);
+    }
+
+    void appendAllIsOnePieceOrNothing()
+    {
+        QFETCH(int, stopAfter);
+        QFETCH(qint64, diskLimit);
+        TestProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Molte.alb"));
+        {
+            CardArchive archive(path);
+            for (int i = 1; i <= 3; ++i)
+                archive.append(fixtures::card(i));
+        }
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(QByteArray(100, 'z'));
+        }
+        const QByteArray before = fixtures::readFile(path);
+        std::vector<CardRecord> cards;
+        for (int i = 4; i <= 1003; ++i)
+            cards.push_back(fixtures::card(i));
+
+        QList<int> told;
+        const auto progress = [&](int written) {
+            told.append(written);
+            return stopAfter == 0 || written < stopAfter;
+        };
+        if (diskLimit > 0) {
+            const FileSizeLimit limit{rlim_t(diskLimit)};
+            CardArchive archive(path);
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.appendAll(cards, progress));
+            archive.close();
+            QCOMPARE(fixtures::readFile(path), before);
+            return;
+        }
+        CardArchive archive(path);
+        const int first = archive.appendAll(cards, progress);
+        archive.close();
+        if (stopAfter > 0) {
+            QCOMPARE(first, 0);
+            QCOMPARE(told.last(), stopAfter);
+            QCOMPARE(fixtures::readFile(path), before);
+            return;
+        }
+        QCOMPARE(first, 4);
+        QCOMPARE(told.last(), 1000);
+        QVERIFY(told.size() > 1); // told as the blocks go, not once at the end
+        QCOMPARE(QFileInfo(path).size(), 1003 * kRecordSize);
+        CardArchive again(path);
+        QCOMPARE(again.read(3), fixtures::card(3));
+        QCOMPARE(again.read(4), fixtures::card(4));
+        QCOMPARE(again.read(1003), fixtures::card(1003));
     }
 
     void scanVisitsEveryWholeRecordInOrder()

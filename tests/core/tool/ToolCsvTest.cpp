@@ -1,5 +1,6 @@
 #include "ToolTestKit.h"
 #include "core/ProgramFolder.h"
+#include "core/archive/CardArchive.h"
 #include "support/ExportFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -233,8 +234,8 @@ private slots:
         const QString good = row();
         QTest::newRow("for-sale flag") << csvBytes({headerLine(), good, row({{"In vendita", "forse"}})}) << 3
                                        << "In vendita";
-        QTest::newRow("value with a full stop")
-            << csvBytes({headerLine(), good, row({{"Valore economico", "12.50"}})}) << 3 << "Valore economico";
+        QTest::newRow("value with a full stop before three digits, thousands or decimals")
+            << csvBytes({headerLine(), good, row({{"Valore economico", "1.500"}})}) << 3 << "Valore economico";
         QTest::newRow("required field blank")
             << csvBytes({headerLine(), good, row({{"Squadra", "   "}})}) << 3 << "Squadra";
         QTest::newRow("line counted across a quoted line break")
@@ -343,6 +344,52 @@ private slots:
         QCOMPARE(bytesOf(p.archive), before + encoded(appended));
         QCOMPARE(r.out,
                  QStringLiteral("Aggiunta 1 scheda a %1 (posizione 4).\n").arg(QDir::toNativeSeparators(p.archive)));
+    }
+
+    // Workbooks come in through the same command, told by their content, their columns
+    // matched by the same names as the window's.
+    void importsWorkbooks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << "carte.xlsx";
+        QTest::newRow("ods") << "carte.ods";
+        QTest::newRow("CSV, tab, UTF-16") << "carte-tab-utf16.csv";
+    }
+
+    void importsWorkbooks()
+    {
+        QFETCH(QString, file);
+        TestProgramFolder folder;
+        const QString archive = ProgramFolder::file("Album.alb");
+        writeArchive(archive, {});
+        const QString source = QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/formats/data/") + file;
+
+        const Run r = run({"import-csv", archive, source});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out,
+                 QStringLiteral("Aggiunte 4 schede a %1 (posizioni 1-4).\n").arg(QDir::toNativeSeparators(archive)));
+        QVERIFY2(r.err.contains("colonna sconosciuta \"Scaffale\", ignorata"), qPrintable(r.err));
+        QCOMPARE(bytesOf(archive).size(), 4 * card::kRecordSize);
+        CardArchive album(archive, CardArchive::Mode::ReadOnly);
+        QCOMPARE(album.read(1)[card::Denominazione], QStringLiteral("Nicol\u00F2 Barella"));
+        QCOMPARE(album.read(2)[card::Valore], "12,50");
+        QCOMPARE(album.read(3)[card::InVendita], kYes);
+        QCOMPARE(album.read(4)[card::Data], "31/12/1999");
+    }
+
+    // A file that is no spreadsheet is refused with its reason, and nothing is appended.
+    void refusesWhatIsNoSpreadsheet()
+    {
+        TestProgramFolder folder;
+        const QString archive = ProgramFolder::file("Album.alb");
+        writeArchive(archive, editorCards());
+        const QString source = QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/formats/data/carte.xls");
+        const Run r = run({"import-csv", archive, source});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(QStringLiteral("albumero-tool: %1: \u00E8 un file di Excel 97-2003 (.xls)")
+                                      .arg(QDir::toNativeSeparators(source))),
+                 qPrintable(r.err));
+        QCOMPARE(bytesOf(archive), encoded(editorCards()));
     }
 
     void dryRunWritesNothing()

@@ -1,0 +1,152 @@
+// The spreadsheet import without a window, on 100 000 generated cards: reading the file and
+// building every card as it will be stored (what the import window shows as its preview),
+// from our own CSV and from an .xlsx workbook with inline strings; then appending the cards
+// to an album in one piece, to the disk.
+#include "BenchData.h"
+#include "core/FileSafety.h"
+#include "core/archive/CardArchive.h"
+#include "core/formats/CardCsv.h"
+#include "core/formats/CardImport.h"
+#include "core/formats/ColumnMatch.h"
+#include "core/formats/SheetFile.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <zip.h>
+
+namespace {
+
+QString csvOf(int cards)
+{
+    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Importa_%1.csv").arg(cards));
+    if (QFileInfo::exists(path))
+        return path;
+    QString text = cardcsv::headerLine();
+    for (int i = 1; i <= cards; ++i)
+        text += cardcsv::cardLine(benchdata::makeCard(i));
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+    return path;
+}
+
+QByteArray escaped(const QString& s)
+{
+    return s.toHtmlEscaped().toUtf8();
+}
+
+QByteArray columnName(int c)
+{
+    QByteArray name;
+    for (++c; c > 0; c = (c - 1) / 26)
+        name.prepend(char('A' + (c - 1) % 26));
+    return name;
+}
+
+// A workbook as spreadsheet programs write one: the sheet in its own part, every text an
+// inline string, the year a number.
+QString xlsxOf(int cards)
+{
+    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Importa_%1.xlsx").arg(cards));
+    if (QFileInfo::exists(path))
+        return path;
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
+                       "spreadsheetml/2006/main\"><sheetData>";
+    const QList<cardcsv::Column>& columns = cardcsv::columns();
+    const auto row = [&](int r, const std::function<QString(card::Field)>& text) {
+        sheet += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString t = text(columns[c].field);
+            if (t.isEmpty())
+                continue;
+            const QByteArray ref = columnName(c) + QByteArray::number(r);
+            if (columns[c].field == card::Anno)
+                sheet += "<c r=\"" + ref + "\"><v>" + t.toUtf8() + "</v></c>";
+            else
+                sheet += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + escaped(t) + "</t></is></c>";
+        }
+        sheet += "</row>";
+    };
+    row(1, [&](card::Field f) { return columnmatch::fieldName(f); });
+    for (int i = 1; i <= cards; ++i) {
+        const card::CardRecord r = benchdata::makeCard(i);
+        row(i + 1, [&](card::Field f) { return r[f]; });
+    }
+    sheet += "</sheetData></worksheet>";
+    const QByteArray workbook =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+        "2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
+        "name=\"Carte\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+        "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    int error = 0;
+    zip_t* zip = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        std::abort();
+    const auto add = [&](const char* name, const QByteArray& bytes) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!source || zip_file_add(zip, name, source, ZIP_FL_OVERWRITE) < 0)
+            std::abort();
+    };
+    add("xl/workbook.xml", workbook);
+    add("xl/_rels/workbook.xml.rels", rels);
+    add("xl/worksheets/sheet1.xml", sheet);
+    if (zip_close(zip) != 0)
+        std::abort();
+    return path;
+}
+
+void previewOf(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        sheetfile::Failure failure;
+        const std::optional<sheet::Table> table = sheetfile::read(path, &failure);
+        if (!table) {
+            state.SkipWithError(qPrintable(failure.reason));
+            break;
+        }
+        const cardimport::Plan plan = cardimport::build(*table, columnmatch::match(table->header));
+        // Every row is read; the generated cards without a team (one in fifty) are rows in error.
+        if (plan.rows.size() != size_t(state.range(0)) || plan.rowsInError != state.range(0) / 50)
+            state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(plan.cards.data());
+    }
+}
+
+void BM_ReadAndPreview_Csv(benchmark::State& state)
+{
+    previewOf(state, csvOf(int(state.range(0))));
+}
+BENCHMARK(BM_ReadAndPreview_Csv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndPreview_Xlsx(benchmark::State& state)
+{
+    previewOf(state, xlsxOf(int(state.range(0))));
+}
+BENCHMARK(BM_ReadAndPreview_Xlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Appending the built cards to an album of 1 000 cards under its lock, on the disk when it returns.
+void BM_Import(benchmark::State& state)
+{
+    sheetfile::Failure failure;
+    const std::optional<sheet::Table> table = sheetfile::read(csvOf(int(state.range(0))), &failure);
+    const cardimport::Plan plan = cardimport::build(*table, columnmatch::match(table->header));
+    const QString album = QDir(benchdata::folder()).filePath(QStringLiteral("Importa.alb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchdata::writeArchive(album, 1000);
+        state.ResumeTiming();
+        CardArchive archive(album, CardArchive::Mode::ForWriting);
+        archive.appendAll(plan.cards);
+        archive.close();
+    }
+    QFile::remove(album);
+}
+BENCHMARK(BM_Import)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/archive/CardRecord.h"
+#include "core/formats/ColumnMatch.h"
+#include "core/formats/SheetTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Turns the rows of an imported file into cards as the editor stores them. Every import
+// (the command line's, the import window's) goes through here, so a row comes in the same
+// way whichever way it came.
+namespace cardimport {
+
+// A finding about one cell of an imported file. `line` counts from 1; `column` is the
+// header of the file's column (or the field's name when the file has no column for it),
+// empty for a finding about a whole row.
+struct Finding
+{
+    int line = 0;
+    QString column;
+    QString message;
+};
+
+// What became of one row of the file.
+struct Outcome
+{
+    int line = 0;
+    int card = -1; // the row's card in Plan::cards; -1 for a row in error
+};
+
+struct Plan
+{
+    std::vector<card::CardRecord> cards; // the rows without errors, as they will be stored
+    std::vector<int> cardLines;          // the line each card comes from
+    std::vector<Outcome> rows;           // every row below the header, in file order
+    QList<Finding> errors;
+    QList<Finding> warnings;    // texts cut to their field's capacity or holding letters the
+                                // archive cannot hold, with the text as it is stored
+    QStringList unknownColumns; // headers of the columns not imported
+    QStringList missingFields;  // fields no column feeds, by their names (columnmatch::fieldName)
+    // The columns themselves are in error (a required field without a column, a field fed by
+    // two columns): no row is read, nothing can be imported.
+    bool columnsInError = false;
+    int rowsInError = 0;
+};
+
+// The cards of `table` with each column feeding the field `mapping` gives it (a mapping
+// shorter than the header leaves the other columns out). Every value passes the editor's
+// rules: trimmed, letters the archive cannot hold turned into their nearest, cut to its
+// field's capacity, the value as an amount (an empty one is "0,00"; "12.50" and "1.234,50"
+// are read as a spreadsheet wrote them; one that is not an amount is an error), the for-sale
+// mark "Sì" or "No" (from "Sì", "Si", "No" in any case, a spreadsheet's truth value; empty is
+// "No"; anything else is an error); a row without one of the editor's required fields, or
+// with text right of the header's last column, is an error. A CSV cell that the export wrote
+// after an apostrophe (a text a spreadsheet would take for a formula) loses the apostrophe.
+Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping);
+
+// The amount of a value cell as the value box stores it ("12,50"); "0,00" for a blank one;
+// nothing when the text is not an amount.
+std::optional<QString> amount(const QString& text);
+
+// A whole file made ready for an import with every column matched by its header alone: the
+// table's kind and (for a CSV file) its encoding and separator, and the plan. A file that
+// cannot be read is one error (at the line of a CSV file where it lies, else 0) and no card.
+struct FileImport
+{
+    QString kind;     // "CSV", "XLSX", "ODS"; empty when the file could not be read
+    QString encoding; // of a CSV file
+    QChar separator;  // of a CSV file
+    Plan plan;
+};
+FileImport importFile(const QByteArray& bytes);
+
+// "riga 3, colonna "Squadra": campo obbligatorio vuoto"
+QString findingText(const Finding& finding);
+
+} // namespace cardimport

@@ -1,0 +1,132 @@
+#include "core/formats/SheetFile.h"
+
+#include "core/FileSafety.h"
+#include "core/formats/CsvText.h"
+#include "core/formats/Workbooks.h"
+#include "core/formats/ZipContainer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace sheetfile {
+
+namespace {
+
+std::optional<sheet::Table> refuse(Failure* failure, const QString& reason, int line = 0)
+{
+    if (failure)
+        *failure = {line, reason};
+    return std::nullopt;
+}
+
+// Characters no text file of a spreadsheet holds: the control characters other than tab,
+// line feed, form feed, carriage return and the old end-of-file mark.
+bool looksBinary(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 32 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A)
+            return true;
+    }
+    return false;
+}
+
+std::optional<sheet::Table> fromCsv(const QByteArray& bytes, Failure* failure)
+{
+    sheet::Table table;
+    table.kind = QStringLiteral("CSV");
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    if (!utf16 && bytes.contains('\0'))
+        return refuse(failure, QStringLiteral("non \u00E8 un file di testo n\u00E9 un foglio di calcolo"));
+    const std::optional<QString> text = csv::decode(bytes, &table.encoding);
+    if (!text)
+        return refuse(
+            failure,
+            QStringLiteral("il testo non segue la codifica %1 indicata all'inizio del file").arg(table.encoding), 1);
+    if (looksBinary(*text))
+        return refuse(failure, QStringLiteral("non \u00E8 un file di testo n\u00E9 un foglio di calcolo"));
+    const QStringView start = QStringView(*text).trimmed();
+    if (start.startsWith(u'<'))
+        return refuse(failure, QStringLiteral("\u00E8 un documento HTML o XML, non un foglio di calcolo: salvarlo dal "
+                                              "programma di fogli di calcolo come .xlsx, .ods o .csv"));
+    table.separator = csv::detectSeparator(*text);
+    QList<csv::Row> rows;
+    if (const auto fault = csv::parse(*text, table.separator, rows))
+        return refuse(failure, fault->message, fault->line);
+    sheet::TableBuilder builder(table, true);
+    for (const csv::Row& row : rows) {
+        if (!builder.addRow(row.line, row.cells))
+            return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato"));
+    }
+    return table;
+}
+
+} // namespace
+
+std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure)
+{
+    if (bytes.isEmpty())
+        return refuse(failure, QStringLiteral("il file \u00E8 vuoto"));
+    if (bytes.startsWith("\xD0\xCF\x11\xE0"))
+        return refuse(failure, QStringLiteral("\u00E8 un file di Excel 97-2003 (.xls) o un documento protetto da "
+                                              "password: salvarlo come .xlsx, .ods o .csv"));
+    if (!bytes.startsWith("PK\x03\x04") && !bytes.startsWith("PK\x05\x06"))
+        return fromCsv(bytes, failure);
+
+    QString reason;
+    const std::unique_ptr<ZipContainer> zip = ZipContainer::open(bytes, &reason);
+    if (!zip)
+        return refuse(failure, QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
+    sheet::Table table;
+    bool read = false;
+    if (zip->has(QStringLiteral("xl/workbook.xml")) || zip->has(QStringLiteral("_rels/.rels"))) {
+        if (!zip->has(QStringLiteral("xl/workbook.xml")) && !zip->has(QStringLiteral("xl/_rels/workbook.xml.rels")))
+            return refuse(failure, QStringLiteral("\u00E8 un documento di Office ma non una cartella di lavoro di "
+                                                  "Excel (.xlsx)"));
+        read = workbooks::readXlsx(*zip, table, &reason);
+    } else if (zip->has(QStringLiteral("content.xml"))) {
+        if (zip->has(QStringLiteral("mimetype"))) {
+            const std::optional<QByteArray> type = zip->read(QStringLiteral("mimetype"), &reason);
+            if (!type)
+                return refuse(failure, QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
+            if (!type->trimmed().startsWith("application/vnd.oasis.opendocument.spreadsheet"))
+                return refuse(failure, QStringLiteral("\u00E8 un documento OpenDocument ma non un foglio di calcolo "
+                                                      "(.ods)"));
+        }
+        read = workbooks::readOds(*zip, table, &reason);
+    } else {
+        return refuse(failure, QStringLiteral("\u00E8 un archivio compresso che non contiene un foglio di calcolo "
+                                              ".xlsx o .ods"));
+    }
+    if (!read)
+        return refuse(failure, reason);
+    return table;
+}
+
+std::optional<sheet::Table> read(const QString& path, Failure* failure)
+{
+    QFile file(path);
+    QString reason;
+    if (!FileSafety::openRegular(file, QIODevice::ReadOnly, &reason))
+        return refuse(failure, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(reason));
+    if (file.size() > kMaxFileSize)
+        return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato (pi\u00F9 di %1 MB)")
+                                   .arg(kMaxFileSize / (1024 * 1024)));
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(failure, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(file.errorString()));
+    if (bytes.size() > kMaxFileSize)
+        return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato (pi\u00F9 di %1 MB)")
+                                   .arg(kMaxFileSize / (1024 * 1024)));
+    return fromBytes(bytes, failure);
+}
+
+QString refusal(const QString& path, const Failure& failure)
+{
+    QString reason = failure.reason;
+    if (failure.line > 0)
+        reason = QStringLiteral("riga %1: %2").arg(failure.line).arg(reason);
+    return QStringLiteral("Il file \"%1\" non si pu\u00F2 importare: %2.").arg(QFileInfo(path).fileName(), reason);
+}
+
+} // namespace sheetfile

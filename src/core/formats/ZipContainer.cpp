@@ -1,0 +1,92 @@
+#include "core/formats/ZipContainer.h"
+
+#include <zip.h>
+
+struct ZipContainer::Handle
+{
+    zip_t* archive = nullptr;
+};
+
+ZipContainer::ZipContainer(const QByteArray& bytes) : m_bytes(bytes), m_handle(std::make_unique<Handle>()) {}
+
+ZipContainer::~ZipContainer()
+{
+    if (m_handle->archive)
+        zip_discard(m_handle->archive);
+}
+
+std::unique_ptr<ZipContainer> ZipContainer::open(const QByteArray& bytes, QString* error)
+{
+    std::unique_ptr<ZipContainer> container(new ZipContainer(bytes));
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    // The source reads the container's own copy of the bytes, which lives as long as it does.
+    zip_source_t* source =
+        zip_source_buffer_create(container->m_bytes.constData(), zip_uint64_t(container->m_bytes.size()), 0, &zipError);
+    if (source) {
+        container->m_handle->archive = zip_open_from_source(source, ZIP_RDONLY, &zipError);
+        if (!container->m_handle->archive)
+            zip_source_free(source);
+    }
+    if (!container->m_handle->archive) {
+        if (error)
+            *error = QString::fromUtf8(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        return nullptr;
+    }
+    zip_error_fini(&zipError);
+    return container;
+}
+
+bool ZipContainer::has(const QString& name) const
+{
+    return zip_name_locate(m_handle->archive, name.toUtf8().constData(), 0) >= 0;
+}
+
+std::optional<QByteArray> ZipContainer::read(const QString& name, QString* error) const
+{
+    const auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(name, reason);
+        return std::nullopt;
+    };
+    const zip_int64_t index = zip_name_locate(m_handle->archive, name.toUtf8().constData(), 0);
+    if (index < 0)
+        return fail(QStringLiteral("parte mancante"));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_handle->archive, zip_uint64_t(index), 0, &stat) != 0)
+        return fail(QString::fromUtf8(zip_strerror(m_handle->archive)));
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        return fail(QStringLiteral("protetto da password"));
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(kMaxPartSize))
+        return fail(QStringLiteral("troppo grande"));
+    zip_file_t* file = zip_fopen_index(m_handle->archive, zip_uint64_t(index), 0);
+    if (!file)
+        return fail(QString::fromUtf8(zip_strerror(m_handle->archive)));
+    // A part never unpacks to more than it claims: the claim is the limit when there is one,
+    // so a part lying about its size costs no more than an honest one.
+    const bool claimed = stat.valid & ZIP_STAT_SIZE;
+    const qint64 limit = claimed ? qint64(stat.size) : kMaxPartSize;
+    QByteArray out;
+    out.reserve(qsizetype(claimed ? limit : 0));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            const QString reason = QString::fromUtf8(zip_file_strerror(file));
+            zip_fclose(file);
+            return fail(reason);
+        }
+        if (n == 0)
+            break;
+        if (out.size() + n > limit) {
+            zip_fclose(file);
+            return fail(claimed ? QStringLiteral("danneggiato (pi\u00F9 lungo di quanto dichiara)")
+                                : QStringLiteral("troppo grande"));
+        }
+        out.append(buffer, qsizetype(n));
+    }
+    zip_fclose(file);
+    return out;
+}

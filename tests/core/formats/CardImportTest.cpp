@@ -1,0 +1,256 @@
+#include "core/formats/CardImport.h"
+#include "core/ProgramFolder.h"
+#include "core/archive/ArchiveFolder.h"
+#include "core/formats/ColumnMatch.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using columnmatch::Choice;
+using columnmatch::Mapping;
+
+sheet::Table tableOf(const QStringList& header, const QList<QStringList>& rows, const QString& kind = "XLSX")
+{
+    sheet::Table t;
+    t.kind = kind;
+    t.headerLine = 1;
+    t.header = header;
+    int line = 2;
+    for (const QStringList& cells : rows) {
+        sheet::Row r;
+        r.line = line++;
+        r.cells = cells.mid(0, header.size());
+        r.width = int(cells.size());
+        for (qsizetype i = header.size(); i < cells.size(); ++i)
+            r.beyond = r.beyond || !cells[i].isEmpty();
+        while (r.cells.size() < header.size())
+            r.cells.append(QString());
+        t.rows.append(r);
+    }
+    return t;
+}
+
+const QStringList kHeader = {"Player", "Team", "Country", "Year", "Code", "Price", "For sale", "Notes"};
+
+QStringList goodRow()
+{
+    return {"Rivera", "Milan", "Italia", "1969", "M-1", "12,5", "", "nota"};
+}
+
+QStringList withCell(QStringList row, int column, const QString& text)
+{
+    while (row.size() <= column)
+        row.append(QString());
+    row[column] = text;
+    return row;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(QList<cardimport::Finding>)
+
+// Headers matched to fields, and rows turned into cards by the editor's rules with every
+// row that cannot be stored reported.
+class CardImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headersNameTheirFields_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<Choice>("field");
+
+        QTest::newRow("export's name") << "Nome giocatore" << Choice(card::Denominazione);
+        QTest::newRow("export's name in capitals, blanks around") << "  DATA DI NASCITA " << Choice(card::Serie);
+        QTest::newRow("export's name without its accent") << "Nazionalita" << Choice(card::Paese);
+        QTest::newRow("editor's label") << QStringLiteral("Valore economico: \u20AC") << Choice(card::Valore);
+        QTest::newRow("editor's label, other words than the export")
+            << "Stato di conservazione:" << Choice(card::Stato);
+        QTest::newRow("stem") << "Sicurezza" << Choice(card::Sicurezza);
+        QTest::newRow("stem with its accent") << QStringLiteral("Rarit\u00E0") << Choice(card::Rarita);
+        QTest::newRow("Player") << "Player" << Choice(card::Denominazione);
+        QTest::newRow("Team") << "team" << Choice(card::Tipologia);
+        QTest::newRow("Country") << "COUNTRY" << Choice(card::Paese);
+        QTest::newRow("Year") << "Year" << Choice(card::Anno);
+        QTest::newRow("Number") << "Number" << Choice(card::Disegnatore);
+        QTest::newRow("Code") << "Code" << Choice(card::Catalogo);
+        QTest::newRow("Value") << "Value" << Choice(card::Valore);
+        QTest::newRow("Price") << "Price" << Choice(card::Valore);
+        QTest::newRow("Notes") << "Notes" << Choice(card::Note);
+        QTest::newRow("for-sale mark") << "For sale" << Choice(card::InVendita);
+        QTest::newRow("attachment") << "Allegato 2" << Choice(card::File02);
+        QTest::newRow("attachment's description") << "descrizione allegato 3" << Choice(card::Desc03);
+        QTest::newRow("unknown") << "Prezzo pagato" << Choice();
+        QTest::newRow("blank") << "  " << Choice();
+    }
+
+    void headersNameTheirFields()
+    {
+        QFETCH(QString, header);
+        QFETCH(Choice, field);
+        QCOMPARE(columnmatch::fieldFor(header), field);
+    }
+
+    // The choices made for an album come back at its next import, before any name; they are
+    // kept beside the album and go with it.
+    void choicesAreRememberedPerAlbum()
+    {
+        TestProgramFolder folder;
+        const QString album = ProgramFolder::file("Calciatori.alb");
+        const QString other = ProgramFolder::file("Altro.alb");
+        QVERIFY(fixtures::writeFile(album, {}));
+        QVERIFY(fixtures::writeFile(other, {}));
+
+        const QStringList header = {"Player", "Colonna X", "Price", "Team"};
+        QCOMPARE(columnmatch::match(header),
+                 (Mapping{Choice(card::Denominazione), Choice(), Choice(card::Valore), Choice(card::Tipologia)}));
+        QVERIFY(columnmatch::saveChoices(
+            album, header, {Choice(card::Denominazione), Choice(card::Note), Choice(), Choice(card::Tipologia)}));
+        QVERIFY(columnmatch::saveChoices(album, {"Anno"}, {Choice(card::Periodo)}));
+        QCOMPARE(columnmatch::choicesPath(album), ProgramFolder::file("Calciatori.colonne"));
+
+        const QStringList again = {"PLAYER", "colonna x", "Price", "Squadra", "Anno"};
+        QCOMPARE(columnmatch::match(again, columnmatch::loadChoices(album)),
+                 (Mapping{Choice(card::Denominazione), Choice(card::Note), Choice(), Choice(card::Tipologia),
+                          Choice(card::Periodo)}));
+        QCOMPARE(columnmatch::match(again, columnmatch::loadChoices(other)), columnmatch::match(again));
+
+        // A side file that is not ours is read as no choice at all.
+        QVERIFY(
+            fixtures::writeFile(columnmatch::choicesPath(other), QByteArray("\xFF\x00garbage\tNoSuchStem\n-\t", 16)));
+        QCOMPARE(columnmatch::match(again, columnmatch::loadChoices(other)), columnmatch::match(again));
+
+        const archive_folder::Deletion deleted = archive_folder::removeAlbum(folder.path(), "Calciatori.alb");
+        QVERIFY(deleted.archiveGone);
+        QVERIFY(deleted.left.isEmpty());
+        QVERIFY(!QFile::exists(columnmatch::choicesPath(album)));
+        QVERIFY(QFile::exists(columnmatch::choicesPath(other)));
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("stored"); // empty: not an amount
+
+        QTest::newRow("comma") << "12,5"
+                               << "12,50";
+        QTest::newRow("full stop before the decimals") << "12.50"
+                                                       << "12,50";
+        QTest::newRow("full stop before one decimal") << "12.5"
+                                                      << "12,50";
+        QTest::newRow("full stop, nothing before it") << ".5"
+                                                      << "0,50";
+        QTest::newRow("zero, full stop, three decimals") << "0.125"
+                                                         << "0,13";
+        QTest::newRow("thousands with full stops") << "1.234,50"
+                                                   << "1234,50";
+        QTest::newRow("euro sign before") << QStringLiteral("\u20AC 3") << "3,00";
+        QTest::newRow("euro sign after, no-break space") << QStringLiteral("3,5\u00A0\u20AC") << "3,50";
+        QTest::newRow("blank") << "  "
+                               << "0,00";
+        QTest::newRow("whole number") << "1250"
+                                      << "1250,00";
+        QTest::newRow("full stop before three digits: thousands or decimals") << "1.500"
+                                                                              << "";
+        QTest::newRow("two full stops") << "1.2.3"
+                                        << "";
+        QTest::newRow("words") << "dodici"
+                               << "";
+        QTest::newRow("thousands with commas") << "1,234.50"
+                                               << "";
+    }
+
+    void amounts()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, stored);
+        QCOMPARE(cardimport::amount(cell).value_or(QString()), stored);
+    }
+
+    // Every row that cannot be stored is reported with its line, column and reason; the
+    // others are the cards, so that they can be imported leaving the rows in error out.
+    void rowsInErrorAreReportedAndLeftOut()
+    {
+        const sheet::Table table =
+            tableOf(kHeader, {goodRow(), withCell(goodRow(), 1, "  "), withCell(goodRow(), 5, "12.500"),
+                              withCell(goodRow(), 6, "forse"), withCell(goodRow(), 9, "di troppo"),
+                              withCell(withCell(goodRow(), 0, ""), 4, ""), withCell(goodRow(), 6, "VERO")});
+        const cardimport::Plan plan = cardimport::build(table, columnmatch::match(table.header));
+        QStringList said;
+        for (const cardimport::Finding& f : plan.errors)
+            said.append(cardimport::findingText(f));
+        QCOMPARE(said, (QStringList{
+                           "riga 3, colonna \"Team\": campo obbligatorio vuoto",
+                           "riga 4, colonna \"Price\": \"12.500\" non \u00E8 un importo (per esempio 12,50)",
+                           "riga 5, colonna \"For sale\": \"forse\" non \u00E8 ammesso: scrivere S\u00EC oppure No",
+                           "riga 6: la riga ha 10 colonne, l'intestazione 8",
+                           "riga 7, colonna \"Player\": campo obbligatorio vuoto",
+                           "riga 7, colonna \"Code\": campo obbligatorio vuoto",
+                       }));
+        QCOMPARE(plan.rowsInError, 5);
+        QCOMPARE(plan.cardLines, (std::vector<int>{2, 8}));
+        QCOMPARE(plan.cards[0][card::Valore], "12,50");
+        QCOMPARE(plan.cards[0][card::InVendita], "No");
+        QCOMPARE(plan.cards[1][card::InVendita], QStringLiteral("S\u00EC"));
+        QCOMPARE(plan.rows.size(), size_t(7));
+        QCOMPARE(plan.rows[1].card, -1);
+        QCOMPARE(plan.rows[6].card, 1);
+        QVERIFY(!plan.columnsInError);
+    }
+
+    // Texts too long or holding letters the archive cannot hold are stored as the editor
+    // stores them, and each change is said.
+    void changedTextsAreSaid()
+    {
+        const sheet::Table table = tableOf(
+            kHeader, {withCell(withCell(goodRow(), 0, QString(130, u'N')), 7, QStringLiteral("Vlahovi\u0107"))});
+        const cardimport::Plan plan = cardimport::build(table, columnmatch::match(table.header));
+        QCOMPARE(plan.cards.size(), size_t(1));
+        QCOMPARE(plan.cards[0][card::Denominazione], QString(120, u'N'));
+        QCOMPARE(plan.cards[0][card::Note], "Vlahovic");
+        QStringList said;
+        for (const cardimport::Finding& f : plan.warnings)
+            said.append(cardimport::findingText(f));
+        QCOMPARE(said, (QStringList{"riga 2, colonna \"Player\": testo di 130 caratteri, ne sono tenuti i primi 120",
+                                    "riga 2, colonna \"Notes\": lettere che l'archivio non pu\u00F2 contenere, "
+                                    "conservato come \"Vlahovic\""}));
+    }
+
+    // A column the collector chose by hand feeds its field; a column left out feeds nothing;
+    // a field fed twice or a required field without a column stops the whole file.
+    void columnsChosenByHand()
+    {
+        const sheet::Table table = tableOf(kHeader, {goodRow()});
+        Mapping mapping = columnmatch::match(table.header);
+        mapping[7] = card::Retro;
+        mapping[5] = std::nullopt;
+        cardimport::Plan plan = cardimport::build(table, mapping);
+        QCOMPARE(plan.cards.size(), size_t(1));
+        QCOMPARE(plan.cards[0][card::Retro], "nota");
+        QCOMPARE(plan.cards[0][card::Note], "");
+        QCOMPARE(plan.cards[0][card::Valore], "0,00");
+        QCOMPARE(plan.unknownColumns, QStringList{"Price"});
+
+        mapping[7] = card::Tipologia;
+        plan = cardimport::build(table, mapping);
+        QVERIFY(plan.columnsInError);
+        QVERIFY(plan.cards.empty());
+        QCOMPARE(cardimport::findingText(plan.errors.value(0)), "riga 1, colonna \"Notes\": colonna ripetuta");
+
+        mapping[7] = std::nullopt;
+        mapping[4] = std::nullopt;
+        plan = cardimport::build(table, mapping);
+        QVERIFY(plan.columnsInError);
+        QCOMPARE(cardimport::findingText(plan.errors.value(0)),
+                 "riga 1, colonna \"Codice figurina\": colonna obbligatoria assente dall'intestazione");
+    }
+};
+ALBUMERO_TEST(CardImportTest)
+
+#include "CardImportTest.moc"

@@ -1,0 +1,281 @@
+#include "core/archive/SaveRules.h"
+#include "core/formats/CardImport.h"
+#include "core/formats/ColumnMatch.h"
+#include "core/formats/SheetFile.h"
+#include "support/SummaryFixtures.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Cards = std::vector<card::CardRecord>;
+
+QString dataFile(const QString& name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/") + name;
+}
+
+QByteArray dataBytes(const QString& name)
+{
+    return fixtures::readFile(dataFile(name));
+}
+
+card::CardRecord cardOf(const QString& name, const QString& team, const QString& country, const QString& year,
+                        const QString& code, const QString& value, bool forSale)
+{
+    card::CardRecord r = summaryfixtures::makeCard(name, team, country, year, code, value);
+    r[card::InVendita] = saverules::forSaleFlag(forSale);
+    return r;
+}
+
+// The four cards of carte.fods, the table every fixture file was saved from, as the editor
+// stores them.
+Cards tableCards()
+{
+    card::CardRecord barella =
+        cardOf(QStringLiteral("Nicol\u00F2 Barella"), "Inter", "Italia", "2021", "PAN-101", "12,50", true);
+    barella[card::Data] = "01/03/2024";
+    barella[card::Disegnatore] = "23";
+    barella[card::Note] = QStringLiteral("Perch\u00E9 \u00E8 il capitano");
+    card::CardRecord mourinho =
+        cardOf(QStringLiteral("Jos\u00E9 Mourinho"), "Roma", "Portogallo", "2022", "PAN-102", "12,50", false);
+    mourinho[card::Note] = QStringLiteral("Allenatore; \"lo Special One\"");
+    card::CardRecord immobile = cardOf("Ciro Immobile", "Lazio", "Italia", "2020", "PAN-103", "3,00", true);
+    immobile[card::Data] = "15/06/2022";
+    immobile[card::Disegnatore] = "17";
+    card::CardRecord zoff = cardOf("Dino Zoff", "Juventus", "Italia", "1982", "PAN-104", "1250,00", false);
+    zoff[card::Data] = "31/12/1999";
+    zoff[card::Disegnatore] = "1";
+    zoff[card::Note] = QStringLiteral("Campione del mondo\n1982");
+    return {barella, mourinho, immobile, zoff};
+}
+
+// Reads a file through the whole import as the window does: the table, its columns
+// matched by their headers, the cards built.
+cardimport::Plan planOf(const QByteArray& bytes, sheet::Table* tableOut = nullptr)
+{
+    sheetfile::Failure failure;
+    const std::optional<sheet::Table> table = sheetfile::fromBytes(bytes, &failure);
+    if (!table) {
+        qWarning("refused: %s", qPrintable(failure.reason));
+        return {};
+    }
+    if (tableOut)
+        *tableOut = *table;
+    return cardimport::build(*table, columnmatch::match(table->header));
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foto.png");
+    image.save(path);
+    return fixtures::readFile(path);
+}
+
+// A part's sizes in a ZIP file rewritten to claim `size` unpacked bytes, in its local header
+// and in the central directory, as a crafted file would lie about them.
+QByteArray claimingSize(QByteArray zip, const QByteArray& partName, quint32 size)
+{
+    const auto patch = [&](qsizetype at) {
+        for (int i = 0; i < 4; ++i)
+            zip[at + i] = char((size >> (8 * i)) & 0xFF);
+    };
+    qsizetype from = 0;
+    while ((from = zip.indexOf(partName, from)) >= 0) {
+        if (from >= 30 && zip.mid(from - 30, 4) == QByteArray("PK\x03\x04", 4))
+            patch(from - 30 + 22);
+        else if (from >= 46 && zip.mid(from - 46, 4) == QByteArray("PK\x01\x02", 4))
+            patch(from - 46 + 24);
+        from += partName.size();
+    }
+    return zip;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Cards)
+
+// Files LibreOffice Calc saved from one table of cards, in every kind the import reads, and
+// files that are no spreadsheet.
+class SpreadsheetFilesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyKindGivesTheEditorsCards_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QChar>("separator");
+
+        QTest::newRow("CSV, comma, UTF-8") << dataBytes("carte-virgola-utf8.csv") << "CSV"
+                                           << "UTF-8" << QChar(u',');
+        QTest::newRow("CSV, comma, UTF-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + dataBytes("carte-virgola-utf8.csv") << "CSV"
+            << "UTF-8" << QChar(u',');
+        QTest::newRow("CSV, semicolon, Windows-1252") << dataBytes("carte-puntoevirgola-cp1252.csv") << "CSV"
+                                                      << "Windows-1252" << QChar(u';');
+        QTest::newRow("CSV, tab, UTF-16") << dataBytes("carte-tab-utf16.csv") << "CSV"
+                                          << "UTF-16LE" << QChar(u'\t');
+        QTest::newRow("xlsx") << dataBytes("carte.xlsx") << "XLSX"
+                              << "" << QChar();
+        QTest::newRow("ods") << dataBytes("carte.ods") << "ODS"
+                             << "" << QChar();
+    }
+
+    void everyKindGivesTheEditorsCards()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
+        QFETCH(QString, encoding);
+        QFETCH(QChar, separator);
+        QVERIFY(!bytes.isEmpty());
+
+        sheet::Table table;
+        const cardimport::Plan plan = planOf(bytes, &table);
+        QCOMPARE(table.kind, kind);
+        QCOMPARE(table.encoding, encoding);
+        QCOMPARE(table.separator, separator);
+        QCOMPARE(table.headerLine, 1);
+        QCOMPARE(plan.errors.size(), 0);
+        QCOMPARE(plan.warnings.size(), 0);
+        QCOMPARE(plan.unknownColumns, QStringList{"Scaffale"});
+        QCOMPARE(plan.cards, tableCards());
+        // The blank row between the second and the third card is left out, and counted.
+        QCOMPARE(plan.cardLines, (std::vector<int>{2, 3, 5, 6}));
+        for (const card::CardRecord& c : plan.cards)
+            QCOMPARE(saverules::asStored(c), c);
+    }
+
+    // Shared and inline strings, a formula's text, an error value, the 1904 date system, the
+    // cell formats of a date, a time and a percentage, truth values, the first sheet named
+    // by the workbook's relationships wherever its part lies.
+    void workbookOfAnotherProgram()
+    {
+        sheet::Table table;
+        const cardimport::Plan plan = planOf(dataBytes("altri-programmi.xlsx"), &table);
+        QCOMPARE(table.header, (QStringList{"Name", "Team", "Country", "Year", "Code", "Value", "For sale",
+                                            "Date acquired", "Notes", "Rating"}));
+        QCOMPARE(table.rows.size(), 2);
+        QCOMPARE(table.rows[0].cells, (QStringList{"Paolo Rossi", "Juve", "Italia", "1982", "R-20", "1234,5", "VERO",
+                                                   "23/09/2021", "12:30", "25%"}));
+        QCOMPARE(table.rows[1].line, 4);
+        QCOMPARE(table.rows[1].cells[6], "FALSO");
+        QCOMPARE(table.rows[1].cells[7], "01/01/1904");
+
+        card::CardRecord rossi = cardOf("Paolo Rossi", "Juve", "Italia", "1982", "R-20", "1234,50", true);
+        rossi[card::Data] = "23/09/2021";
+        rossi[card::Note] = "12:30";
+        rossi[card::Carta] = "25%";
+        QCOMPARE(plan.cards, Cards{rossi});
+        QCOMPARE(plan.errors.size(), 1);
+        QCOMPARE(cardimport::findingText(plan.errors.first()),
+                 QStringLiteral("riga 4, colonna \"Value\": \"#N/A\" non \u00E8 un importo (per esempio 12,50)"));
+    }
+
+    // A table padded to the sheet's last column and row, as Calc saves a formatted sheet,
+    // reads as the rows that hold text; a row that stands for three is three cards.
+    void paddedTableReadsAsItsText()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        sheet::Table table;
+        const cardimport::Plan plan = planOf(dataBytes("padding.ods"), &table);
+        QCOMPARE(table.header, (QStringList{"Nome", "Team", "Country", "Year", "Code", "Notes"}));
+        QCOMPARE(table.rows.size(), 4);
+        QCOMPARE(table.rows[0].cells[0], "Gianni   Rivera");
+        QCOMPARE(table.rows[0].cells[5], "prima riga\nseconda riga"); // the note on the cell is not its text
+        QCOMPARE(plan.cardLines, (std::vector<int>{2, 3, 4, 5}));
+        QCOMPARE(plan.cards[3][card::Denominazione], "Uguale");
+        QCOMPARE(plan.errors.size(), 0);
+    }
+
+    void refusesWhatIsNoSpreadsheet_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+
+        const QByteArray xlsx = dataBytes("carte.xlsx");
+        QByteArray flipped = xlsx;
+        const qsizetype sheet = flipped.indexOf("xl/worksheets/sheet1.xml");
+        QVERIFY(sheet > 0);
+        for (int i = 0; i < 16; ++i)
+            flipped[sheet + 60 + i] = char(~flipped[sheet + 60 + i]);
+
+        QTest::newRow("Excel 97-2003") << "carte.xls" << dataBytes("carte.xls")
+                                       << QStringLiteral("\u00E8 un file di Excel 97-2003 (.xls) o un documento "
+                                                         "protetto da password: salvarlo come .xlsx, .ods o .csv");
+        QTest::newRow("flat OpenDocument (XML)")
+            << "carte.fods" << dataBytes("carte.fods")
+            << QStringLiteral("\u00E8 un documento HTML o XML, non un foglio di calcolo: salvarlo dal programma di "
+                              "fogli di calcolo come .xlsx, .ods o .csv");
+        QTest::newRow("word processor, Office") << "lettera.docx" << dataBytes("lettera.docx")
+                                                << QStringLiteral("\u00E8 un documento di Office ma non una cartella "
+                                                                  "di lavoro di Excel (.xlsx)");
+        QTest::newRow("word processor, OpenDocument")
+            << "lettera.odt" << dataBytes("lettera.odt")
+            << QStringLiteral("\u00E8 un documento OpenDocument ma non un foglio di calcolo (.ods)");
+        QTest::newRow("other ZIP file") << "foto.zip" << dataBytes("foto.zip")
+                                        << QStringLiteral("\u00E8 un archivio compresso che non contiene un foglio "
+                                                          "di calcolo .xlsx o .ods");
+        QTest::newRow("picture") << "foto.png" << pngBytes()
+                                 << QStringLiteral("non \u00E8 un file di testo n\u00E9 un foglio di calcolo");
+        QTest::newRow("empty") << "vuoto.csv" << QByteArray() << QStringLiteral("il file \u00E8 vuoto");
+        QTest::newRow("workbook cut short")
+            << "carte.xlsx" << xlsx.left(xlsx.size() / 2) << QStringLiteral("il file compresso \u00E8 danneggiato");
+        QTest::newRow("workbook with damaged sheet")
+            << "carte.xlsx" << flipped << QStringLiteral("xl/worksheets/sheet1.xml: ");
+        QTest::newRow("sheet unpacking to more than 256 MB")
+            << "bomba.xlsx" << dataBytes("bomba.xlsx") << QStringLiteral("xl/worksheets/foglio.xml: troppo grande");
+        QTest::newRow("sheet claiming to be small and unpacking to more")
+            << "bomba.xlsx" << claimingSize(dataBytes("bomba.xlsx"), "xl/worksheets/foglio.xml", 1000)
+            << QStringLiteral("xl/worksheets/foglio.xml: danneggiato (pi\u00F9 lungo di quanto dichiara)");
+        QTest::newRow("CSV with a quote never closed")
+            << "nuove.csv" << QByteArray("Nome;Squadra\r\nRivera;Milan\r\n\"Zoff;Juve\r\n")
+            << QStringLiteral("riga 3: virgolette aperte e mai chiuse");
+        QTest::newRow("CSV marked UTF-8 that is not")
+            << "nuove.csv" << QByteArray("\xEF\xBB\xBFNome;Squadra\r\nCitt\xE0;x\r\n")
+            << QStringLiteral("riga 1: il testo non segue la codifica UTF-8 indicata all'inizio del file");
+    }
+
+    void refusesWhatIsNoSpreadsheet()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(fixtures::writeFile(path, bytes));
+
+        sheetfile::Failure failure;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!sheetfile::read(path, &failure));
+        const QString message = sheetfile::refusal(path, failure);
+        const QString start = QStringLiteral("Il file \"%1\" non si pu\u00F2 importare: ").arg(name);
+        QVERIFY2(message.startsWith(start + reason), qPrintable(message));
+        QVERIFY2(message.endsWith(u'.'), qPrintable(message));
+    }
+
+    // A FIFO in place of the file is refused without waiting for a writer.
+    void readsRegularFilesOnly()
+    {
+        QTemporaryDir dir;
+        sheetfile::Failure failure;
+        QVERIFY(!sheetfile::read(dir.path(), &failure));
+        QVERIFY2(failure.reason.startsWith(QStringLiteral("il file non si pu\u00F2 leggere")),
+                 qPrintable(failure.reason));
+    }
+};
+ALBUMERO_TEST(SpreadsheetFilesTest)
+
+#include "SpreadsheetFilesTest.moc"
