@@ -125,7 +125,9 @@ void StatsCounter::add(int record, const char* data)
     const std::optional<qint64> cents = amountInCents(card::decodeRecordField(data, card::Valore));
     if (cents)
         m->total += *cents;
-    else
+    // The editor stores "0,00" for a card whose value was never typed, so a zero counts as
+    // no value, as an empty field or one that is not an amount does.
+    if (!cents || *cents == 0)
         ++s.withoutValue;
     if (cardsearch::listedForSale(data)) {
         ++s.forSale;

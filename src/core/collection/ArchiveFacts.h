@@ -40,7 +40,7 @@ struct Stats
 {
     int cards = 0;
     QString totalValue = QStringLiteral("0,00"); // amount form, "1234,50"
-    int withoutValue = 0;                        // cards whose value is empty or not an amount
+    int withoutValue = 0;                        // cards whose value is empty, zero or not an amount
     int forSale = 0;                             // by the for-sale rule of the lists: every flag but "No"
     QString forSaleValue = QStringLiteral("0,00");
     // The largest count first; equal counts in the order of the lists.

@@ -17,6 +17,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -725,9 +726,20 @@ void TfrmCollezione::showStatistics()
     for (QAbstractAxis* axis : yearChart->axes())
         yearChart->removeAxis(axis);
     yearChart->addSeries(yearSeries);
-    auto* yearAxis = new QBarCategoryAxis;
-    yearAxis->append(yearNames);
+    // The bars stand at 0, 1, 2, ... on a numeric axis that names a year under some of them:
+    // every year when they fit side by side, else every second, third, ... year, so the
+    // labels never shrink to "...".
+    auto* yearAxis = new QCategoryAxis;
+    yearAxis->setObjectName(QStringLiteral("axsAnni"));
     yearAxis->setLabelsFont(textFont(10));
+    yearAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    yearAxis->setStartValue(-0.5);
+    yearAxis->setRange(-0.5, std::max<qsizetype>(1, yearNames.size()) - 0.5);
+    yearAxis->setGridLineVisible(false);
+    constexpr int kYearLabelsThatFit = 8;
+    const int step = int((yearNames.size() + kYearLabelsThatFit - 1) / kYearLabelsThatFit);
+    for (int i = 0; i < yearNames.size(); i += std::max(1, step))
+        yearAxis->append(yearNames.at(i), i);
     yearChart->addAxis(yearAxis, Qt::AlignBottom);
     yearSeries->attachAxis(yearAxis);
     auto* countAxis = new QValueAxis;

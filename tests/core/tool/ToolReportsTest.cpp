@@ -121,9 +121,10 @@ private slots:
             "by_team":[["AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",1],
                        ["TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT",1]],
             "by_country":[["Italia",2]],"by_year":[["1970",1],["1999",1]]})");
-        // An empty and an unreadable value count apart; "0,00" is a value of nothing.
+        // An empty value, an unreadable one and "0,00" (what the editor stores for a value never
+        // typed) count as without a value; "1e3" and "-2,5" are amounts.
         QTest::newRow("cards without a value") << "novalue" << QByteArray(R"({"cards":6,"total_value":"997,50",
-            "without_value":3,"for_sale":0,"for_sale_value":"0,00",
+            "without_value":4,"for_sale":0,"for_sale_value":"0,00",
             "by_team":[["A",6]],"by_country":[["X",6]],"by_year":[["2000",6]]})");
     }
 
