@@ -4,9 +4,13 @@
 #include "core/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
+#include "core/collection/AlbumScan.h"
 #include "core/collection/ArchiveFacts.h"
+#include "core/collection/Completion.h"
+#include "core/collection/Numbering.h"
 #include "core/formats/CardCsv.h"
 #include "core/formats/CardImport.h"
+#include "core/lists/SummaryLine.h"
 #include "core/text/Text.h"
 
 #include <QCommandLineParser>
@@ -199,26 +203,116 @@ QString positionsText(const QList<int>& positions)
     return parts.join(QStringLiteral(", "));
 }
 
-void runDoubles(Context& c)
+// The field named by --field (missing, doubles), `fallback` without the option.
+card::Field numberField(const Context& c, card::Field fallback)
 {
-    const QList<facts::Double> doubles = readingArchive(c, [&] { return facts::doubles(c.archive); });
+    if (!c.parser.isSet(QStringLiteral("field")))
+        return fallback;
+    const QString name = c.parser.value(QStringLiteral("field"));
+    const auto named = std::find_if(std::begin(kNumberFields), std::end(kNumberFields), [&](const FieldOption& o) {
+        return text::equalFoldAZ(name, QLatin1String(o.name)) || text::equalFoldAZ(name, stemOf(o.field));
+    });
+    if (named == std::end(kNumberFields))
+        throw usage(QStringLiteral("--field vale posizione (Periodo) oppure codice (Catalogo), non \"%1\"").arg(name));
+    return named->field;
+}
+
+// The album's numbering from its numbering file ("<album>.numeri"), nothing when it has none.
+// A file that cannot be read, or whose line is refused, ends the command.
+std::optional<collection::Numbering> storedNumbering(const Context& c)
+{
+    QString text;
+    QString reason;
+    const QString file = collection::numberingFilePath(c.archive);
+    switch (collection::readNumberingFile(c.archive, text, &reason)) {
+    case collection::NumberingRead::Missing:
+        return std::nullopt;
+    case collection::NumberingRead::Failed:
+        throw badFile(file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(reason));
+    case collection::NumberingRead::Read:
+        break;
+    }
+    collection::NumberingFault fault;
+    std::optional<collection::Numbering> numbering = collection::Numbering::parse(text, &fault);
+    if (!numbering)
+        throw badFile(file, fault.message);
+    return numbering;
+}
+
+// A position in JSON: a plain number as a number, any other position as its text.
+QJsonValue positionJson(const collection::Position& p)
+{
+    if (p.prefix.isEmpty() && p.suffix.isEmpty() && p.number >= 0)
+        return QJsonValue(p.number);
+    return QJsonValue(p.key);
+}
+
+// The doubles of an album with a numbering: its positions held more than once.
+void printNumberedDoubles(Context& c, const collection::Numbering& numbering)
+{
+    const card::Field field = numberField(c, card::Periodo);
+    const collection::AlbumScan scan = readingArchive(c, [&] { return collection::scanAlbum(c.archive, field); });
+    const collection::Completion completion = collection::complete(numbering, scan);
+    const QList<collection::Counted> doubles = collection::doublePositions(completion);
     if (c.json()) {
         QJsonArray list;
-        for (const facts::Double& d : doubles) {
+        for (const collection::Counted& d : doubles) {
+            QJsonArray cards;
+            for (int p : scan.holdings[completion.holding[d.index]].records)
+                cards.append(p);
+            list.append(QJsonObject{{"position", positionJson(numbering.at(d.index))},
+                                    {"count", completion.copies[d.index]},
+                                    {"spare", d.count},
+                                    {"positions", cards}});
+        }
+        c.printJson(list);
+        return;
+    }
+    if (doubles.isEmpty())
+        c.out << QString::fromUtf8("Nessuna posizione della numerazione è presente più di una volta.") << '\n';
+    else
+        c.out << collection::compactText(numbering, doubles) << '\n';
+}
+
+void runDoubles(Context& c)
+{
+    if (const std::optional<collection::Numbering> numbering = storedNumbering(c)) {
+        printNumberedDoubles(c, *numbering);
+        return;
+    }
+    // Without a numbering: every text of the field held by more than one card, in the order of
+    // the lists; cards with the field empty are no doubles of each other.
+    const card::Field field = numberField(c, card::Catalogo);
+    const collection::AlbumScan scan = readingArchive(c, [&] { return collection::scanAlbum(c.archive, field); });
+    QList<const collection::Holding*> doubles;
+    for (const collection::Holding& h : scan.holdings) {
+        if (h.records.size() > 1)
+            doubles.append(&h);
+    }
+    std::stable_sort(doubles.begin(), doubles.end(), [](const collection::Holding* a, const collection::Holding* b) {
+        return summary::lessThan(a->text, b->text);
+    });
+    const bool codes = field == card::Catalogo;
+    if (c.json()) {
+        QJsonArray list;
+        for (const collection::Holding* d : doubles) {
             QJsonArray positions;
-            for (int p : d.positions)
+            for (int p : d->records)
                 positions.append(p);
-            list.append(QJsonObject{{"code", d.code}, {"count", int(d.positions.size())}, {"positions", positions}});
+            list.append(QJsonObject{
+                {codes ? "code" : "position", d->text}, {"count", int(d->records.size())}, {"positions", positions}});
         }
         c.printJson(list);
         return;
     }
     if (doubles.isEmpty()) {
-        c.out << QString::fromUtf8("Nessun codice figurina è presente più di una volta.") << '\n';
+        c.out << QString::fromUtf8(codes ? "Nessun codice figurina è presente più di una volta."
+                                         : "Nessuna posizione in album è presente più di una volta.")
+              << '\n';
         return;
     }
-    for (const facts::Double& d : doubles)
-        c.out << d.code << ": " << d.positions.size() << " schede (posizioni " << positionsText(d.positions) << ")\n";
+    for (const collection::Holding* d : doubles)
+        c.out << d->text << ": " << d->records.size() << " schede (posizioni " << positionsText(d->records) << ")\n";
 }
 
 int numberOption(const Context& c, const QString& name)
@@ -235,35 +329,49 @@ int numberOption(const Context& c, const QString& name)
 
 void runMissing(Context& c)
 {
-    const int from = numberOption(c, QStringLiteral("from"));
-    const int to = numberOption(c, QStringLiteral("to"));
-    if (from > to)
-        throw usage(QStringLiteral("--from %1 viene dopo --to %2").arg(from).arg(to));
-    if (qint64(to) - from + 1 > kMaxRange)
-        throw usage(QStringLiteral("l'intervallo da %1 a %2 supera %3 numeri").arg(from).arg(to).arg(kMaxRange));
-    card::Field field = card::Periodo;
-    if (c.parser.isSet(QStringLiteral("field"))) {
-        const QString name = c.parser.value(QStringLiteral("field"));
-        const auto named = std::find_if(std::begin(kNumberFields), std::end(kNumberFields), [&](const FieldOption& o) {
-            return text::equalFoldAZ(name, QLatin1String(o.name)) || text::equalFoldAZ(name, stemOf(o.field));
-        });
-        if (named == std::end(kNumberFields))
-            throw usage(
-                QStringLiteral("--field vale posizione (Periodo) oppure codice (Catalogo), non \"%1\"").arg(name));
-        field = named->field;
+    // The numbers from --from to --to, or else the album's numbering, or else the numbering the
+    // collection window proposes: 1 to the highest number held.
+    const bool ranged = c.parser.isSet(QStringLiteral("from")) || c.parser.isSet(QStringLiteral("to"));
+    std::optional<collection::Numbering> numbering;
+    int from = 0;
+    int to = 0;
+    if (ranged) {
+        from = numberOption(c, QStringLiteral("from"));
+        to = numberOption(c, QStringLiteral("to"));
+        if (from > to)
+            throw usage(QStringLiteral("--from %1 viene dopo --to %2").arg(from).arg(to));
+        if (qint64(to) - from + 1 > kMaxRange)
+            throw usage(QStringLiteral("l'intervallo da %1 a %2 supera %3 numeri").arg(from).arg(to).arg(kMaxRange));
     }
-    const QList<int> numbers = readingArchive(c, [&] { return facts::missing(c.archive, field, from, to); });
+    const card::Field field = numberField(c, card::Periodo);
+    if (ranged)
+        numbering = collection::Numbering::numbers(from, to);
+    else
+        numbering = storedNumbering(c);
+    const collection::AlbumScan scan = readingArchive(c, [&] { return collection::scanAlbum(c.archive, field); });
+    if (!numbering) {
+        const QString proposal = collection::proposedNumbering(scan.highestNumber);
+        if (proposal.isEmpty())
+            throw usage(QStringLiteral("l'archivio non ha una numerazione (%1) e nessuna scheda ha un numero nel "
+                                       "campo: indicare --from e --to")
+                            .arg(QDir::toNativeSeparators(collection::numberingFilePath(c.archive))));
+        numbering = collection::Numbering::parse(proposal);
+    }
+    const collection::Completion completion = collection::complete(*numbering, scan);
+    const QList<collection::Counted> missing = collection::missingPositions(completion);
     if (c.json()) {
         QJsonArray list;
-        for (int n : numbers)
-            list.append(n);
+        for (const collection::Counted& m : missing)
+            list.append(positionJson(numbering->at(m.index)));
         c.printJson(list);
         return;
     }
-    if (numbers.isEmpty())
+    if (missing.isEmpty() && ranged)
         c.out << "Nessun numero mancante da " << from << " a " << to << ".\n";
+    else if (missing.isEmpty())
+        c.out << "Nessuna posizione mancante.\n";
     else
-        c.out << facts::ranges(numbers) << '\n';
+        c.out << collection::compactText(*numbering, missing) << '\n';
 }
 
 void runExport(Context& c)
@@ -437,29 +545,41 @@ const QList<Command>& commands()
                                  "squadra, nazionalit\u00E0 e anno di uscita sono in ordine dal pi\u00F9 grande."),
                   {},
                   runStats});
+        const QCommandLineOption fieldOption(QStringLiteral("field"),
+                                             QStringLiteral("Campo che dice la posizione della figurina: posizione "
+                                                            "(Posizione in album) o codice (Codice figurina)."),
+                                             QStringLiteral("CAMPO"));
+        const QString numberingHelp =
+            QStringLiteral("La numerazione dell'album \u00E8 quella data nella finestra della raccolta e "
+                           "conservata in ARCHIVIO.numeri, per esempio \"1-640, X1-X20, 1A\"; le posizioni sono "
+                           "confrontate senza badare a spazi, maiuscole e zeri iniziali (\"x 01\" \u00E8 X1).");
         l.append({QStringLiteral("doubles"),
                   QString(),
-                  QStringLiteral("codici figurina presenti pi\u00F9 di una volta (i doppioni da scambiare)"),
-                  QStringLiteral("Elenca i codici figurina (Catalogo) presenti in pi\u00F9 schede, senza badare a "
-                                 "maiuscole e spazi iniziali e finali, con le posizioni delle schede, in ordine di "
-                                 "codice. Le schede senza codice non sono doppioni."),
-                  {},
+                  QStringLiteral("le figurine presenti pi\u00F9 di una volta (i doppioni da scambiare)"),
+                  QStringLiteral("Se l'album ha una numerazione, elenca le sue posizioni presenti in pi\u00F9 schede "
+                                 "come la lista delle doppie (\"5, 12 x2, X3\": x2 sono due copie in pi\u00F9), "
+                                 "secondo il campo scelto con --field (predefinito: posizione). Senza numerazione "
+                                 "elenca i testi del campo (predefinito: codice, il codice figurina) presenti in "
+                                 "pi\u00F9 schede, con le posizioni delle schede, in ordine di testo; le schede con "
+                                 "il campo vuoto non sono doppioni. ") +
+                      numberingHelp,
+                  {fieldOption},
                   runDoubles});
         l.append({QStringLiteral("missing"),
                   QString(),
-                  QStringLiteral("numeri da N a M che nessuna scheda possiede (la mancolista)"),
-                  QStringLiteral("Elenca, come intervalli (\"1-3, 7, 10-12\"), i numeri da --from a --to che "
-                                 "nessuna scheda contiene nel campo scelto con --field: posizione, la posizione in "
-                                 "album (il campo predefinito, anche Periodo), oppure codice, il codice figurina "
-                                 "(anche Catalogo). Un campo che contiene \"12\", \" 12 \" o \"012\" possiede il 12."),
+                  QStringLiteral("le posizioni che nessuna scheda possiede (la mancolista)"),
+                  QStringLiteral("Elenca, come intervalli (\"1-3, 7, 10-12, X2-X5\"), le posizioni che nessuna "
+                                 "scheda contiene nel campo scelto con --field: posizione, la posizione in album (il "
+                                 "campo predefinito, anche Periodo), oppure codice, il codice figurina (anche "
+                                 "Catalogo). Le posizioni sono i numeri da --from a --to; senza, quelle della "
+                                 "numerazione dell'album; senza numerazione, i numeri da 1 al pi\u00F9 alto "
+                                 "presente. Un campo che contiene \"12\", \" 12 \" o \"012\" possiede il 12. ") +
+                      numberingHelp,
                   {QCommandLineOption(QStringLiteral("from"), QStringLiteral("Primo numero dell'album."),
                                       QStringLiteral("N")),
                    QCommandLineOption(QStringLiteral("to"), QStringLiteral("Ultimo numero dell'album."),
                                       QStringLiteral("M")),
-                   QCommandLineOption(QStringLiteral("field"),
-                                      QStringLiteral("Campo che contiene il numero: posizione (Posizione in album, "
-                                                     "predefinito) o codice (Codice figurina)."),
-                                      QStringLiteral("CAMPO"))},
+                   fieldOption},
                   runMissing});
         l.append({QStringLiteral("export-csv"),
                   QStringLiteral("FILE"),

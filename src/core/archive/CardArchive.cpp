@@ -3,6 +3,8 @@
 #include "core/FileSafety.h"
 
 #include <QFileInfo>
+#include <exception>
+#include <thread>
 
 using card::kRecordSize;
 
@@ -195,6 +197,42 @@ void CardArchive::scan(int first, int last, const std::function<void(int positio
         for (int i = 0; i < n; ++i)
             visit(int(from + i), block.constData() + qint64(i) * kRecordSize);
     }
+}
+
+int CardArchive::readInParts(CardArchive& archive, const QString& path,
+                             const std::function<void(int part, int first, int last, CardArchive& from)>& read)
+{
+    const int total = archive.count();
+    if (total < kHalvedFrom || std::thread::hardware_concurrency() < 2) {
+        read(0, 1, total, archive);
+        return 1;
+    }
+    const int half = total / 2;
+    std::exception_ptr secondFailed;
+    std::thread reader([&] {
+        try {
+            CardArchive again(path, Mode::ReadOnly);
+            read(1, half + 1, total, again);
+            again.close();
+        } catch (...) {
+            secondFailed = std::current_exception();
+        }
+    });
+    // The thread is waited for however this half ends, an exception included.
+    struct Join
+    {
+        std::thread& thread;
+        ~Join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+    } join{reader};
+    read(0, 1, half, archive);
+    reader.join();
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
+    return 2;
 }
 
 void CardArchive::close()

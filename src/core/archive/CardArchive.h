@@ -79,6 +79,19 @@ public:
 
     void close();
 
+    // Reads the whole records of the open `archive` (at `path`) in parts: a large archive, of
+    // kHalvedFrom records or more on a machine with two processors or more, in two halves at
+    // once, the second by a thread of its own with its own read-only handle on the file; a
+    // smaller one in one part. Copying the records out of the page cache is most of a whole
+    // reading, and a second processor halves it. `read(part, first, last, from)` reads the
+    // positions first to last of part 0 or 1, usually through from.scan(first, last, ...); the
+    // two parts run at the same time, so each keeps what it gathers apart, and the caller joins
+    // them in order (part 0 first) afterwards. Returns the number of parts (1 or 2). The second
+    // part is waited for however the first ends; its ArchiveError, if any, is thrown after it.
+    static constexpr int kHalvedFrom = 8192;
+    static int readInParts(CardArchive& archive, const QString& path,
+                           const std::function<void(int part, int first, int last, CardArchive& from)>& read);
+
 private:
     void seekTo(int position);
     void writeAt(int position, const QByteArray& bytes);

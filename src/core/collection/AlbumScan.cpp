@@ -6,33 +6,71 @@
 
 namespace collection {
 
-AlbumScan scanAlbum(const QString& archivePath, card::Field field)
+namespace {
+
+// What one part of the reading gathers; the second half's is joined to the first's.
+struct Part
 {
     AlbumScan scan;
-    scan.field = field;
     facts::StatsCounter stats;
-    CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
-    archive.scan([&](int record, const char* data) {
+    QString key; // reused for every card
+
+    void add(card::Field field, int record, const char* data)
+    {
         ++scan.cards;
         stats.add(record, data);
         const QByteArrayView bytes = cp1252::fieldBytes(data, field);
-        const QString key = positionKey(bytes);
+        positionKey(bytes, key);
         if (key.isEmpty()) {
             scan.withoutPosition.append(record);
             return;
         }
         auto it = scan.holdingOf.find(key);
-        if (it == scan.holdingOf.end()) {
-            it = scan.holdingOf.insert(key, int(scan.holdings.size()));
-            scan.holdings.append({key, cp1252::decode(bytes), {}});
-            const Position parts = positionParts(key);
-            if (parts.prefix.isEmpty() && parts.suffix.isEmpty())
-                scan.highestNumber = std::max(scan.highestNumber, parts.number);
-        }
+        if (it == scan.holdingOf.end())
+            it = newHolding(key, cp1252::decode(bytes));
         scan.holdings[*it].records.append(record);
-    });
+    }
+
+    QHash<QString, int>::iterator newHolding(const QString& k, const QString& text)
+    {
+        const Position parts = positionParts(k);
+        if (parts.prefix.isEmpty() && parts.suffix.isEmpty())
+            scan.highestNumber = std::max(scan.highestNumber, parts.number);
+        scan.holdings.append({k, text, {}});
+        return scan.holdingOf.insert(k, int(scan.holdings.size()) - 1);
+    }
+
+    // Joins the part of the later cards: its keys first held there come after those held here.
+    void merge(const Part& later)
+    {
+        scan.cards += later.scan.cards;
+        stats.merge(later.stats);
+        scan.withoutPosition += later.scan.withoutPosition;
+        for (const Holding& h : later.scan.holdings) {
+            auto it = scan.holdingOf.find(h.key);
+            if (it == scan.holdingOf.end())
+                it = newHolding(h.key, h.text);
+            scan.holdings[*it].records += h.records;
+        }
+    }
+};
+
+} // namespace
+
+AlbumScan scanAlbum(const QString& archivePath, card::Field field)
+{
+    Part parts[2];
+    CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
+    const int read =
+        CardArchive::readInParts(archive, archivePath, [&](int part, int first, int last, CardArchive& from) {
+            from.scan(first, last, [&](int record, const char* data) { parts[part].add(field, record, data); });
+        });
     archive.close();
-    scan.stats = stats.finish();
+    if (read == 2)
+        parts[0].merge(parts[1]);
+    AlbumScan scan = std::move(parts[0].scan);
+    scan.field = field;
+    scan.stats = parts[0].stats.finish();
     return scan;
 }
 

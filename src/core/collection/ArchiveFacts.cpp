@@ -4,7 +4,6 @@
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
 #include "core/lists/SummaryLine.h"
-#include "core/text/Text.h"
 
 #include <QHash>
 #include <algorithm>
@@ -55,12 +54,27 @@ public:
         auto it = m_index.find(m_key);
         if (it == m_index.end()) {
             it = m_index.insert(m_key, int(m_counts.size()));
-            m_counts.push_back({cp1252::decode(bytes), 0, 0});
+            m_counts.push_back({m_key, cp1252::decode(bytes), 0, 0});
         }
         Count& c = m_counts[size_t(*it)];
         ++c.count;
         if (cents)
             c.cents += *cents;
+    }
+
+    // Adds the tallies of later cards: a text first seen there comes after those seen here.
+    void merge(const Tallies& later)
+    {
+        for (const Count& l : later.m_counts) {
+            auto it = m_index.find(l.key);
+            if (it == m_index.end()) {
+                it = m_index.insert(l.key, int(m_counts.size()));
+                m_counts.push_back({l.key, l.text, 0, 0});
+            }
+            Count& c = m_counts[size_t(*it)];
+            c.count += l.count;
+            c.cents += l.cents;
+        }
     }
 
     QList<Tally> sorted() const
@@ -80,6 +94,7 @@ public:
 private:
     struct Count
     {
+        QByteArray key;
         QString text;
         int count;
         Cents cents;
@@ -88,22 +103,6 @@ private:
     QHash<QByteArray, int> m_index;
     std::vector<Count> m_counts;
 };
-
-// A field's number when the trimmed text is all digits; -1 otherwise or beyond `limit`.
-qint64 heldNumber(const QString& field, qint64 limit)
-{
-    if (field.isEmpty())
-        return -1;
-    qint64 n = 0;
-    for (QChar c : field) {
-        if (c < u'0' || c > u'9')
-            return -1;
-        n = n * 10 + (c.unicode() - u'0');
-        if (n > limit)
-            return -1;
-    }
-    return n;
-}
 
 } // namespace
 
@@ -138,18 +137,37 @@ void StatsCounter::add(int record, const char* data)
     m->countries.add(cp1252::fieldBytes(data, card::Paese), cents);
     m->years.add(cp1252::fieldBytes(data, card::Anno), cents);
 
-    // The most valuable so far, highest first: a card enters only above the last one kept, so
-    // of equal values the earlier card stays ahead.
-    QList<Valuable>& top = s.mostValuable;
-    if (!cents || (top.size() == kMostValuable && *cents <= top.last().cents))
-        return;
+    if (cents && (s.mostValuable.size() < kMostValuable || *cents > s.mostValuable.last().cents))
+        keepValuable({record, card::decodeRecordField(data, card::Periodo),
+                      card::decodeRecordField(data, card::Denominazione),
+                      card::decodeRecordField(data, card::Tipologia), amount(*cents), *cents});
+}
+
+// The most valuable so far, highest first: a card enters only above the last one kept, and
+// after those of equal value, so of equal values the earlier card stays ahead.
+void StatsCounter::keepValuable(Valuable card)
+{
+    QList<Valuable>& top = m->s.mostValuable;
     const auto at =
-        std::upper_bound(top.begin(), top.end(), *cents, [](qint64 c, const Valuable& v) { return c > v.cents; });
-    top.insert(at, {record, card::decodeRecordField(data, card::Periodo),
-                    card::decodeRecordField(data, card::Denominazione), card::decodeRecordField(data, card::Tipologia),
-                    amount(*cents), *cents});
+        std::upper_bound(top.begin(), top.end(), card.cents, [](qint64 c, const Valuable& v) { return c > v.cents; });
+    top.insert(at, std::move(card));
     if (top.size() > kMostValuable)
         top.removeLast();
+}
+
+void StatsCounter::merge(const StatsCounter& later)
+{
+    const Stats& l = later.m->s;
+    m->s.cards += l.cards;
+    m->s.withoutValue += l.withoutValue;
+    m->s.forSale += l.forSale;
+    m->total += later.m->total;
+    m->forSaleTotal += later.m->forSaleTotal;
+    m->teams.merge(later.m->teams);
+    m->countries.merge(later.m->countries);
+    m->years.merge(later.m->years);
+    for (const Valuable& v : l.mostValuable)
+        keepValuable(v);
 }
 
 Stats StatsCounter::finish() const
@@ -170,62 +188,6 @@ Stats stats(const QString& archivePath)
     archive.scan([&](int position, const char* record) { counter.add(position, record); });
     archive.close();
     return counter.finish();
-}
-
-QList<Double> doubles(const QString& archivePath)
-{
-    QList<Double> codes;
-    QHash<QString, int> index;
-    CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
-    archive.scan([&](int position, const char* record) {
-        const QString code = card::decodeRecordField(record, card::Catalogo);
-        if (code.isEmpty())
-            return;
-        const QString key = text::upperAZ(code);
-        const auto it = index.constFind(key);
-        if (it != index.constEnd()) {
-            codes[*it].positions.append(position);
-            return;
-        }
-        index.insert(key, int(codes.size()));
-        codes.append({code, {position}});
-    });
-    archive.close();
-    codes.removeIf([](const Double& d) { return d.positions.size() < 2; });
-    std::stable_sort(codes.begin(), codes.end(),
-                     [](const Double& a, const Double& b) { return summary::lessThan(a.code, b.code); });
-    return codes;
-}
-
-QList<int> missing(const QString& archivePath, card::Field field, int from, int to)
-{
-    QList<bool> held(qsizetype(to) - from + 1, false);
-    CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
-    archive.scan([&](int, const char* record) {
-        const qint64 n = heldNumber(card::decodeRecordField(record, field), to);
-        if (n >= from)
-            held[n - from] = true;
-    });
-    archive.close();
-    QList<int> numbers;
-    for (qsizetype i = 0; i < held.size(); ++i) {
-        if (!held[i])
-            numbers.append(int(from + i));
-    }
-    return numbers;
-}
-
-QString ranges(const QList<int>& numbers)
-{
-    QStringList parts;
-    for (qsizetype i = 0; i < numbers.size();) {
-        qsizetype j = i;
-        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-            ++j;
-        parts.append(j == i ? QString::number(numbers[i]) : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
 }
 
 QList<Found> search(const QString& archivePath, const QList<cardsearch::Typed>& criteria)

@@ -9,10 +9,10 @@
 #include <array>
 #include <memory>
 
-// What the command-line companion and the collection window tell about a whole archive:
-// statistics, the codes held more than once, the numbers still missing and the search of the
-// search window. Each reads the archive once through CardArchive, for reading only, and throws
-// ArchiveError on any failure.
+// What the command-line companion and the collection window tell about a whole archive: the
+// statistics and the search of the search window. Each reads the archive once through
+// CardArchive, for reading only, and throws ArchiveError on any failure. (The codes held more
+// than once and the positions missing are the collection's: Completion.h.)
 namespace facts {
 
 // How many cards share one text of a field, and their value. Texts that differ only in the
@@ -63,32 +63,18 @@ public:
 
     // One stored record (kRecordSize bytes) at archive position `record`.
     void add(int record, const char* data);
+    // Adds what `later` gathered from the cards after these (the second half of a reading).
+    void merge(const StatsCounter& later);
     Stats finish() const;
 
 private:
+    void keepValuable(Valuable card);
+
     struct Counts;
     std::unique_ptr<Counts> m;
 };
 
 Stats stats(const QString& archivePath);
-
-// A card code (trimmed, A-Z case ignored) held by more than one card; cards without a code
-// are not doubles of each other.
-struct Double
-{
-    QString code; // as the first of the cards spells it
-    QList<int> positions;
-};
-
-// Sorted by code in the order of the lists; positions ascending.
-QList<Double> doubles(const QString& archivePath);
-
-// The numbers from `from` to `to` that no card holds in `field`. A field holds a number
-// when, trimmed, it is all digits: "12", " 12 " and "012" hold 12.
-QList<int> missing(const QString& archivePath, card::Field field, int from, int to);
-
-// Numbers (ascending) as ranges: "1-3, 7, 10-12".
-QString ranges(const QList<int>& numbers);
 
 struct Found
 {

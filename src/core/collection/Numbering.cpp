@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace collection {
 
@@ -29,7 +31,7 @@ bool isDigit(char16_t c)
 
 // The key of `n` characters, `charAt(i)` giving each: blanks skipped, A-Z folded, the leading
 // zeros of the first run of digits dropped (one zero stays of a run of zeros).
-template <typename CharAt> QString keyOf(qsizetype n, CharAt charAt)
+template <typename CharAt> void keyOf(qsizetype n, CharAt charAt, QString& key)
 {
     enum
     {
@@ -38,7 +40,7 @@ template <typename CharAt> QString keyOf(qsizetype n, CharAt charAt)
         InDigits,
         AfterDigits
     } state = BeforeDigits;
-    QString key;
+    key.resize(0);
     key.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = charAt(i);
@@ -74,7 +76,6 @@ template <typename CharAt> QString keyOf(qsizetype n, CharAt charAt)
     }
     if (state == LeadingZeros)
         key.append(u'0');
-    return key;
 }
 
 } // namespace
@@ -193,13 +194,24 @@ const QString kTooBig = QStringLiteral("un numero di posizione ha al massimo 9 c
 
 QString positionKey(QStringView text)
 {
-    return keyOf(text.size(), [&](qsizetype i) { return text[i].unicode(); });
+    QString key;
+    keyOf(
+        text.size(), [&](qsizetype i) { return text[i].unicode(); }, key);
+    return key;
+}
+
+void positionKey(QByteArrayView windows1252, QString& key)
+{
+    const std::array<char16_t, 256>& table = cp1252::decodeTable();
+    keyOf(
+        windows1252.size(), [&](qsizetype i) { return table[uchar(windows1252[i])]; }, key);
 }
 
 QString positionKey(QByteArrayView windows1252)
 {
-    const std::array<char16_t, 256>& table = cp1252::decodeTable();
-    return keyOf(windows1252.size(), [&](qsizetype i) { return table[uchar(windows1252[i])]; });
+    QString key;
+    positionKey(windows1252, key);
+    return key;
 }
 
 std::optional<Numbering> Numbering::parse(const QString& text, NumberingFault* fault)
@@ -290,12 +302,24 @@ void Numbering::build(QList<Position> positions)
         if (!p.suffix.isEmpty() && !suffixRank.contains(suffixKey))
             suffixRank.insert(suffixKey, int(suffixRank.size()));
     }
-    const auto rankOf = [&](const Position& p) {
-        return std::make_tuple(sectionRank.value(p.prefix), p.number >= 0,
-                               p.suffix.isEmpty() ? -1 : suffixRank.value(p.prefix + u'\n' + p.suffix), p.number);
-    };
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](const Position& a, const Position& b) { return rankOf(a) < rankOf(b); });
+    // Each position's place, worked out once; then the positions are put in that order.
+    using Rank = std::tuple<int, bool, int, qint64>;
+    std::vector<std::pair<Rank, int>> order;
+    order.reserve(size_t(positions.size()));
+    for (int i = 0; i < positions.size(); ++i) {
+        const Position& p = positions[i];
+        order.push_back({{sectionRank.value(p.prefix), p.number >= 0,
+                          p.suffix.isEmpty() ? -1 : suffixRank.value(p.prefix + u'\n' + p.suffix), p.number},
+                         i});
+    }
+    if (!std::is_sorted(order.begin(), order.end())) {
+        std::sort(order.begin(), order.end());
+        QList<Position> sorted;
+        sorted.reserve(positions.size());
+        for (const auto& o : order)
+            sorted.append(std::move(positions[o.second]));
+        positions = std::move(sorted);
+    }
 
     m_positions = std::move(positions);
     m_sections.clear();

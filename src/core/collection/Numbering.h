@@ -28,6 +28,8 @@ constexpr qint64 kMaxNumber = 999999999;
 QString positionKey(QStringView text);
 // The same from a stored field's Windows-1252 bytes (cp1252::fieldBytes).
 QString positionKey(QByteArrayView windows1252);
+// The same into `key`, whose room is reused: for a reading of many cards.
+void positionKey(QByteArrayView windows1252, QString& key);
 
 // One position of a numbering, split as its key reads: the letters before the first digit,
 // the number, and whatever follows the number.

@@ -4,9 +4,6 @@
 #include "core/lists/SummaryLine.h"
 #include "core/text/Text.h"
 
-#include <exception>
-#include <thread>
-
 namespace cardsearch {
 
 const std::array<card::Field, kCriteriaCount>& criterionFields()
@@ -56,53 +53,22 @@ void collectLines(const QString& archivePath, const std::function<bool(const cha
                   summary::LineList& lines)
 {
     CardArchive archive(archivePath);
-    const int total = archive.count();
-    const auto collect = [&](CardArchive& from, int first, int last, summary::LineList& into) {
-        from.scan(first, last, [&](int, const char* record) {
-            if (accept(record))
-                into.appendFromRecord(record);
-        });
-    };
-    lines.reserve(total);
-    // A large archive is read in two halves at once, the second by a thread of its own with
-    // its own handle on the file: copying the records out of the page cache is most of the
-    // work, and a second processor halves it. The halves' lines are joined in file order.
-    constexpr int kHalvedFrom = 8192;
-    if (total < kHalvedFrom || std::thread::hardware_concurrency() < 2) {
-        collect(archive, 1, total, lines);
-        archive.close();
-        lines.squeeze();
-        return;
-    }
-    const int half = total / 2;
+    lines.reserve(archive.count());
+    // The halves' lines are joined in file order.
     summary::LineList second;
-    std::exception_ptr secondFailed;
-    std::thread reader([&] {
-        try {
-            CardArchive again(archivePath, CardArchive::Mode::ReadOnly);
-            second.reserve(total - half);
-            collect(again, half + 1, total, second);
-            again.close();
-        } catch (...) {
-            secondFailed = std::current_exception();
-        }
-    });
-    // The thread is waited for however this half ends, an exception included.
-    struct Join
-    {
-        std::thread& thread;
-        ~Join()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    } join{reader};
-    collect(archive, 1, half, lines);
+    const int parts =
+        CardArchive::readInParts(archive, archivePath, [&](int part, int first, int last, CardArchive& from) {
+            summary::LineList& into = part == 0 ? lines : second;
+            if (part == 1)
+                into.reserve(last - first + 1);
+            from.scan(first, last, [&](int, const char* record) {
+                if (accept(record))
+                    into.appendFromRecord(record);
+            });
+        });
     archive.close();
-    reader.join();
-    if (secondFailed)
-        std::rethrow_exception(secondFailed);
-    lines.append(second);
+    if (parts == 2)
+        lines.append(second);
     lines.squeeze();
 }
 

@@ -208,6 +208,80 @@ private slots:
                                    "13 16 Uguale 6 Inter 2,00", "14 17 Uguale 7 Inter 2,00"}));
     }
 
+    // A large album is read in two halves at once; what each half gathered is joined as one
+    // reading in file order would have it: the first spelling of a position or team, cards in
+    // order, keys and teams first seen in the second half after the others, and of equal
+    // values the earlier card first.
+    void largeAlbumReadInTwoHalves()
+    {
+        TestProgramFolder folder;
+        constexpr int kCards = 8193;
+        QList<card::CardRecord> cards;
+        for (int i = 1; i <= kCards; ++i) {
+            card::CardRecord c = fixtures::card(i);
+            const int number = (i * 7) % 900;
+            c[card::Periodo] = i % 53 == 0 ? QString()
+                               : i > 6000  ? QStringLiteral("x %1").arg(number)
+                               : i % 3     ? QString::number(number)
+                                           : QStringLiteral("00%1").arg(number);
+            c[card::Tipologia] = i > 7000 ? QStringLiteral("Inter") : i % 2 ? QStringLiteral("Milan") : "MILAN";
+            c[card::Valore] = i % 11 == 0 ? QString() : QStringLiteral("%1,50").arg(i % 97);
+            cards.append(c);
+        }
+        const QString path = summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Grande.alb")), cards);
+        const AlbumScan scan = scanAlbum(path);
+
+        // What one reading in file order gives.
+        QStringList keys;
+        QHash<QString, QString> firstText;
+        QHash<QString, QList<int>> records;
+        QList<int> without;
+        QList<std::pair<qint64, int>> values; // (cents, card)
+        qint64 total = 0;
+        for (int i = 1; i <= kCards; ++i) {
+            const QString key = positionKey(cards[i - 1][card::Periodo]);
+            if (key.isEmpty()) {
+                without.append(i);
+            } else {
+                if (!records.contains(key)) {
+                    keys.append(key);
+                    firstText.insert(key, cards[i - 1][card::Periodo]);
+                }
+                records[key].append(i);
+            }
+            if (i % 11 != 0) {
+                values.append({(i % 97) * 100 + 50, i});
+                total += values.last().first;
+            }
+        }
+        QCOMPARE(scan.cards, kCards);
+        QCOMPARE(scan.withoutPosition, without);
+        QCOMPARE(scan.highestNumber, qint64(899));
+        QStringList scannedKeys;
+        for (const Holding& h : scan.holdings) {
+            scannedKeys.append(h.key);
+            QCOMPARE(h.text, firstText.value(h.key));
+            QCOMPARE(h.records, records.value(h.key));
+            QCOMPARE(scan.holdingOf.value(h.key), int(scannedKeys.size()) - 1);
+        }
+        QCOMPARE(scannedKeys, keys);
+
+        const facts::Stats& s = scan.stats;
+        QCOMPARE(s.totalValue, QStringLiteral("%1,%2").arg(total / 100).arg(total % 100, 2, 10, QLatin1Char('0')));
+        QStringList teams;
+        for (const facts::Tally& t : s.byTeam)
+            teams.append(QStringLiteral("%1 %2").arg(t.text).arg(t.count));
+        QCOMPARE(teams, QStringList({"Milan 7000", "Inter 1193"}));
+        std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QList<int> top;
+        for (const facts::Valuable& v : s.mostValuable)
+            top.append(v.record);
+        QList<int> expectedTop;
+        for (int k = 0; k < facts::kMostValuable; ++k)
+            expectedTop.append(values[k].second);
+        QCOMPARE(top, expectedTop);
+    }
+
     // A read that fails is never taken for an empty album.
     void unreadableAlbum()
     {

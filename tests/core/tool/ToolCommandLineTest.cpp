@@ -176,7 +176,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("options"); // besides --json, --folder and --help
         QTest::newRow("stats") << "stats" << QStringList{};
-        QTest::newRow("doubles") << "doubles" << QStringList{};
+        QTest::newRow("doubles") << "doubles" << QStringList{"--field CAMPO"};
         QTest::newRow("missing") << "missing" << QStringList{"--from N", "--to M", "--field CAMPO"};
         QTest::newRow("export-csv") << "export-csv" << QStringList{};
         QTest::newRow("import-csv") << "import-csv" << QStringList{"--dry-run"};

@@ -56,6 +56,10 @@ QByteArray archiveBytes(const QString& kind)
             cardOf("Tre", "A", "X", "2000", "", "0,00", kNo),     cardOf("Quattro", "A", "X", "2000", "B", "1e3", kNo),
             cardOf("Cinque", "A", "X", "2000", "a", "-2,5", kNo), cardOf("Sei", "A", "X", "2000", "A ", "", kNo),
         };
+    } else if (kind == QLatin1String("album")) {
+        // Positions as collectors write them: 1 twice, X2 three times, 3 once, one card without.
+        for (const char* p : {"1", "01", "x 2", "X2", "X02", "3", ""})
+            cards.push_back(withPosition(cardOf("N", "T", "P", "2000", "7", "", kNo), QString::fromLatin1(p)));
     } else if (kind == QLatin1String("numbers")) {
         for (const char* p : {"012", "12a", "99999999999999999999", "", "10 11"})
             cards.push_back(withPosition(cardOf("N", "T", "P", "2000", "7", "", kNo), QString::fromLatin1(p)));
@@ -241,6 +245,95 @@ private slots:
         QCOMPARE(json.json(), parsed(expected));
         const Run plain = run(QStringList{"missing", path} + options);
         QCOMPARE(plain.out, text);
+    }
+
+    // With a numbering file beside the album, missing and doubles follow the album's numbering;
+    // without one, missing proposes 1 to the highest number held.
+    void numberedAlbum_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("numbering"); // the numbering file's text; none when null
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("mancolista of the numbering")
+            << "album"
+            << "1-4, X1-X3" << QStringList{"missing"} << QByteArray(R"([2,4,"X1","X3"])") << "2, 4, X1, X3\n";
+        QTest::newRow("doppie of the numbering") << "album"
+                                                 << "1-4, X1-X3" << QStringList{"doubles"}
+                                                 << QByteArray(R"([{"position":1,"count":2,"spare":1,"positions":[1,2]},
+                              {"position":"X2","count":3,"spare":2,"positions":[3,4,5]}])")
+                                                 << "1, X2 x2\n";
+        QTest::newRow("nothing missing of the numbering")
+            << "album"
+            << "1, X2" << QStringList{"missing"} << QByteArray("[]") << "Nessuna posizione mancante.\n";
+        QTest::newRow("no doubles in the numbering")
+            << "album"
+            << "3" << QStringList{"doubles"} << QByteArray("[]")
+            << "Nessuna posizione della numerazione \u00E8 presente pi\u00F9 di una volta.\n";
+        QTest::newRow("the numbering by card code")
+            << "album"
+            << "5-8" << QStringList{"missing", "--field", "codice"} << QByteArray("[5,6,8]") << "5-6, 8\n";
+        QTest::newRow("the range given wins over the numbering")
+            << "album"
+            << "X1-X3" << QStringList{"missing", "--from", "1", "--to", "5"} << QByteArray("[2,4,5]") << "2, 4-5\n";
+        QTest::newRow("no numbering: 1 to the highest number held")
+            << "album" << QString() << QStringList{"missing"} << QByteArray("[2]") << "2\n";
+        QTest::newRow("no numbering: album positions held more than once")
+            << "album" << QString() << QStringList{"doubles", "--field", "posizione"}
+            << QByteArray(R"([{"position":"1","count":2,"positions":[1,2]},
+                              {"position":"x 2","count":3,"positions":[3,4,5]}])")
+            << "1: 2 schede (posizioni 1, 2)\nx 2: 3 schede (posizioni 3, 4, 5)\n";
+    }
+
+    void numberedAlbum()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, numbering);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, text);
+        TestProgramFolder folder;
+        const QString path = makeArchive(kind);
+        if (!numbering.isNull())
+            writeBytes(ProgramFolder::file("Archivio " + kind + ".numeri"), numbering.toUtf8());
+        arguments.insert(1, path);
+        const Run json = run(arguments + QStringList{"--json"});
+        QCOMPARE(json.err, QString());
+        QCOMPARE(json.status, 0);
+        QCOMPARE(json.json(), parsed(expected));
+        const Run plain = run(arguments);
+        QCOMPARE(plain.out, text);
+    }
+
+    // A numbering file that cannot be used ends the command with its fault, nothing printed.
+    void unusableNumbering_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("numbering");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused line") << "missing" << QByteArray("1-10, X1-Y5")
+                                      << "\"X1-Y5\" alla colonna 7: gli estremi di un intervallo hanno le stesse "
+                                         "lettere, come in \"X1-X20\".";
+        QTest::newRow("empty file") << "doubles" << QByteArray("\n")
+                                    << "La numerazione \u00E8 vuota: scrivere le posizioni dell'album, come \"1-640, "
+                                       "X1-X20\".";
+    }
+
+    void unusableNumbering()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, numbering);
+        QFETCH(QString, message);
+        TestProgramFolder folder;
+        const QString path = makeArchive("album");
+        const QString file = ProgramFolder::file("Archivio album.numeri");
+        writeBytes(file, numbering);
+        const Run r = run({command, path});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, "albumero-tool: " + QDir::toNativeSeparators(file) + ": " + message + "\n");
     }
 
     void search_data()
