@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace collection {
 
@@ -89,6 +90,10 @@ public:
                 list.positions.append({it.key(), it.value()});
         }
         list.ignored = m_ignored;
+        for (const QString& item : m_ignored) {
+            if (std::any_of(item.begin(), item.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                list.unknown.append(item);
+        }
         return list;
     }
 

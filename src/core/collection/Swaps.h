@@ -22,6 +22,9 @@ struct PastedList
     // What was passed over, as written: words ("mancano:", "doppie"), positions the numbering
     // lacks, ranges that cannot be read.
     QStringList ignored;
+    // Of those, what looked like a position (it holds a digit) but names none of the album's or
+    // is a range that cannot be read: the slips worth showing the collector; the words are not.
+    QStringList unknown;
 
     int copies() const;
 };

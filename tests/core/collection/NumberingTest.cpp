@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace collection;
@@ -205,6 +206,33 @@ private slots:
         QCOMPARE(fault.line, row);
         QCOMPARE(fault.column, column);
         QCOMPARE(fault.message, message);
+    }
+
+    // Whatever is typed, a line is either read, and its compact form reads back the same, or
+    // refused with its fault at the place the item really starts.
+    void anyLineReadOrRefusedAtItsPlace()
+    {
+        static const QString alphabet = QStringLiteral("0123456789 xXaA--,;\n\u2013");
+        QRandomGenerator random(7);
+        for (int round = 0; round < 3000; ++round) {
+            QString line;
+            const int length = random.bounded(1, 24);
+            for (int i = 0; i < length; ++i)
+                line += alphabet.at(random.bounded(alphabet.size()));
+            NumberingFault fault;
+            const std::optional<Numbering> n = Numbering::parse(line, &fault);
+            if (n) {
+                const std::optional<Numbering> again = Numbering::parse(n->text());
+                QVERIFY2(again && keysOf(*again) == keysOf(*n), qPrintable(line));
+                continue;
+            }
+            QVERIFY2(!fault.message.isEmpty(), qPrintable(line));
+            if (fault.item.isEmpty())
+                continue; // an empty line: no item to point at
+            const QStringList lines = line.split(u'\n');
+            QVERIFY2(fault.line >= 1 && fault.line <= lines.size(), qPrintable(line));
+            QCOMPARE(lines[fault.line - 1].mid(fault.column - 1, fault.item.size()), fault.item);
+        }
     }
 
     void proposal_data()

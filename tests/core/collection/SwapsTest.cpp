@@ -7,6 +7,7 @@
 #include "core/collection/Swaps.h"
 #include "support/SummaryFixtures.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace collection;
@@ -46,35 +47,39 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("read"); // the positions read, in compact form with their counts
         QTest::addColumn<QStringList>("ignored");
+        QTest::addColumn<QStringList>("unknown"); // of the ignored, what looked like a position
 
+        const QStringList none;
         QTest::newRow("our own form") << "1-3, 7, 10-12, X2-X4"
-                                      << "1-3, 7, 10-12, X2-X4" << QStringList{};
+                                      << "1-3, 7, 10-12, X2-X4" << none << none;
         QTest::newRow("blanks and line breaks") << "1 2 3\n7\r\n10-12\tX2"
-                                                << "1-3, 7, 10-12, X2" << QStringList{};
+                                                << "1-3, 7, 10-12, X2" << none << none;
         QTest::newRow("a heading and words") << "Mancano: 1, 2, 3 e 7 (urgenti)"
-                                             << "1-3, 7" << QStringList{"Mancano:", "e", "(urgenti)"};
+                                             << "1-3, 7" << QStringList{"Mancano:", "e", "(urgenti)"} << none;
         QTest::newRow("counts written in several ways") << "5 x2, 7(3), 9 (2), 12x2, 14 \u00D72, 15"
-                                                        << "5 x2, 7 x3, 9 x2, 12 x2, 14 x2, 15" << QStringList{};
+                                                        << "5 x2, 7 x3, 9 x2, 12 x2, 14 x2, 15" << none << none;
         QTest::newRow("a count after a range counts for each") << "1-3 x2"
-                                                               << "1 x2, 2 x2, 3 x2" << QStringList{};
+                                                               << "1 x2, 2 x2, 3 x2" << none << none;
         QTest::newRow("capital X is a position, small x a count") << "3 X2 X3, 4 x2"
-                                                                  << "3, 4 x2, X2-X3" << QStringList{};
+                                                                  << "3, 4 x2, X2-X3" << none << none;
         QTest::newRow("blanks around the range sign") << "1 - 3, X1 \u2013 X2"
-                                                      << "1-3, X1-X2" << QStringList{};
+                                                      << "1-3, X1-X2" << none << none;
         QTest::newRow("second end without letters") << "X1-3"
-                                                    << "X1-X3" << QStringList{};
+                                                    << "X1-X3" << none << none;
         QTest::newRow("named twice adds up") << "doppie:5, 5, 6"
-                                             << "5 x2, 6" << QStringList{};
-        QTest::newRow("positions the album lacks") << "19-22, 99, Y1"
-                                                   << "19-20" << QStringList{"99", "Y1"};
-        QTest::newRow("ranges that cannot be read") << "5-2, X1-Y2, 1"
-                                                    << "1" << QStringList{"5-2", "X1-Y2"};
+                                             << "5 x2, 6" << none << none;
+        QTest::newRow("positions the album lacks")
+            << "19-22, 99, Y1, ciao"
+            << "19-20" << QStringList{"99", "Y1", "ciao"} << QStringList{"99", "Y1"};
+        QTest::newRow("ranges that cannot be read")
+            << "5-2, X1-Y2, 1"
+            << "1" << QStringList{"5-2", "X1-Y2"} << QStringList{"5-2", "X1-Y2"};
         QTest::newRow("a heading before a dash") << "Doppie - 5, 6"
-                                                 << "5-6" << QStringList{"Doppie"};
+                                                 << "5-6" << QStringList{"Doppie"} << none;
         QTest::newRow("leading zeros and hash signs") << "#05, 006."
-                                                      << "5-6" << QStringList{};
+                                                      << "5-6" << none << none;
         QTest::newRow("nothing") << ""
-                                 << "" << QStringList{};
+                                 << "" << none << none;
     }
 
     void pastedLists()
@@ -82,10 +87,31 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, read);
         QFETCH(QStringList, ignored);
+        QFETCH(QStringList, unknown);
         const Numbering n = numbering(QStringLiteral("1-20, X1-X5"));
         const PastedList list = readPastedList(pasted, n);
         QCOMPARE(compactText(n, list.positions), read);
         QCOMPARE(list.ignored, ignored);
+        QCOMPARE(list.unknown, unknown);
+    }
+
+    // What this program writes, a friend running it pastes back: any list of positions with
+    // counts, written in the compact form, reads back as the same list.
+    void ourListsReadBack()
+    {
+        const Numbering n = numbering(QStringLiteral("0-30, 1A-9A, 4B, X1-X12, Stemma, V1-V3, V1A-V2A"));
+        QRandomGenerator random(23);
+        for (int round = 0; round < 500; ++round) {
+            QList<Counted> list;
+            for (int i = 0; i < n.size(); ++i) {
+                if (random.bounded(3) == 0)
+                    list.append({i, random.bounded(4) == 0 ? 2 + random.bounded(3) : 1});
+            }
+            const QString text = compactText(n, list);
+            const PastedList read = readPastedList(text, n);
+            QVERIFY2(read.positions == list, qPrintable(text));
+            QVERIFY2(read.ignored.isEmpty(), qPrintable(read.ignored.join(u'|')));
+        }
     }
 
     void answers_data()
