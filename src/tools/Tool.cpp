@@ -550,7 +550,7 @@ const QList<Command>& commands()
                                                             "(Posizione in album) o codice (Codice figurina)."),
                                              QStringLiteral("CAMPO"));
         const QString numberingHelp =
-            QStringLiteral("La numerazione dell'album \u00E8 quella data nella finestra della raccolta e "
+            QStringLiteral("La numerazione dell'album \u00E8 quella data nella finestra della collezione e "
                            "conservata in ARCHIVIO.numeri, per esempio \"1-640, X1-X20, 1A\"; le posizioni sono "
                            "confrontate senza badare a spazi, maiuscole e zeri iniziali (\"x 01\" \u00E8 X1).");
         l.append({QStringLiteral("doubles"),

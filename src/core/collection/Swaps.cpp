@@ -61,6 +61,11 @@ int countOf(const QString& token)
     return (m.capturedLength(1) ? m.captured(1) : m.captured(2)).toInt();
 }
 
+bool hasDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 class Reader
 {
 public:
@@ -68,17 +73,22 @@ public:
 
     void read(const QList<Token>& tokens)
     {
+        // A count belongs to the item just before it when that was a position or looked like one
+        // (it held a digit), even one passed over: "99 x2" is not the position X2.
+        bool afterPosition = false;
         for (const Token& t : tokens) {
             const int count = countOf(t.text);
-            if (count > 0 && t.afterBlanksOnly && !m_last.isEmpty()) {
+            if (count > 0 && t.afterBlanksOnly && afterPosition) {
                 // The count replaces the one copy the position was taken with.
                 for (int i : m_last)
                     m_counts[i] += count - 1;
                 m_last.clear();
+                afterPosition = false;
                 continue;
             }
             m_last.clear();
             readItem(t.text);
+            afterPosition = !m_last.isEmpty() || hasDigit(t.text);
         }
     }
 
@@ -91,7 +101,7 @@ public:
         }
         list.ignored = m_ignored;
         for (const QString& item : m_ignored) {
-            if (std::any_of(item.begin(), item.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            if (hasDigit(item))
                 list.unknown.append(item);
         }
         return list;

@@ -33,7 +33,8 @@ struct PastedList
 // separated by commas, semicolons, blanks or line breaks; ranges "1-20", "X1-X20" (blanks
 // around the sign allowed; "X1-5" stands for "X1-X5"); counts as "x2" or "(2)" after a position.
 // A word before a colon ("Mancano: 1, 2", "doppie:5") and other words are passed over. "x2" in
-// lower case after a position and a blank is a count; "X2" in capitals is the position X2.
+// lower case after a position (or a passed-over item with a digit, "99 x2") and a blank is a
+// count; elsewhere, and "X2" in capitals always, it is the position X2.
 PastedList readPastedList(const QString& text, const Numbering& numbering);
 
 // What a swap with a friend can move, both ways.

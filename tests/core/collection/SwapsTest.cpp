@@ -71,6 +71,11 @@ private slots:
         QTest::newRow("positions the album lacks")
             << "19-22, 99, Y1, ciao"
             << "19-20" << QStringList{"99", "Y1", "ciao"} << QStringList{"99", "Y1"};
+        QTest::newRow("a count after a position the album lacks is no position")
+            << "99 x2, X1 x3"
+            << "X1 x3" << QStringList{"99"} << QStringList{"99"};
+        QTest::newRow("a small x after a heading is a position") << "Mancano: x1, 2"
+                                                                 << "2, X1" << QStringList{"Mancano:"} << none;
         QTest::newRow("ranges that cannot be read")
             << "5-2, X1-Y2, 1"
             << "1" << QStringList{"5-2", "X1-Y2"} << QStringList{"5-2", "X1-Y2"};
