@@ -185,6 +185,11 @@ HelpTopic collectionTopic()
                            "figurine di maggior valore, che con un doppio clic si richiamano nella scheda; e due "
                            "grafici, il valore per squadra e le figurine per anno di uscita, che si salvano come "
                            "immagine PNG o si stampano."),
+            QStringLiteral(
+                "Il pulsante \"Importa schede da foglio di calcolo\" aggiunge all'archivio le righe di un file "
+                ".xlsx, .ods o CSV: ogni colonna va a un campo (scelta ricordata), l'anteprima e gli errori per "
+                "riga mostrano che cosa sarà conservato; si importa tutto, o a richiesta le righe senza "
+                "errori, e \"Annulla\" lascia l'archivio com'era."),
         },
     };
 }

@@ -5,6 +5,7 @@
 #include "core/archive/CardArchive.h"
 #include "core/collection/Swaps.h"
 #include "gui/collection/AlbumGrid.h"
+#include "gui/import/ImportaFoglio.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
@@ -166,19 +167,22 @@ TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDia
 {
     QWidget* pan = panel();
     new kit::Shape(pan, QStringLiteral("shpSfondo"), {8, 8, 944, 62}, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
-    kit::place<TfrmCollezione>(this, pan, QStringLiteral("collection"),
-                               {
-                                   {"imgLogo", QRect(13, 13, 440, 52), "logo"},
-                                   {"cmdGuida", QRect(846, 20, 37, 39), "editor/guida", &TfrmCollezione::cmdGuidaClick,
-                                    "Visualizza la pagina della guida sensibile al contesto."},
-                                   {"cmdEsci", QRect(898, 20, 37, 39), "editor/esci", &TfrmCollezione::cmdEsciClick,
-                                    "Esci da questo ambiente di lavoro."},
-                               },
-                               &TfrmCollezione::setStatus);
-    kit::label(pan, QStringLiteral("lblAlbum"), QRect(470, 16, 360, 16), QStringLiteral("Album"), textFont(11))
+    kit::place<TfrmCollezione>(
+        this, pan, QStringLiteral("collection"),
+        {
+            {"imgLogo", QRect(13, 13, 440, 52), "logo"},
+            {"cmdImporta", QRect(794, 20, 37, 39), "editor/importa", &TfrmCollezione::cmdImportaClick,
+             "Importa schede da un foglio di calcolo (.xlsx, .ods, .csv)."},
+            {"cmdGuida", QRect(846, 20, 37, 39), "editor/guida", &TfrmCollezione::cmdGuidaClick,
+             "Visualizza la pagina della guida sensibile al contesto."},
+            {"cmdEsci", QRect(898, 20, 37, 39), "editor/esci", &TfrmCollezione::cmdEsciClick,
+             "Esci da questo ambiente di lavoro."},
+        },
+        &TfrmCollezione::setStatus);
+    kit::label(pan, QStringLiteral("lblAlbum"), QRect(470, 16, 310, 16), QStringLiteral("Album"), textFont(11))
         ->setStyleSheet(QStringLiteral("color: #4F6F8F;"));
     QLabel* name =
-        kit::label(pan, QStringLiteral("lblNome"), QRect(470, 33, 360, 28), m_sheet.archiveName(), textFont(17, true));
+        kit::label(pan, QStringLiteral("lblNome"), QRect(470, 33, 310, 28), m_sheet.archiveName(), textFont(17, true));
     name->setStyleSheet(QStringLiteral("color: #1F3F66;"));
 
     m_tabs = new QTabWidget(pan);
@@ -475,6 +479,13 @@ bool TfrmCollezione::eventFilter(QObject* watched, QEvent* event)
 void TfrmCollezione::setStatus(const QString& text)
 {
     m_status->setText(text);
+}
+
+void TfrmCollezione::cmdImportaClick()
+{
+    TfrmImportaFoglio window(m_sheet.archivePath(), this);
+    if (window.exec() == QDialog::Accepted && window.appendedCards() > 0)
+        loadAlbum(); // the new cards count at once
 }
 
 void TfrmCollezione::cmdGuidaClick()

@@ -33,6 +33,7 @@ public:
     ~TfrmCollezione() override;
 
     // Toolbar handlers, public so the editor's tests can drive them.
+    void cmdImportaClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 

@@ -10,6 +10,7 @@
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/PhotoPanel.h"
 #include "gui/export/ExpCartoline.h"
+#include "gui/import/ImportaFoglio.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
@@ -149,8 +150,9 @@ void TfrmCartoline::buildSheet()
     const QColor white = Qt::white;
     new kit::Shape(pan, QStringLiteral("shpContainer"), {8, 8, 977, 675}, QColor::fromRgba(0xFF427AA8), white, white);
     // The first group also holds the collection window's command, beside the for-sale summary;
-    // the attachment button is narrower to leave it the room.
-    const int groups[][2] = {{16, 212}, {233, 122}, {360, 203}, {568, 214}, {787, 92}, {884, 93}};
+    // the attachment button is narrower to leave it the room. The export's group also holds the
+    // spreadsheet import; the print button is narrower and the navigation moves left for it.
+    const int groups[][2] = {{16, 212}, {233, 122}, {360, 163}, {528, 214}, {747, 132}, {884, 93}};
     for (int i = 0; i < 6; ++i)
         new kit::Shape(pan, QStringLiteral("shpPulsanti%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                        {groups[i][0], 16, groups[i][1], 57}, white);
@@ -205,7 +207,7 @@ void TfrmCartoline::buildSheet()
 
     buildToolbar();
 
-    m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(653, 34, 45, 24), QString(),
+    m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(613, 34, 45, 24), QString(),
                                 kit::pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
     m_lblPosizione->setStyleSheet(QStringLiteral("color: #1F3F66;"));
 
@@ -251,18 +253,20 @@ void TfrmCartoline::buildToolbar()
              "Allega file alla scheda corrente."},
             {"cmdAnteprima", QRect(367, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
              "Visualizza l'anteprima di stampa della scheda corrente."},
-            {"cmdStampa", QRect(408, 28, 148, 32), "stampa", &TfrmCartoline::cmdStampaClick,
+            {"cmdStampa", QRect(408, 28, 108, 32), "stampa", &TfrmCartoline::cmdStampaClick,
              "Stampa la scheda corrente."},
-            {"cmdPrimo", QRect(576, 26, 37, 39), "primo", &TfrmCartoline::cmdPrimoClick,
+            {"cmdPrimo", QRect(536, 26, 37, 39), "primo", &TfrmCartoline::cmdPrimoClick,
              "Visualizza la prima scheda in archivio."},
-            {"cmdIndietro", QRect(618, 26, 37, 39), "indietro", &TfrmCartoline::cmdIndietroClick,
+            {"cmdIndietro", QRect(578, 26, 37, 39), "indietro", &TfrmCartoline::cmdIndietroClick,
              "Visualizza la scheda precedente in archivio."},
-            {"cmdAvanti", QRect(698, 26, 37, 39), "avanti", &TfrmCartoline::cmdAvantiClick,
+            {"cmdAvanti", QRect(658, 26, 37, 39), "avanti", &TfrmCartoline::cmdAvantiClick,
              "Visualizza la scheda successiva in archivio."},
-            {"cmdUltimo", QRect(740, 26, 37, 39), "ultimo", &TfrmCartoline::cmdUltimoClick,
+            {"cmdUltimo", QRect(700, 26, 37, 39), "ultimo", &TfrmCartoline::cmdUltimoClick,
              "Visualizza l'ultima scheda in archivio."},
-            {"cmdEsporta", QRect(795, 26, 37, 39), "esporta", &TfrmCartoline::cmdEsportaClick,
+            {"cmdEsporta", QRect(755, 26, 37, 39), "esporta", &TfrmCartoline::cmdEsportaClick,
              "Esporta l'archivio in un file di Excel."},
+            {"cmdImporta", QRect(795, 26, 37, 39), "importa", &TfrmCartoline::cmdImportaClick,
+             "Importa schede da un foglio di calcolo (.xlsx, .ods, .csv)."},
             {"cmdSlideShow", QRect(835, 26, 37, 39), "slideshow", &TfrmCartoline::cmdSlideShowClick,
              "Esegui lo slide show delle figurine in archivio."},
             {"cmdGuida", QRect(892, 26, 37, 39), "guida", &TfrmCartoline::cmdGuidaClick,
@@ -847,6 +851,12 @@ void TfrmCartoline::cmdStampaClick()
 void TfrmCartoline::cmdEsportaClick()
 {
     TfrmExpCartoline window(*this, this);
+    window.exec();
+}
+
+void TfrmCartoline::cmdImportaClick()
+{
+    TfrmImportaFoglio window(archivePath(), this);
     window.exec();
 }
 

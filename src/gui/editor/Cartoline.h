@@ -63,6 +63,7 @@ public slots:
     void cmdAnteprimaClick();
     void cmdStampaClick();
     void cmdEsportaClick();
+    void cmdImportaClick();
     void cmdSlideShowClick();
     void cmdGuidaClick();
 

@@ -655,6 +655,26 @@ private slots:
         QVERIFY(notices.verifyNoneLeft());
     }
 
+    // The import window opens over this one on its album; the cards it brings in count at once.
+    void importedCardsCountAtOnce()
+    {
+        Fixture f;
+        const QString csv = f.folder.file(QStringLiteral("nuove.csv"));
+        QVERIFY(fixtures::writeFile(csv, "Nome;Squadra;Paese;Anno;Codice;Posizione\r\n"
+                                         "Nuovo;Lazio;Italia;1990;N-1;2\r\nAltro;Lazio;Italia;1990;N-2;X3\r\n"));
+        NextFileName files(csv);
+        onModal<QDialog>([&](QDialog* import) {
+            QCOMPARE(QLatin1String(import->metaObject()->className()), QLatin1String("TfrmImportaFoglio"));
+            QCOMPARE(import->parentWidget(), f.window.get());
+            QTest::mouseClick(import->findChild<kit::Picture*>(QStringLiteral("cmdScegli")), Qt::LeftButton);
+            QTest::mouseClick(import->findChild<kit::Picture*>(QStringLiteral("cmdImporta")), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.find<kit::Picture>(QStringLiteral("cmdImporta")), Qt::LeftButton);
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (posizioni 7-8)."});
+        QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 6 su 8 (75,0 %), mancano 2"));
+        QCOMPARE(f.text(QStringLiteral("txtMancolista")), QStringLiteral("4, X1"));
+    }
+
     void helpAndExit()
     {
         Fixture f;

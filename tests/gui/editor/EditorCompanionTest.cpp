@@ -27,6 +27,8 @@ private slots:
                                   << "TfrmInVendita";
         QTest::newRow("export") << "cmdEsporta"
                                 << "TfrmExpCartoline";
+        QTest::newRow("import") << "cmdImporta"
+                                << "TfrmImportaFoglio";
         QTest::newRow("slideshow") << "cmdSlideShow"
                                    << "TfrmSlideshow_Euro_01";
         QTest::newRow("collection") << "cmdCollezione"

@@ -59,7 +59,7 @@ private slots:
     {
         EditorFixture f;
         const auto pictures = f.editor.findChildren<kit::Picture*>();
-        QCOMPARE(pictures.size(), 16 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
+        QCOMPARE(pictures.size(), 17 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
         for (const kit::Picture* p : pictures) {
             const QImage image = p->pixmap().toImage();
             QVERIFY2(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0, qPrintable(p->objectName()));
@@ -82,7 +82,7 @@ private slots:
         for (kit::Picture* p : f.editor.findChildren<kit::Picture*>())
             if (p->geometry().top() < 80)
                 buttons.append(p);
-        QCOMPARE(buttons.size(), 16);
+        QCOMPARE(buttons.size(), 17);
         for (QWidget* b : std::as_const(buttons)) {
             QVERIFY2(
                 std::any_of(groups.begin(), groups.end(), [b](const QRect& g) { return g.contains(b->geometry()); }),
@@ -194,6 +194,7 @@ private slots:
             {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
             {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
             {"cmdEsporta", "Esporta l'archivio in un file di Excel."},
+            {"cmdImporta", "Importa schede da un foglio di calcolo (.xlsx, .ods, .csv)."},
             {"cmdSlideShow", "Esegui lo slide show delle figurine in archivio."},
             {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
             {"cmdEsci", "Esci da questa schermata."},

@@ -1,0 +1,467 @@
+#include "gui/import/ImportaFoglio.h"
+
+#include "core/archive/CardArchive.h"
+#include "core/formats/ColumnMatch.h"
+#include "core/formats/SheetFile.h"
+#include "core/text/Text.h"
+#include "gui/kit/FileDialogs.h"
+#include "gui/kit/HelpSeam.h"
+#include "gui/kit/Notices.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+
+const QString kDialogTitle = QStringLiteral("Scegli il foglio di calcolo da importare");
+const QString kDialogFilter = QStringLiteral(
+    "Fogli di calcolo e file CSV (*.xlsx *.ods *.csv *.txt);;Cartelle di lavoro di Excel (*.xlsx);;Fogli di calcolo "
+    "OpenDocument (*.ods);;File CSV (*.csv *.txt);;Tutti i file (*)");
+const QString kNotImported = QStringLiteral("Non importare");
+const QString kNoFile = QStringLiteral("Scegliere prima il foglio di calcolo da importare.");
+const QString kColumnsInError =
+    QStringLiteral("Le colonne scelte non permettono di importare le schede: correggere le scelte indicate "
+                   "nell'elenco degli errori.");
+const QString kNothingToImport = QStringLiteral("Il file non contiene schede da importare.");
+const QString kStopped = QStringLiteral("Importazione annullata: l'archivio \u00E8 rimasto com'era.");
+const QString kHint = QStringLiteral("Importazione di schede da un foglio di calcolo nell'archivio.");
+
+// The question when some rows cannot be stored: the others come in only when the collector says so.
+QString leaveOutQuestion(int rowsInError, int cards)
+{
+    return QStringLiteral("%1 del file %2 errori e non %3 essere %4.\r\n\r\nImportare le altre %5 lasciando "
+                          "fuori le righe con errori?")
+        .arg(rowsInError == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(rowsInError))
+        .arg(rowsInError == 1 ? QStringLiteral("contiene") : QStringLiteral("contengono"))
+        .arg(rowsInError == 1 ? QStringLiteral("pu\u00F2") : QStringLiteral("possono"))
+        .arg(rowsInError == 1 ? QStringLiteral("importata") : QStringLiteral("importate"))
+        .arg(cards == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(cards));
+}
+
+QString doneText(int cards, int first)
+{
+    if (cards == 1)
+        return QStringLiteral("\u00C8 stata aggiunta all'archivio 1 scheda (posizione %1).").arg(first);
+    return QStringLiteral("Sono state aggiunte all'archivio %1 schede (posizioni %2-%3).")
+        .arg(cards)
+        .arg(first)
+        .arg(first + cards - 1);
+}
+
+kit::FormLayout formSpec()
+{
+    kit::FormLayout form;
+    form.caption = QStringLiteral(" Importa schede da foglio di calcolo");
+    form.clientSize = {862, 600};
+    form.panelSize = {837, 573};
+    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientBottom = Qt::white;
+    return form;
+}
+
+// The controls of the panel and their rectangles in panel coordinates.
+const QRect rShpSfondo{8, 8, 821, 65};
+const QRect rLblTitolo{18, 14, 440, 26};
+const QRect rLblFile{18, 42, 440, 24};
+const QRect rLblColonne{10, 80, 400, 18};
+const QRect rGrdColonne{8, 98, 821, 150};
+const QRect rLblAnteprima{10, 254, 600, 18};
+const QRect rGrdAnteprima{8, 272, 821, 140};
+const QRect rLblErrori{10, 416, 600, 18};
+const QRect rLstErrori{8, 434, 821, 68};
+const QRect rLblRiepilogo{10, 506, 470, 24};
+const QRect rPrgImporta{488, 508, 220, 20};
+const QRect rCmdAnnulla{716, 506, 113, 24};
+const QRect rShpInfo{8, 534, 821, 32};
+const QRect rPanInfo{14, 540, 809, 21};
+
+constexpr QRgb kTopBarOutline = 0xFF71A1C9;
+constexpr QRgb kSlateBlue = 0xFF6A5ACD;
+constexpr QRgb kRoyalBlue = 0xFF4169E1;
+constexpr QRgb kCaption = 0xFF1F3F66;
+constexpr QRgb kRowInError = 0xFFF8D0D0;
+constexpr QRgb kWarningText = 0xFF8A5A00;
+constexpr int kRowHeight = 21;
+
+QTableWidget* grid(QWidget* parent, const QString& name, const QRect& rect)
+{
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(name);
+    g->setGeometry(rect);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::NoSelection);
+    g->setAlternatingRowColors(true);
+    g->setWordWrap(false);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->verticalHeader()->setDefaultSectionSize(kRowHeight + 2);
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    g->horizontalHeader()->setHighlightSections(false);
+    return g;
+}
+
+QLabel* caption(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
+{
+    QLabel* l = kit::label(parent, name, rect, text, kit::pixelFont(QStringLiteral("Tahoma"), 12, true));
+    l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    return l;
+}
+
+// A cell's text on one line, as the grids show it: line breaks become blanks.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text;
+}
+
+} // namespace
+
+TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent)
+    : kit::FormDialog(formSpec(), parent), m_archivePath(archivePath)
+{
+    QWidget* pan = panel();
+
+    new kit::Shape(pan, QStringLiteral("shpSfondo"), rShpSfondo, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+    QLabel* title =
+        kit::label(pan, QStringLiteral("lblTitolo"), rLblTitolo, QStringLiteral("Importa schede da foglio di calcolo"),
+                   kit::pixelFont(QStringLiteral("Verdana"), 18, true));
+    title->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    m_lblFile = kit::label(pan, QStringLiteral("lblFile"), rLblFile,
+                           QStringLiteral("Nessun file scelto: premere l'icona della cartella."),
+                           kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    kit::place<TfrmImportaFoglio>(
+        this, pan, QStringLiteral("import"),
+        {
+            {"cmdScegli", QRect(486, 15, 49, 50), "scegli", &TfrmImportaFoglio::cmdScegliClick,
+             "Scegli il foglio di calcolo o il file CSV da importare (.xlsx, .ods, .csv)."},
+            {"cmdImporta", QRect(566, 15, 49, 50), "importa", &TfrmImportaFoglio::cmdImportaClick,
+             "Aggiungi all'archivio le schede del file."},
+            {"cmdGuida", QRect(670, 13, 50, 55), "views_export/help", &TfrmImportaFoglio::cmdGuidaClick,
+             "Visualizza la pagina della guida sensibile al contesto."},
+            {"cmdEsci", QRect(766, 15, 40, 50), "views_export/exit", &TfrmImportaFoglio::cmdEsciClick,
+             "Esci da questo ambiente di lavoro."},
+        },
+        &TfrmImportaFoglio::setStatus);
+
+    caption(pan, QStringLiteral("lblColonne"), rLblColonne, QStringLiteral("Colonne del file e campi della scheda"));
+    m_grdColonne = grid(pan, QStringLiteral("grdColonne"), rGrdColonne);
+    m_grdColonne->setColumnCount(3);
+    m_grdColonne->setHorizontalHeaderLabels(
+        {QStringLiteral("Colonna del file"), QStringLiteral("Campo della scheda"), QStringLiteral("Prima riga")});
+    m_grdColonne->setColumnWidth(0, 230);
+    m_grdColonne->setColumnWidth(1, 230);
+    m_grdColonne->horizontalHeader()->setStretchLastSection(true);
+
+    caption(pan, QStringLiteral("lblAnteprima"), rLblAnteprima,
+            QStringLiteral("Anteprima: le prime righe come saranno conservate"));
+    m_grdAnteprima = grid(pan, QStringLiteral("grdAnteprima"), rGrdAnteprima);
+
+    caption(pan, QStringLiteral("lblErrori"), rLblErrori, QStringLiteral("Errori e avvisi"));
+    m_lstErrori = new QListWidget(pan);
+    m_lstErrori->setObjectName(QStringLiteral("lstErrori"));
+    m_lstErrori->setGeometry(rLstErrori);
+
+    m_lblRiepilogo = kit::label(pan, QStringLiteral("lblRiepilogo"), rLblRiepilogo, QString(),
+                                kit::pixelFont(QStringLiteral("Tahoma"), 12, true));
+    m_lblRiepilogo->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    m_prgImporta = new QProgressBar(pan);
+    m_prgImporta->setObjectName(QStringLiteral("prgImporta"));
+    m_prgImporta->setGeometry(rPrgImporta);
+    m_prgImporta->setRange(0, 1);
+    m_prgImporta->setValue(0);
+    m_cmdAnnulla = kit::button(pan, QStringLiteral("cmdAnnulla"), rCmdAnnulla, QStringLiteral("Annulla"));
+    m_cmdAnnulla->setEnabled(false);
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaClick);
+
+    new kit::Shape(pan, QStringLiteral("shpInfo"), rShpInfo, QColor::fromRgba(kSlateBlue), {},
+                   QColor::fromRgba(kRoyalBlue));
+    m_status =
+        kit::label(pan, QStringLiteral("panInfo"), rPanInfo, kHint, kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    m_status->setStyleSheet(QStringLiteral("color: white;"));
+}
+
+void TfrmImportaFoglio::setStatus(const QString& text)
+{
+    m_status->setText(text.isEmpty() ? kHint : text);
+}
+
+void TfrmImportaFoglio::cmdScegliClick()
+{
+    if (m_working)
+        return;
+    const QString chosen = FileDialogs::openFile(this, kDialogTitle, kDialogFilter);
+    if (chosen.isEmpty())
+        return;
+    sheetfile::Failure failure;
+    std::optional<sheet::Table> table = sheetfile::read(chosen, &failure);
+    if (table && table->header.isEmpty()) {
+        table.reset();
+        failure = {0, QStringLiteral("non contiene righe con del testo")};
+    }
+    if (!table) {
+        Notices::warning(this, sheetfile::refusal(chosen, failure));
+        return;
+    }
+    m_filePath = chosen;
+    m_table = std::move(table);
+    QString kind = m_table->kind;
+    if (m_table->kind == QLatin1String("CSV")) {
+        const QString separator = m_table->separator == u'\t' ? QStringLiteral("tabulazione")
+                                                              : QStringLiteral("\"%1\"").arg(m_table->separator);
+        kind = QStringLiteral("CSV, %1, separatore %2").arg(m_table->encoding, separator);
+    }
+    m_lblFile->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(chosen).fileName(), kind));
+    m_lblFile->setToolTip(chosen);
+    m_mapping = columnmatch::match(m_table->header, columnmatch::loadChoices(m_archivePath));
+    showColumns();
+    rebuild();
+}
+
+void TfrmImportaFoglio::showColumns()
+{
+    m_combos.clear();
+    m_grdColonne->clearContents();
+    const qsizetype columns = m_table->header.size();
+    m_grdColonne->setRowCount(int(columns));
+    for (int c = 0; c < columns; ++c) {
+        const QString header = text::trimmed(m_table->header[c]);
+        m_grdColonne->setItem(c, 0, new QTableWidgetItem(header.isEmpty() ? QStringLiteral("(senza nome)") : header));
+        auto* combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("cboCampo%1").arg(c + 1));
+        combo->addItem(kNotImported, -1);
+        for (card::Field f : columnmatch::importable())
+            combo->addItem(columnmatch::fieldName(f), int(f));
+        combo->setCurrentIndex(m_mapping[c] ? combo->findData(int(*m_mapping[c])) : 0);
+        connect(combo, &QComboBox::activated, this, [this, c] { columnChosen(c); });
+        m_grdColonne->setCellWidget(c, 1, combo);
+        m_combos.append(combo);
+        const QString first = m_table->rows.isEmpty() ? QString() : oneLine(m_table->rows.first().cells[c]);
+        m_grdColonne->setItem(c, 2, new QTableWidgetItem(first));
+    }
+}
+
+void TfrmImportaFoglio::columnChosen(int column)
+{
+    const int data = m_combos[column]->currentData().toInt();
+    const columnmatch::Choice choice = data < 0 ? std::nullopt : columnmatch::Choice(card::Field(data));
+    m_mapping[column] = choice;
+    // A field is fed by one column: the column that fed it until now is left out.
+    if (choice) {
+        for (int c = 0; c < m_mapping.size(); ++c) {
+            if (c != column && m_mapping[c] == choice) {
+                m_mapping[c] = std::nullopt;
+                m_combos[c]->setCurrentIndex(0);
+            }
+        }
+    }
+    rebuild();
+}
+
+void TfrmImportaFoglio::rebuild()
+{
+    m_plan = cardimport::build(*m_table, m_mapping);
+    showPreview();
+    showFindings();
+    const int rows = int(m_plan.rows.size());
+    QString summary = QStringLiteral("%1: %2 da importare")
+                          .arg(rows == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(rows))
+                          .arg(m_plan.cards.size() == 1 ? QStringLiteral("1 scheda")
+                                                        : QStringLiteral("%1 schede").arg(m_plan.cards.size()));
+    if (m_plan.rowsInError > 0)
+        summary += QStringLiteral(", %1 con errori").arg(m_plan.rowsInError);
+    if (m_plan.columnsInError)
+        summary = QStringLiteral("Correggere le colonne per importare le schede");
+    m_lblRiepilogo->setText(summary);
+    m_prgImporta->setRange(0, std::max<int>(1, int(m_plan.cards.size())));
+    m_prgImporta->setValue(0);
+}
+
+void TfrmImportaFoglio::showPreview()
+{
+    // The fields the file feeds, in the order of the sheet, with the line of each row first.
+    QList<card::Field> shown;
+    for (card::Field f : columnmatch::importable()) {
+        if (m_mapping.contains(columnmatch::Choice(f)))
+            shown.append(f);
+    }
+    // Where each field comes from in the file, for the rows shown as read.
+    QList<int> sourceOf(card::kFieldCount, -1);
+    for (int c = 0; c < m_mapping.size(); ++c) {
+        if (m_mapping[c] && sourceOf[*m_mapping[c]] < 0)
+            sourceOf[*m_mapping[c]] = c;
+    }
+    QStringList headers{QStringLiteral("Riga")};
+    for (card::Field f : shown)
+        headers.append(columnmatch::fieldName(f));
+    m_grdAnteprima->clear();
+    m_grdAnteprima->setColumnCount(int(headers.size()));
+    m_grdAnteprima->setHorizontalHeaderLabels(headers);
+    m_grdAnteprima->setColumnWidth(0, 48);
+    const int rows = m_plan.columnsInError ? 0 : std::min<int>(kPreviewRows, int(m_plan.rows.size()));
+    m_grdAnteprima->setRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        const cardimport::Outcome& outcome = m_plan.rows[size_t(r)];
+        const bool inError = outcome.card < 0;
+        auto* line = new QTableWidgetItem(QString::number(outcome.line));
+        m_grdAnteprima->setItem(r, 0, line);
+        const sheet::Row* read = nullptr;
+        if (inError) {
+            for (const sheet::Row& row : m_table->rows) {
+                if (row.line == outcome.line) {
+                    read = &row;
+                    break;
+                }
+            }
+        }
+        for (int i = 0; i < shown.size(); ++i) {
+            const card::Field f = shown[i];
+            const QString text =
+                inError ? (read ? read->cells[sourceOf[f]] : QString()) : m_plan.cards[size_t(outcome.card)][f];
+            auto* item = new QTableWidgetItem(oneLine(text::trimmed(text)));
+            if (inError)
+                item->setBackground(QColor::fromRgba(kRowInError));
+            m_grdAnteprima->setItem(r, i + 1, item);
+        }
+        if (inError) {
+            line->setBackground(QColor::fromRgba(kRowInError));
+            line->setToolTip(QStringLiteral("Riga con errori: non sar\u00E0 importata."));
+        }
+    }
+    // Each column as wide as its texts, within bounds, so that names and values read whole.
+    m_grdAnteprima->resizeColumnsToContents();
+    for (int c = 1; c < m_grdAnteprima->columnCount(); ++c)
+        m_grdAnteprima->setColumnWidth(c, std::clamp(m_grdAnteprima->columnWidth(c) + 8, 70, 260));
+}
+
+void TfrmImportaFoglio::showFindings()
+{
+    m_lstErrori->clear();
+    int listed = 0;
+    const auto list = [&](const QList<cardimport::Finding>& findings, bool errors) {
+        for (const cardimport::Finding& f : findings) {
+            if (listed == kListedFindings)
+                return;
+            auto* item = new QListWidgetItem(cardimport::findingText(f), m_lstErrori);
+            item->setForeground(errors ? QColor(Qt::darkRed) : QColor::fromRgba(kWarningText));
+            ++listed;
+        }
+    };
+    list(m_plan.errors, true);
+    list(m_plan.warnings, false);
+    const qsizetype all = m_plan.errors.size() + m_plan.warnings.size();
+    if (all > listed)
+        new QListWidgetItem(QStringLiteral("... e altre %1 segnalazioni").arg(all - listed), m_lstErrori);
+    if (all == 0)
+        new QListWidgetItem(QStringLiteral("Nessun errore: ogni riga pu\u00F2 essere importata."), m_lstErrori);
+}
+
+void TfrmImportaFoglio::cmdImportaClick()
+{
+    if (m_working)
+        return;
+    if (!m_table) {
+        Notices::warning(this, kNoFile);
+        return;
+    }
+    if (m_plan.columnsInError) {
+        Notices::warning(this, kColumnsInError);
+        return;
+    }
+    if (m_plan.cards.empty()) {
+        Notices::warning(this, kNothingToImport);
+        return;
+    }
+    if (m_plan.rowsInError > 0 &&
+        Notices::ask(this, leaveOutQuestion(m_plan.rowsInError, int(m_plan.cards.size()))) != Notices::Answer::Yes)
+        return;
+    // The choices are kept for the next import into this album, whatever this one becomes;
+    // an album folder that takes no side file imports all the same.
+    columnmatch::saveChoices(m_archivePath, m_table->header, m_mapping);
+    if (!append())
+        return;
+    Notices::information(this, doneText(m_appended, m_firstPosition));
+    accept();
+}
+
+bool TfrmImportaFoglio::append()
+{
+    const int total = int(m_plan.cards.size());
+    m_stop = false;
+    setWorking(true);
+    m_prgImporta->setRange(0, total);
+    m_prgImporta->setValue(0);
+    int first = 0;
+    bool failed = false;
+    try {
+        // The writers' lock is held from the count to the close: the cards stand together and
+        // no other workstation's save comes between them.
+        CardArchive archive(m_archivePath, CardArchive::Mode::ForWriting);
+        first = archive.appendAll(m_plan.cards, [this](int written) {
+            m_prgImporta->setValue(written);
+            QCoreApplication::processEvents();
+            return !m_stop;
+        });
+        archive.close();
+    } catch (const ArchiveError&) {
+        failed = true;
+    }
+    setWorking(false);
+    m_prgImporta->setValue(0);
+    if (failed) {
+        Notices::accessFailure(this);
+        return false;
+    }
+    if (first == 0) {
+        Notices::information(this, kStopped);
+        return false;
+    }
+    m_appended = total;
+    m_firstPosition = first;
+    return true;
+}
+
+void TfrmImportaFoglio::setWorking(bool working)
+{
+    m_working = working;
+    m_cmdAnnulla->setEnabled(working);
+    for (QWidget* w : {static_cast<QWidget*>(m_grdColonne), static_cast<QWidget*>(m_grdAnteprima),
+                       static_cast<QWidget*>(m_lstErrori)})
+        w->setEnabled(!working);
+    for (const char* name : {"cmdScegli", "cmdImporta", "cmdGuida", "cmdEsci"})
+        findChild<QWidget*>(QLatin1String(name))->setEnabled(!working);
+    setStatus(working ? QStringLiteral("Importazione in corso: \"Annulla\" lascia l'archivio com'era.") : QString());
+}
+
+void TfrmImportaFoglio::cmdAnnullaClick()
+{
+    m_stop = true;
+}
+
+void TfrmImportaFoglio::cmdGuidaClick()
+{
+    HelpSeam::open(this, help::Topic::Collection);
+}
+
+void TfrmImportaFoglio::cmdEsciClick()
+{
+    close();
+}
+
+void TfrmImportaFoglio::reject()
+{
+    // Escape or closing while the cards are being written stops the import, as "Annulla" does.
+    if (m_working) {
+        m_stop = true;
+        return;
+    }
+    kit::FormDialog::reject();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/formats/CardImport.h"
+#include "core/formats/SheetTable.h"
+#include "gui/kit/WindowKit.h"
+
+#include <optional>
+
+class QComboBox;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+// "Importa schede da foglio di calcolo": brings the rows of a spreadsheet or CSV file into the
+// open album as new cards. The collector chooses the file, sees each of its columns matched
+// to a field (and can change any match or leave a column out), the first rows as they will be
+// stored and every row that cannot be stored; "Importa" appends every card in one piece, or
+// none. The window only collects choices and shows what the core's import makes of them.
+class TfrmImportaFoglio : public kit::FormDialog
+{
+    Q_OBJECT
+public:
+    // Works on the album whose archive file is `archivePath`.
+    explicit TfrmImportaFoglio(const QString& archivePath, QWidget* parent = nullptr);
+
+    // The rows the preview shows at most.
+    static constexpr int kPreviewRows = 100;
+    // The findings the list shows at most; a last line tells how many more there are.
+    static constexpr int kListedFindings = 1000;
+
+    // The cards the last "Importa" appended, and the position of the first; 0 when none.
+    int appendedCards() const { return m_appended; }
+    int firstPosition() const { return m_firstPosition; }
+
+    // Button handlers, public so that a test can drive them as the buttons do.
+    void cmdScegliClick();
+    void cmdImportaClick();
+    void cmdAnnullaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+public slots:
+    void reject() override;
+
+private:
+    void setStatus(const QString& text);
+    void showColumns();
+    void columnChosen(int column);
+    void rebuild();
+    void showPreview();
+    void showFindings();
+    bool append(); // false when stopped or failed; the album is then as it was
+    void setWorking(bool working);
+
+    QString m_archivePath;
+    QString m_filePath;
+    std::optional<sheet::Table> m_table;
+    columnmatch::Mapping m_mapping;
+    cardimport::Plan m_plan;
+
+    QLabel* m_lblFile = nullptr;
+    QLabel* m_lblRiepilogo = nullptr;
+    QLabel* m_status = nullptr;
+    QTableWidget* m_grdColonne = nullptr;
+    QTableWidget* m_grdAnteprima = nullptr;
+    QListWidget* m_lstErrori = nullptr;
+    QProgressBar* m_prgImporta = nullptr;
+    QPushButton* m_cmdAnnulla = nullptr;
+    QList<QComboBox*> m_combos;
+
+    bool m_working = false;
+    bool m_stop = false;
+    int m_appended = 0;
+    int m_firstPosition = 0;
+};

@@ -1,0 +1,304 @@
+#include "core/archive/CardArchive.h"
+#include "core/formats/ColumnMatch.h"
+#include "gui/import/ImportaFoglio.h"
+#include "gui/kit/WindowKit.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+#include "support/gui/Guards.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using Notices::Answer;
+
+namespace {
+
+const QString kHeader = QStringLiteral("Player;Team;Country;Year;Code;Price;Scaffale");
+
+// A file of rows under kHeader: "Giocatore <n>" with every required field, the value written
+// as a spreadsheet set to English writes it.
+QByteArray goodRows(int from, int to)
+{
+    QByteArray rows;
+    for (int n = from; n <= to; ++n)
+        rows += QStringLiteral("Giocatore %1;Squadra %1;Italia;1990;C-%1;%1.50;A%1\r\n").arg(n).toUtf8();
+    return rows;
+}
+
+card::CardRecord storedCard(int n, const QString& place = {})
+{
+    card::CardRecord r;
+    r[card::Denominazione] = QStringLiteral("Giocatore %1").arg(n);
+    r[card::Tipologia] = QStringLiteral("Squadra %1").arg(n);
+    r[card::Paese] = "Italia";
+    r[card::Anno] = "1990";
+    r[card::Catalogo] = QStringLiteral("C-%1").arg(n);
+    r[card::Valore] = QStringLiteral("%1,50").arg(n);
+    r[card::InVendita] = card::forSaleNo();
+    r[card::Luogo] = place;
+    return r;
+}
+
+QByteArray encoded(const std::vector<card::CardRecord>& cards)
+{
+    QByteArray bytes;
+    for (const card::CardRecord& c : cards)
+        bytes += card::encodeRecord(c);
+    return bytes;
+}
+
+// A program folder with an album of two cards and the import window open on it.
+struct Fixture
+{
+    TestProgramFolder folder;
+    NoticeRecorder notices;
+    NextFileName files;
+    QString album;
+    QByteArray before;
+    std::unique_ptr<TfrmImportaFoglio> window;
+
+    Fixture()
+    {
+        album = folder.file(QStringLiteral("Calciatori.alb"));
+        {
+            CardArchive archive(album);
+            archive.append(fixtures::card(1));
+            archive.append(fixtures::card(2));
+        }
+        before = fixtures::readFile(album);
+        open();
+    }
+    void open()
+    {
+        window = std::make_unique<TfrmImportaFoglio>(album);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    template <class T = QWidget> T* find(const QString& name) const { return window->findChild<T*>(name); }
+    void click(const char* name) { QTest::mouseClick(find(QLatin1String(name)), Qt::LeftButton); }
+    // The file chosen through the window's folder button.
+    void choose(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.file(name);
+        QVERIFY(fixtures::writeFile(path, bytes));
+        files.queue(path);
+        click("cmdScegli");
+    }
+    QComboBox* combo(int column) const { return find<QComboBox>(QStringLiteral("cboCampo%1").arg(column)); }
+    // Picks a field in a column's combo as the collector does: a click opens its list, the
+    // first letters of the field find it there and Return chooses it.
+    void pick(int column, const QString& typed)
+    {
+        QComboBox* c = combo(column);
+        QTest::mouseClick(c, Qt::LeftButton);
+        QTRY_VERIFY(c->view()->isVisible());
+        // Letters typed after a pause start a new search, as a person's would.
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        QTest::keyClicks(c->view(), typed);
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        QTRY_VERIFY(!c->view()->isVisible());
+    }
+    QStringList findings() const
+    {
+        QStringList texts;
+        auto* list = find<QListWidget>("lstErrori");
+        for (int i = 0; i < list->count(); ++i)
+            texts.append(list->item(i)->text());
+        return texts;
+    }
+    // The preview's column headers and the text of one row.
+    QStringList previewHeaders() const
+    {
+        auto* grid = find<QTableWidget>("grdAnteprima");
+        QStringList headers;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            headers.append(grid->horizontalHeaderItem(c)->text());
+        return headers;
+    }
+    QStringList previewRow(int row) const
+    {
+        auto* grid = find<QTableWidget>("grdAnteprima");
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells.append(grid->item(row, c)->text());
+        return cells;
+    }
+    QByteArray albumBytes() const { return fixtures::readFile(album); }
+};
+
+} // namespace
+
+// The import window used as a collector uses it: a file chosen, its columns matched and
+// changed by hand, the preview and the errors, importing everything, leaving out the rows in
+// error, and "Annulla" half-way through a large file.
+class ImportWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileChosenShowsColumnsPreviewAndErrors()
+    {
+        Fixture f;
+        QCOMPARE(f.window->windowTitle(), QStringLiteral(" Importa schede da foglio di calcolo"));
+        f.choose("nuove.csv",
+                 (kHeader + "\r\n").toUtf8() + goodRows(1, 1) +
+                     "Giocatore 2;  ;Italia;1990;C-2;2;\r\nGiocatore 3;Squadra 3;Italia;1990;C-3;dodici;\r\n");
+        QCOMPARE(f.files.requests.size(), 1);
+        QCOMPARE(f.find<QLabel>("lblFile")->text(), QStringLiteral("nuove.csv (CSV, UTF-8, separatore \";\")"));
+
+        auto* columns = f.find<QTableWidget>("grdColonne");
+        QCOMPARE(columns->rowCount(), 7);
+        QCOMPARE(columns->item(0, 0)->text(), "Player");
+        QCOMPARE(columns->item(5, 2)->text(), "1.50"); // the first row's cell, as the file has it
+        QStringList chosen;
+        for (int c = 1; c <= 7; ++c)
+            chosen.append(f.combo(c)->currentText());
+        QCOMPARE(chosen, (QStringList{"Nome giocatore", "Squadra", QStringLiteral("Nazionalit\u00E0"), "Anno di uscita",
+                                      "Codice figurina", "Valore economico", "Non importare"}));
+
+        QCOMPARE(f.previewHeaders(),
+                 (QStringList{"Riga", "Nome giocatore", "Squadra", QStringLiteral("Nazionalit\u00E0"), "Anno di uscita",
+                              "Valore economico", "Codice figurina"}));
+        QCOMPARE(f.find<QTableWidget>("grdAnteprima")->rowCount(), 3);
+        QCOMPARE(f.previewRow(0), (QStringList{"2", "Giocatore 1", "Squadra 1", "Italia", "1990", "1,50", "C-1"}));
+        QCOMPARE(f.findings(),
+                 (QStringList{"riga 3, colonna \"Team\": campo obbligatorio vuoto",
+                              "riga 4, colonna \"Price\": \"dodici\" non \u00E8 un importo (per esempio 12,50)"}));
+        QCOMPARE(f.find<QLabel>("lblRiepilogo")->text(), "3 righe: 1 scheda da importare, 2 con errori");
+        QVERIFY(f.notices.verifyNoneLeft());
+        QCOMPARE(f.albumBytes(), f.before);
+    }
+
+    // A column matched by hand feeds its field in the preview and in the album; a field taken
+    // from another column leaves that column out; the choices come back at the next import.
+    void columnRematchedByHand()
+    {
+        Fixture f;
+        f.choose("nuove.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 2));
+        f.pick(7, "Luogo");
+        QCOMPARE(f.combo(7)->currentText(), "Luogo conservazione");
+        QCOMPARE(f.previewHeaders().last(), "Luogo conservazione");
+        QCOMPARE(f.previewRow(1).last(), "A2");
+
+        // The team column made the player's name: the name column is left out, and the team has no column.
+        f.pick(2, "Nome");
+        QCOMPARE(f.combo(2)->currentText(), "Nome giocatore");
+        QCOMPARE(f.combo(1)->currentText(), "Non importare");
+        QCOMPARE(f.findings(),
+                 QStringList{"riga 1, colonna \"Squadra\": colonna obbligatoria assente dall'intestazione"});
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(),
+                 QStringList{"Le colonne scelte non permettono di importare le schede: correggere le scelte "
+                             "indicate nell'elenco degli errori."});
+        QCOMPARE(f.albumBytes(), f.before);
+
+        f.pick(1, "Sq");
+        f.pick(2, "Squ"); // back to its own field: the first column is left out again
+        f.pick(1, "Nome");
+        QCOMPARE(f.combo(2)->currentText(), "Squadra");
+        QVERIFY(f.findings().first().startsWith("Nessun errore"));
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (posizioni 3-4)."});
+        QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1, "A1"), storedCard(2, "A2")}));
+
+        // The next import into this album remembers the choice.
+        f.open();
+        f.choose("altre.csv", (kHeader + "\r\n").toUtf8() + goodRows(3, 3));
+        QCOMPARE(f.combo(7)->currentText(), "Luogo conservazione");
+        QVERIFY(QFileInfo::exists(columnmatch::choicesPath(f.album)));
+    }
+
+    void importAllAppendsInOnePiece()
+    {
+        Fixture f;
+        f.choose("nuove.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 3));
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 3 schede (posizioni 3-5)."});
+        QCOMPARE(f.window->result(), int(QDialog::Accepted));
+        QCOMPARE(f.window->appendedCards(), 3);
+        QCOMPARE(f.window->firstPosition(), 3);
+        QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1), storedCard(2), storedCard(3)}));
+    }
+
+    // With rows in error nothing is appended unless the collector chooses to leave them out.
+    void rowsInErrorLeftOutOnlyWhenChosen()
+    {
+        Fixture f;
+        f.choose("nuove.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 1) + "Senza squadra;;Italia;1990;X;1;\r\n" +
+                                  goodRows(2, 2) + "Senza valore;S;Italia;1990;Y;abc;\r\n");
+        const QString question =
+            QStringLiteral("2 righe del file contengono errori e non possono essere importate.\r\n\r\nImportare le "
+                           "altre 2 schede lasciando fuori le righe con errori?");
+        f.notices.answerNext(Answer::No);
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(), QStringList{question});
+        QCOMPARE(f.albumBytes(), f.before);
+
+        f.notices.answerNext(Answer::Yes);
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(),
+                 (QStringList{question, "Sono state aggiunte all'archivio 2 schede (posizioni 3-4)."}));
+        QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1), storedCard(2)}));
+    }
+
+    // "Annulla" pressed while a large file is being written leaves the album byte for byte as
+    // it was, an incomplete last record included.
+    void annullaInTheMiddleLeavesTheAlbum()
+    {
+        Fixture f;
+        {
+            QFile file(f.album);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(100, 'z'));
+        }
+        f.before = f.albumBytes();
+        constexpr int kRows = 5000;
+        f.choose("molte.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, kRows));
+        auto* progress = f.find<QProgressBar>("prgImporta");
+        auto* annulla = f.find<QPushButton>("cmdAnnulla");
+        QVERIFY(!annulla->isEnabled());
+        int pressedAt = 0;
+        connect(progress, &QProgressBar::valueChanged, this, [&](int value) {
+            if (pressedAt == 0 && value >= kRows / 4) {
+                pressedAt = value;
+                QVERIFY(annulla->isEnabled());
+                QVERIFY(!f.find("cmdImporta")->isEnabled());
+                QTest::mouseClick(annulla, Qt::LeftButton);
+            }
+        });
+        f.click("cmdImporta");
+        QVERIFY(pressedAt > 0 && pressedAt < kRows);
+        QCOMPARE(progress->maximum(), kRows);
+        QCOMPARE(f.notices.takeTexts(),
+                 QStringList{QStringLiteral("Importazione annullata: l'archivio \u00E8 rimasto com'era.")});
+        QCOMPARE(f.albumBytes(), f.before);
+        QVERIFY(!annulla->isEnabled());
+        QVERIFY(f.window->isVisible()); // the collector can try again
+    }
+
+    // A file that is no spreadsheet is refused naming it, and the window stays as it was.
+    void foreignFileRefused()
+    {
+        Fixture f;
+        f.choose("foto.png", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+        QCOMPARE(
+            f.notices.takeTexts(),
+            QStringList{QStringLiteral("Il file \"foto.png\" non si pu\u00F2 importare: non \u00E8 un file di testo "
+                                       "n\u00E9 un foglio di calcolo.")});
+        QCOMPARE(f.find<QTableWidget>("grdColonne")->rowCount(), 0);
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Scegliere prima il foglio di calcolo da importare."});
+        QCOMPARE(f.albumBytes(), f.before);
+    }
+};
+ALBUMERO_TEST(ImportWindowTest)
+
+#include "ImportWindowTest.moc"
