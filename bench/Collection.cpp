@@ -64,6 +64,18 @@ void BM_AlbumScan(benchmark::State& state)
 }
 BENCHMARK(BM_AlbumScan)->Apply(sizes);
 
+// The same pass counting the card code instead, which every card of the generated albums has
+// of its own: as many positions held as cards.
+void BM_AlbumScanByCode(benchmark::State& state)
+{
+    const QString path = album(int(state.range(0)));
+    for (auto _ : state) {
+        const collection::AlbumScan scan = collection::scanAlbum(path, card::Catalogo);
+        benchmark::DoNotOptimize(scan.holdings.size());
+    }
+}
+BENCHMARK(BM_AlbumScanByCode)->Apply(sizes);
+
 // What the window has ready when it opens: the one pass, the numbering read, the completion of
 // every section, the mancolista and doppie texts, and the swaps with a friend's pasted lists.
 void BM_CollectionWindowData(benchmark::State& state)

@@ -4,6 +4,8 @@
 #include "core/archive/Cp1252.h"
 #include "core/collection/Numbering.h"
 
+#include <algorithm>
+
 namespace collection {
 
 namespace {
@@ -33,9 +35,9 @@ struct Part
 
     QHash<QString, int>::iterator newHolding(const QString& k, const QString& text)
     {
-        const Position parts = positionParts(k);
-        if (parts.prefix.isEmpty() && parts.suffix.isEmpty())
-            scan.highestNumber = std::max(scan.highestNumber, parts.number);
+        // A plain number: digits only (a key has no leading zeros), nine at most as a numbering's.
+        if (k.size() <= 9 && std::all_of(k.begin(), k.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            scan.highestNumber = std::max(scan.highestNumber, QStringView(k).toLongLong());
         scan.holdings.append({k, text, {}});
         return scan.holdingOf.insert(k, int(scan.holdings.size()) - 1);
     }
