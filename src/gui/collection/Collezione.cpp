@@ -633,12 +633,9 @@ void TfrmCollezione::showSwaps()
     // Words such as "mancano:" are passed over without a word; what looks like a position but
     // is not one of the album's (or cannot be read) is named, so a slip is seen.
     auto ignoredText = [](const collection::PastedList& list) {
-        QStringList named;
-        for (const QString& item : list.ignored)
-            if (std::any_of(item.begin(), item.end(), [](QChar c) { return c.isDigit(); }))
-                named.append(item);
-        return named.isEmpty() ? QString()
-                               : QStringLiteral("Non considerati: %1").arg(named.join(QStringLiteral(", ")));
+        return list.unknown.isEmpty()
+                   ? QString()
+                   : QStringLiteral("Non considerati: %1").arg(list.unknown.join(QStringLiteral(", ")));
     };
     m_lblIgnoratiMancolista->setText(ignoredText(missing));
     m_lblIgnoratiDoppie->setText(ignoredText(doubles));
