@@ -112,7 +112,8 @@ std::optional<sheet::Table> read(const QString& path, Failure* failure)
     if (file.size() > kMaxFileSize)
         return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato (pi\u00F9 di %1 MB)")
                                    .arg(kMaxFileSize / (1024 * 1024)));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    // A regular file's size is known: the check above bounds what is read.
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return refuse(failure, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(file.errorString()));
     if (bytes.size() > kMaxFileSize)

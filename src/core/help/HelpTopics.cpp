@@ -106,7 +106,8 @@ HelpTopic editor()
                            "le figurine che soddisfano tutti i filtri insieme; l'elenco si può stampare, e con un "
                            "doppio clic su una voce si richiama la scheda."),
             QStringLiteral("Il pulsante di esportazione copia i dati testuali di tutte le schede dell'archivio in un "
-                           "foglio di lavoro in formato XLS, da aprire con Microsoft Excel, LibreOffice o OpenOffice. "
+                           "foglio di lavoro in formato XLS, da aprire con Microsoft Excel, LibreOffice o OpenOffice; "
+                           "quello accanto fa il contrario e aggiunge all'archivio le schede di un foglio di calcolo. "
                            "Il pulsante con l'album e il grafico, accanto a quello delle figurine in vendita, apre la "
                            "finestra della collezione: le figurine possedute, mancanti e doppie dell'album, la "
                            "mancolista e le doppie da scambiare e le statistiche dell'archivio. "
