@@ -68,8 +68,9 @@ std::optional<QByteArray> ZipContainer::read(const QString& name, QString* error
     // so a part lying about its size costs no more than an honest one.
     const bool claimed = stat.valid & ZIP_STAT_SIZE;
     const qint64 limit = claimed ? qint64(stat.size) : kMaxPartSize;
+    // Room is made for what the part claims, up to a few megabytes: a claim is only a claim.
     QByteArray out;
-    out.reserve(qsizetype(claimed ? limit : 0));
+    out.reserve(qsizetype(std::min<qint64>(limit, 8LL * 1024 * 1024)));
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
