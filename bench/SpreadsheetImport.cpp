@@ -11,6 +11,7 @@
 #include "core/formats/SheetFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -44,13 +45,17 @@ QByteArray columnName(int c)
     return name;
 }
 
-// A workbook as spreadsheet programs write one: the sheet in its own part, every text an
-// inline string, the year a number.
-QString xlsxOf(int cards)
+// A workbook as spreadsheet programs write one: the sheet in its own part, the year a number,
+// every text an inline string or, as Excel and LibreOffice write them, an index into the
+// workbook's shared strings.
+QString xlsxOf(int cards, bool shared)
 {
-    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Importa_%1.xlsx").arg(cards));
+    const QString path = QDir(benchdata::folder())
+                             .filePath(QStringLiteral("Importa_%1%2.xlsx").arg(cards).arg(shared ? "_condivisi" : ""));
     if (QFileInfo::exists(path))
         return path;
+    QHash<QString, int> index;
+    QByteArray strings;
     QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
                        "spreadsheetml/2006/main\"><sheetData>";
     const QList<cardcsv::Column>& columns = cardcsv::columns();
@@ -61,10 +66,18 @@ QString xlsxOf(int cards)
             if (t.isEmpty())
                 continue;
             const QByteArray ref = columnName(c) + QByteArray::number(r);
-            if (columns[c].field == card::Anno)
+            if (columns[c].field == card::Anno) {
                 sheet += "<c r=\"" + ref + "\"><v>" + t.toUtf8() + "</v></c>";
-            else
+            } else if (shared) {
+                auto it = index.constFind(t);
+                if (it == index.constEnd()) {
+                    it = index.insert(t, int(index.size()));
+                    strings += "<si><t>" + escaped(t) + "</t></si>";
+                }
+                sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(*it) + "</v></c>";
+            } else {
                 sheet += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + escaped(t) + "</t></is></c>";
+            }
         }
         sheet += "</row>";
     };
@@ -81,7 +94,9 @@ QString xlsxOf(int cards)
     const QByteArray rels =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
         "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/></Relationships>";
     int error = 0;
     zip_t* zip = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
@@ -94,6 +109,10 @@ QString xlsxOf(int cards)
     add("xl/workbook.xml", workbook);
     add("xl/_rels/workbook.xml.rels", rels);
     add("xl/worksheets/sheet1.xml", sheet);
+    const QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/"
+                           "spreadsheetml/2006/main\">" +
+                           strings + "</sst>";
+    add("xl/sharedStrings.xml", sst);
     if (zip_close(zip) != 0)
         std::abort();
     return path;
@@ -124,9 +143,15 @@ BENCHMARK(BM_ReadAndPreview_Csv)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndPreview_Xlsx(benchmark::State& state)
 {
-    previewOf(state, xlsxOf(int(state.range(0))));
+    previewOf(state, xlsxOf(int(state.range(0)), false));
 }
 BENCHMARK(BM_ReadAndPreview_Xlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndPreview_XlsxSharedStrings(benchmark::State& state)
+{
+    previewOf(state, xlsxOf(int(state.range(0)), true));
+}
+BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Appending the built cards to an album of 1 000 cards under its lock, on the disk when it returns.
 void BM_Import(benchmark::State& state)
