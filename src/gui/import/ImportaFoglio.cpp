@@ -10,13 +10,18 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -202,7 +207,11 @@ void TfrmImportaFoglio::cmdScegliClick()
     if (chosen.isEmpty())
         return;
     sheetfile::Failure failure;
-    std::optional<sheet::Table> table = sheetfile::read(chosen, &failure);
+    std::optional<sheet::Table> table;
+    if (!readFile(chosen, table, failure)) {
+        setStatus(QStringLiteral("Lettura del file annullata."));
+        return;
+    }
     if (table && table->header.isEmpty()) {
         table.reset();
         failure = {0, QStringLiteral("non contiene righe con del testo")};
@@ -390,6 +399,49 @@ void TfrmImportaFoglio::cmdImportaClick()
         return;
     Notices::information(this, doneText(m_appended, m_firstPosition));
     accept();
+}
+
+bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table>& table, sheetfile::Failure& failure)
+{
+    // A workbook of a hundred thousand rows takes seconds to unpack and read: the reading
+    // runs on a thread of its own while the window keeps drawing, its bar running without an
+    // end. "Annulla" stops the waiting; the reading then ends by itself and its table is
+    // dropped, so what the window showed before stays. The thread shares nothing with the
+    // window but the state below, which outlives whichever of the two ends first.
+    struct Reading
+    {
+        std::optional<sheet::Table> table;
+        sheetfile::Failure failure;
+        std::atomic<bool> done = false;
+    };
+    const auto reading = std::make_shared<Reading>();
+    std::thread([reading, path] {
+        reading->table = sheetfile::read(path, &reading->failure);
+        reading->done = true;
+    }).detach();
+
+    m_stop = false;
+    setWorking(true);
+    setStatus(QStringLiteral("Lettura del file in corso: \"Annulla\" smette di leggerlo."));
+    m_prgImporta->setRange(0, 0);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (reading->done || m_stop)
+            loop.quit();
+    });
+    poll.start(10);
+    if (!reading->done)
+        loop.exec();
+    poll.stop();
+    setWorking(false);
+    m_prgImporta->setRange(0, 1);
+    m_prgImporta->setValue(0);
+    if (m_stop)
+        return false;
+    table = std::move(reading->table);
+    failure = reading->failure;
+    return true;
 }
 
 bool TfrmImportaFoglio::append()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/formats/CardImport.h"
+#include "core/formats/SheetFile.h"
 #include "core/formats/SheetTable.h"
 #include "gui/kit/WindowKit.h"
 
@@ -50,6 +51,8 @@ private:
     void rebuild();
     void showPreview();
     void showFindings();
+    // Reads the chosen file on a thread of its own; false when "Annulla" stopped the waiting.
+    bool readFile(const QString& path, std::optional<sheet::Table>& table, sheetfile::Failure& failure);
     bool append(); // false when stopped or failed; the album is then as it was
     void setWorking(bool working);
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using Notices::Answer;
 
@@ -282,6 +283,29 @@ private slots:
         QCOMPARE(f.albumBytes(), f.before);
         QVERIFY(!annulla->isEnabled());
         QVERIFY(f.window->isVisible()); // the collector can try again
+    }
+
+    // A large file is read while the window keeps going: "Annulla" stops the waiting, and
+    // the window stays as it was, with no file chosen.
+    void annullaWhileReadingKeepsTheWindow()
+    {
+        Fixture f;
+        auto* annulla = f.find<QPushButton>("cmdAnnulla");
+        bool wasWorking = false;
+        // Pressed from the window's own event loop, while the file is being read.
+        QTimer::singleShot(0, this, [&] {
+            wasWorking = annulla->isEnabled() && !f.find("cmdScegli")->isEnabled();
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        });
+        f.choose("grande.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 40000));
+        QVERIFY(wasWorking);
+        QCOMPARE(f.notices.takeTexts(), QStringList());
+        QCOMPARE(f.find<QTableWidget>("grdColonne")->rowCount(), 0);
+        QVERIFY(!annulla->isEnabled());
+        QVERIFY(f.find("cmdScegli")->isEnabled());
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Scegliere prima il foglio di calcolo da importare."});
+        QCOMPARE(f.albumBytes(), f.before);
     }
 
     // A file that is no spreadsheet is refused naming it, and the window stays as it was.
