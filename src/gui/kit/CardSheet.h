@@ -23,6 +23,8 @@ public:
     virtual QString position() const = 0;    // lblPosizione, trimmed; empty for a new card
 
     // The 27 fields as saving builds them from the sheet (edit boxes, check box, labels).
+    // An implementation that cannot give them throws std::runtime_error (the editor's boxes
+    // always can); a window that asks catches it at the command and reports it.
     virtual card::CardRecord sheetRecord() const = 0;
 
     // Brings a stored card onto the sheet: the twenty fields, the for-sale flag (the box is

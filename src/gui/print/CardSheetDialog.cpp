@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 #include <QShowEvent>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -76,16 +78,21 @@ void CardSheetDialog::showEvent(QShowEvent* event)
 
 void CardSheetDialog::btnStampaClick()
 {
-    bool done = false;
+    // A sheet that cannot give its record (CardSheet::sheetRecord) fails this command as a
+    // page that cannot be drawn does: one warning, and the window closes.
+    std::optional<card::CardRecord> record;
     try {
-        CardSheetTemplate sheet;
-        sheet.fill(CardSheetValues::of(m_sheet.sheetRecord(), m_sheet.archiveName(), photo()));
-        done = output(sheet);
-    } catch (const std::exception&) {
-        // The sheet's interface may throw where an implementation cannot give its record:
-        // reported just below, as a page that could not be printed.
+        record = m_sheet.sheetRecord();
+    } catch (const std::runtime_error&) {
+        // Left without a record: the warning below tells it.
     }
-    if (!done)
+    bool printed = false;
+    if (record) {
+        CardSheetTemplate sheet;
+        sheet.fill(CardSheetValues::of(*record, m_sheet.archiveName(), photo()));
+        printed = output(sheet);
+    }
+    if (!printed)
         Notices::warning(this, m_look.failureNotice);
     close();
 }
