@@ -1,5 +1,7 @@
 #include "gui/collection/AlbumGrid.h"
 
+#include "gui/kit/WindowKit.h"
+
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -156,7 +158,7 @@ void AlbumGrid::paintEvent(QPaintEvent* event)
     const QFont cells = cellFont();
     const QFont heading = headingFont();
     const QFont badge = badgeFont();
-    const QColor navy = QColor::fromRgb(0x1F3F66);
+    const QColor navy = QColor::fromRgba(kit::kCaptionNavy);
     const QColor grey = QColor::fromRgb(0x9AAABB);
 
     for (int s = 0; s < m_sections.size(); ++s) {

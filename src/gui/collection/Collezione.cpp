@@ -50,15 +50,11 @@ kit::FormLayout formSpec()
     form.caption = QStringLiteral(" La collezione: album, mancolista, doppie, scambi e statistiche");
     form.clientSize = {980, 680};
     form.panelSize = {960, 664};
-    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientTop = QColor::fromRgba(kit::kCompanionGradientTop);
     form.gradientBottom = Qt::white;
     return form;
 }
 
-constexpr QRgb kTopBarOutline = 0xFF71A1C9;
-constexpr QRgb kSlateBlue = 0xFF6A5ACD;
-constexpr QRgb kRoyalBlue = 0xFF4169E1;
-constexpr QRgb kNavy = 0xFF1F3F66;
 const QString kDesignStatus = QStringLiteral("Completamento, mancolista, doppie, scambi e statistiche dell'archivio.");
 const QString kChartSaveFailed =
     QStringLiteral("Il grafico non \u00e8 stato salvato: il file non pu\u00f2 essere scritto.");
@@ -166,7 +162,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDialog(formSpec(), parent), m_sheet(sheet)
 {
     QWidget* pan = panel();
-    new kit::Shape(pan, QStringLiteral("shpSfondo"), {8, 8, 944, 62}, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+    kit::topBar(pan, {8, 8, 944, 62});
     kit::place<TfrmCollezione>(
         this, pan, QStringLiteral("collection"),
         {
@@ -204,11 +200,7 @@ TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDia
     buildSwapsPage(m_tabs->widget(2));
     buildStatisticsPage(m_tabs->widget(3));
 
-    new kit::Shape(pan, QStringLiteral("shpInfo"), {8, 624, 944, 32}, QColor::fromRgba(kSlateBlue), {},
-                   QColor::fromRgba(kRoyalBlue));
-    m_status = kit::label(pan, QStringLiteral("panInfo"), QRect(14, 630, 932, 21), kDesignStatus,
-                          kit::pixelFont(QStringLiteral("Tahoma"), 12));
-    m_status->setStyleSheet(QStringLiteral("color: white;"));
+    m_status = kit::hintLine(pan, {8, 624, 944, 32}, {14, 630, 932, 21}, kDesignStatus);
     for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(pan)})
         o->installEventFilter(this);
 }
@@ -398,7 +390,7 @@ void TfrmCollezione::buildStatisticsPage(QWidget* page)
     // Four tiles with the album's figures.
     auto tile = [page](const QString& name, int x, const QString& title) {
         new kit::Shape(page, QStringLiteral("shp") + name, {x, 6, 226, 50}, Qt::white, {},
-                       QColor::fromRgba(kTopBarOutline));
+                       QColor::fromRgba(kit::kTopBarOutline));
         caption(page, QStringLiteral("lblTitolo") + name, {x + 8, 9, 210, 18}, title, false);
         QLabel* value =
             kit::label(page, QStringLiteral("lbl") + name, {x + 8, 27, 210, 26}, QString(), textFont(17, true));
@@ -948,7 +940,7 @@ void TfrmCollezione::printChart(QChartView* chart)
     }
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
     const QRect area(0, 0, page.width(), page.height());
-    p.setPen(QColor::fromRgba(kNavy));
+    p.setPen(QColor::fromRgba(kit::kCaptionNavy));
     QFont title(QStringLiteral("Verdana"));
     title.setPointSize(14);
     title.setBold(true);

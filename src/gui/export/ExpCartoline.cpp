@@ -41,7 +41,7 @@ kit::FormLayout formSpec()
     form.caption = QStringLiteral(" Esporta archivio figurine in Excel");
     form.clientSize = {862, 560};
     form.panelSize = {837, 533};
-    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientTop = QColor::fromRgba(kit::kCompanionGradientTop);
     form.gradientBottom = Qt::white;
     return form;
 }
@@ -52,9 +52,6 @@ const QRect rGrdRecords{8, 80, 821, 409};
 const QRect rShpInfo{8, 493, 821, 32};
 const QRect rPanInfo{14, 499, 809, 21};
 
-constexpr QRgb kTopBarOutline = 0xFF71A1C9;
-constexpr QRgb kSlateBlue = 0xFF6A5ACD;
-constexpr QRgb kRoyalBlue = 0xFF4169E1;
 constexpr int kRowHeight = 21;
 
 // The grid, able to hand over a cell that is still being typed into: the export buttons
@@ -81,7 +78,7 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
 {
     QWidget* pan = panel();
 
-    new kit::Shape(pan, QStringLiteral("shpSfondo"), rShpSfondo, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+    kit::topBar(pan, rShpSfondo);
     kit::place<TfrmExpCartoline>(
         this, pan, QStringLiteral("views_export"),
         {
@@ -112,12 +109,7 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
         m_grid->setColumnWidth(c, ExportGridModel::columnWidth(c));
     m_grid->setWordWrap(false);
 
-    new kit::Shape(pan, QStringLiteral("shpInfo"), rShpInfo, QColor::fromRgba(kSlateBlue), {},
-                   QColor::fromRgba(kRoyalBlue));
-    m_status = kit::label(pan, QStringLiteral("panInfo"), rPanInfo,
-                          QStringLiteral("Esportazione archivio in Microsoft Excel."),
-                          kit::pixelFont(QStringLiteral("Tahoma"), 12));
-    m_status->setStyleSheet(QStringLiteral("color: white;"));
+    m_status = kit::hintLine(pan, rShpInfo, rPanInfo, QStringLiteral("Esportazione archivio in Microsoft Excel."));
 
     // Moving onto the window, the panel (the two bars are part of it for the mouse) or the
     // grid empties the status line. Leaving a button counts too, since Qt tells a parent

@@ -66,7 +66,7 @@ kit::FormLayout formSpec()
     form.caption = QStringLiteral(" Importa schede da foglio di calcolo");
     form.clientSize = {862, 600};
     form.panelSize = {837, 573};
-    form.gradientTop = QColor::fromRgba(0xFF75A3C9);
+    form.gradientTop = QColor::fromRgba(kit::kCompanionGradientTop);
     form.gradientBottom = Qt::white;
     return form;
 }
@@ -87,10 +87,6 @@ const QRect rCmdAnnulla{716, 506, 113, 24};
 const QRect rShpInfo{8, 534, 821, 32};
 const QRect rPanInfo{14, 540, 809, 21};
 
-constexpr QRgb kTopBarOutline = 0xFF71A1C9;
-constexpr QRgb kSlateBlue = 0xFF6A5ACD;
-constexpr QRgb kRoyalBlue = 0xFF4169E1;
-constexpr QRgb kCaption = 0xFF1F3F66;
 constexpr QRgb kRowInError = 0xFFF8D0D0;
 constexpr QRgb kWarningText = 0xFF8A5A00;
 constexpr int kRowHeight = 21;
@@ -135,7 +131,7 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
 {
     QWidget* pan = panel();
 
-    new kit::Shape(pan, QStringLiteral("shpSfondo"), rShpSfondo, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+    kit::topBar(pan, rShpSfondo);
     QLabel* title =
         kit::label(pan, QStringLiteral("lblTitolo"), rLblTitolo, QStringLiteral("Importa schede da foglio di calcolo"),
                    kit::pixelFont(QStringLiteral("Verdana"), 18, true));
@@ -187,11 +183,7 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     m_cmdAnnulla->setEnabled(false);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaClick);
 
-    new kit::Shape(pan, QStringLiteral("shpInfo"), rShpInfo, QColor::fromRgba(kSlateBlue), {},
-                   QColor::fromRgba(kRoyalBlue));
-    m_status =
-        kit::label(pan, QStringLiteral("panInfo"), rPanInfo, kHint, kit::pixelFont(QStringLiteral("Tahoma"), 12));
-    m_status->setStyleSheet(QStringLiteral("color: white;"));
+    m_status = kit::hintLine(pan, rShpInfo, rPanInfo, kHint);
 }
 
 void TfrmImportaFoglio::setStatus(const QString& text)

@@ -361,6 +361,21 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QSt
     return l;
 }
 
+void topBar(QWidget* panel, const QRect& rect)
+{
+    new Shape(panel, QStringLiteral("shpSfondo"), rect, Qt::white, {}, QColor::fromRgba(kTopBarOutline));
+}
+
+QLabel* hintLine(QWidget* panel, const QRect& band, const QRect& text, const QString& initial)
+{
+    constexpr QRgb kSlateBlue = 0xFF6A5ACD;
+    constexpr QRgb kRoyalBlue = 0xFF4169E1;
+    new Shape(panel, QStringLiteral("shpInfo"), band, QColor::fromRgba(kSlateBlue), {}, QColor::fromRgba(kRoyalBlue));
+    QLabel* l = label(panel, QStringLiteral("panInfo"), text, initial, pixelFont(QStringLiteral("Tahoma"), 12));
+    l->setStyleSheet(QStringLiteral("color: white;"));
+    return l;
+}
+
 void applyFieldHighlight(QLineEdit* box)
 {
     box->setStyleSheet(QStringLiteral("QLineEdit { background-color: #F0F8FF; border: 1px solid #87CEEB; }"

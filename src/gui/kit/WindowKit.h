@@ -21,6 +21,13 @@ namespace kit {
 constexpr QRgb kSteelBlue = 0xFF4682B4;
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
+// The colours of the companion windows that show a table or pages (export, collection,
+// import): the top of their gradient, the outline of their white top bar, and the navy of
+// their captions.
+constexpr QRgb kCompanionGradientTop = 0xFF75A3C9;
+constexpr QRgb kTopBarOutline = 0xFF71A1C9;
+constexpr QRgb kCaptionNavy = 0xFF1F3F66;
+
 enum class WindowKind
 {
     FixedDialog, // client size fixed, no caption buttons, centred on screen
@@ -192,6 +199,13 @@ QLabel* label(QWidget* parent, const QString& name, const QPoint& at, const QStr
 QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QString& text, const QFont& font = QFont(),
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 QFont font(const QString& family, int pointSize, bool bold = false);
+
+// The white top bar "shpSfondo" of a companion window, with its outline.
+void topBar(QWidget* panel, const QRect& rect);
+// The hint line at the foot of a companion window: the slate-blue band "shpInfo" at `band`
+// and, at `text` over it, the white label "panInfo" that shows the hints, starting with
+// `initial`.
+QLabel* hintLine(QWidget* panel, const QRect& band, const QRect& text, const QString& initial);
 // A font sized in pixels, as the windows' layouts are; an empty family keeps the
 // application's font.
 QFont pixelFont(const QString& family, int pixels, bool bold = false);
