@@ -517,7 +517,7 @@ bool TfrmCollezione::scan(card::Field field)
     try {
         m_scan = collection::scanAlbum(m_sheet.archivePath(), field);
         return true;
-    } catch (const std::exception&) {
+    } catch (const ArchiveError&) {
         Notices::accessFailure(this);
         return false;
     }
@@ -809,8 +809,8 @@ QString TfrmCollezione::cardsAt(int section, int cell) const
             lines.append(QStringLiteral("%1 (%2)").arg(card[card::Denominazione], card[card::Tipologia]));
         }
         archive.close();
-    } catch (const std::exception&) {
-        return {};
+    } catch (const ArchiveError&) {
+        return {}; // the tooltip is left out; a click on the cell reports what cannot be read
     }
     if (records.size() > 3)
         lines.append(QStringLiteral("..."));
@@ -851,7 +851,7 @@ void TfrmCollezione::bringCard(int record)
         const card::CardRecord card = archive.read(record);
         archive.close();
         m_sheet.showCard(card, record);
-    } catch (const std::exception&) {
+    } catch (const ArchiveError&) {
         Notices::accessFailure(this);
         return;
     }
