@@ -1,5 +1,6 @@
 // The spreadsheet import without a window, on 100 000 generated cards: reading the file and
-// building every card as it will be stored (what the import window shows as its preview),
+// checking every row as it will be stored (what the import window shows as its preview and
+// its list of errors),
 // from our own CSV and from an .xlsx workbook with inline strings; then appending the cards
 // to an album in one piece, to the disk.
 #include "BenchData.h"
@@ -131,7 +132,11 @@ void previewOf(benchmark::State& state, const QString& path)
         // Every row is read; the generated cards without a team (one in fifty) are rows in error.
         if (plan.rows.size() != size_t(state.range(0)) || plan.rowsInError != state.range(0) / 50)
             state.SkipWithError("rows missing");
-        benchmark::DoNotOptimize(plan.cards.data());
+        // The preview's rows as they will be stored.
+        for (size_t i = 0; i < std::min<size_t>(100, plan.rows.size()); ++i) {
+            if (plan.rows[i].card >= 0)
+                benchmark::DoNotOptimize(cardimport::cardOf(*table, plan, plan.rows[i]));
+        }
     }
 }
 
@@ -153,7 +158,8 @@ void BM_ReadAndPreview_XlsxSharedStrings(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Appending the built cards to an album of 1 000 cards under its lock, on the disk when it returns.
+// Making the cards of a plan and appending them to an album of 1 000 cards under its lock,
+// on the disk when it returns: what "Importa" does once the file is read.
 void BM_Import(benchmark::State& state)
 {
     sheetfile::Failure failure;
@@ -165,7 +171,7 @@ void BM_Import(benchmark::State& state)
         benchdata::writeArchive(album, 1000);
         state.ResumeTiming();
         CardArchive archive(album, CardArchive::Mode::ForWriting);
-        archive.appendAll(plan.cards);
+        archive.appendAll(cardimport::cards(*table, plan));
         archive.close();
     }
     QFile::remove(album);

@@ -451,20 +451,17 @@ void runImport(Context& c)
     QString failure;
     if (plan.errors.isEmpty() && !dryRun) {
         try {
-            // The writers' lock is taken at once and held over all the appends, so the cards
-            // of the file stand together and no other workstation's save comes between them.
+            // The cards go in one piece under the writers' lock: they stand together, no
+            // other workstation's save comes between them, and a failed write leaves the
+            // album as it was.
             CardArchive archive(c.archive, CardArchive::Mode::ForWriting);
-            for (const card::CardRecord& record : plan.cards)
-                positions.append(archive.append(record));
+            const int first = archive.appendAll(file.cards);
             archive.close();
+            for (int i = 0; i < int(file.cards.size()); ++i)
+                positions.append(first + i);
         } catch (const ArchiveError& e) {
-            failure = archiveFailure(e);
-            if (!positions.isEmpty())
-                failure +=
-                    (positions.size() == 1 ? QStringLiteral("; era gi\u00E0 stata aggiunta %1, dalla posizione %2")
-                                           : QStringLiteral("; erano gi\u00E0 state aggiunte %1, dalla posizione %2"))
-                        .arg(cardsText(positions.size()))
-                        .arg(positions.first());
+            positions.clear();
+            failure = archiveFailure(e) + QStringLiteral("; nessuna scheda aggiunta all'archivio");
         }
     }
 
@@ -479,7 +476,7 @@ void runImport(Context& c)
             {"encoding", file.encoding},
             {"separator", file.separator.isNull() ? QString() : QString(file.separator)},
             {"dry_run", dryRun},
-            {"cards", int(plan.cards.size())},
+            {"cards", plan.cardCount},
             {"appended", int(positions.size())},
             {"positions", appended},
             {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
@@ -499,7 +496,7 @@ void runImport(Context& c)
     if (c.json())
         return;
     if (dryRun) {
-        c.out << (plan.cards.size() == 1 ? "Verificata " : "Verificate ") << cardsText(plan.cards.size())
+        c.out << (plan.cardCount == 1 ? "Verificata " : "Verificate ") << cardsText(plan.cardCount)
               << " senza errori; nessuna scheda aggiunta (prova).\n";
         return;
     }

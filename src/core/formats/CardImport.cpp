@@ -35,25 +35,22 @@ QString commaForm(const QString& text)
     return text;
 }
 
-// The text trimmed as the editor trims (text::trimmed), without a copy when there is nothing to trim.
-QString trimmed(const QString& s)
+// The text trimmed as the editor trims (text::trimmed), as a part of the text itself.
+QStringView trimmedView(QStringView s)
 {
-    if (s.isEmpty() || (s.front().unicode() > 32 && s.back().unicode() > 32))
-        return s;
-    return text::trimmed(s);
-}
-
-// The cell without the apostrophe the export puts before a text a spreadsheet would take for
-// a formula (spreadsheet_cells::fromCsv), looked at only when the cell holds an apostrophe.
-QString fromCsv(const QString& cell)
-{
-    return cell.contains(u'\'') ? spreadsheet_cells::fromCsv(cell) : cell;
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= 32)
+        --end;
+    return s.sliced(begin, end - begin);
 }
 
 // A trimmed text that Windows-1252 holds with every character as it stands (ASCII and the
 // letters from U+00A0 to U+00FF, which the code page has at the same numbers), within the
 // field's capacity: stored, it reads back unchanged.
-bool storedAsItStands(const QString& text, int capacity)
+bool storedAsItStands(QStringView text, int capacity)
 {
     if (text.size() > capacity)
         return false;
@@ -100,14 +97,118 @@ QString findingText(const Finding& f)
     return where.isEmpty() ? f.message : where + QStringLiteral(": ") + f.message;
 }
 
+namespace {
+
+using ColumnNames = std::array<QString, card::kFieldCount>;
+
+// Reads one row of the table as the editor would store it: whether it can be stored, the
+// errors that keep it out and the warnings about texts stored otherwise than written (each
+// list only when given), and the stored card (only when given). The texts are looked at in
+// place; only those that change are copied.
+bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome, const ColumnNames& names,
+             QList<Finding>* errors, QList<Finding>* warnings, card::CardRecord* stored)
+{
+    const sheet::Row& row = table.rows[outcome.row];
+    bool ok = true;
+    const auto error = [&](const QString& column, const QString& message) {
+        ok = false;
+        if (errors)
+            errors->append({outcome.line, column, message});
+    };
+
+    // Cells past the header's columns may only be empty (a spreadsheet's trailing separators).
+    if (row.beyond)
+        error({}, QStringLiteral("la riga ha %1 colonne, l'intestazione %2").arg(row.width).arg(table.columns()));
+
+    std::array<QStringView, card::kFieldCount> texts{};
+    std::array<QString, card::kFieldCount> changed;
+    for (int f = 0; f < card::kFieldCount; ++f) {
+        if (plan.source[f] < 0)
+            continue;
+        texts[f] = trimmedView(table.cell(outcome.row, plan.source[f]));
+        if (plan.csv && texts[f].contains(u'\'')) {
+            changed[f] = text::trimmed(spreadsheet_cells::fromCsv(texts[f].toString()));
+            texts[f] = changed[f];
+        }
+    }
+
+    const QString valueText = texts[card::Valore].toString();
+    const std::optional<QString> value = amount(valueText);
+    if (!value)
+        error(names[card::Valore], QStringLiteral("%1 non \u00E8 un importo (per esempio 12,50)").arg(quoted(valueText)));
+    changed[card::Valore] = value.value_or(QString());
+    texts[card::Valore] = changed[card::Valore];
+
+    const QString forSaleText = texts[card::InVendita].toString();
+    std::optional<bool> forSale = saverules::readForSale(forSaleText);
+    if (!forSale)
+        forSale = celltext::readTruth(forSaleText);
+    if (!forSale)
+        error(names[card::InVendita],
+              QStringLiteral("%1 non \u00E8 ammesso: scrivere S\u00EC oppure No").arg(quoted(forSaleText)));
+    changed[card::InVendita] = saverules::forSaleFlag(forSale.value_or(false));
+    texts[card::InVendita] = changed[card::InVendita];
+
+    for (const saverules::RequiredField& req : saverules::requiredFields()) {
+        if (texts[req.field].isEmpty())
+            error(names[req.field], QStringLiteral("campo obbligatorio vuoto"));
+    }
+    if (!ok)
+        return false;
+
+    // The record as the editor stores it (saverules): letters the archive cannot hold
+    // become their nearest letters, each text is cut to its capacity, and each changed
+    // text is reported as it is stored. A text of letters Windows-1252 holds as they are,
+    // within its capacity, is stored unchanged and is not converted at all.
+    for (card::Field f : columnmatch::importable()) {
+        const int capacity = card::info(f).capacity;
+        if (storedAsItStands(texts[f], capacity)) {
+            if (stored)
+                (*stored)[f] = changed[f].isNull() ? texts[f].toString() : changed[f];
+            continue;
+        }
+        const QString sheet = texts[f].toString();
+        const QString held = cp1252::holdable(sheet);
+        const QString kept = card::decodeField(card::encodeField(held, capacity).constData(), capacity);
+        if (stored)
+            (*stored)[f] = kept;
+        if (!warnings || kept == sheet)
+            continue;
+        if (held.size() > capacity)
+            warnings->append({outcome.line, names[f],
+                              QStringLiteral("testo di %1 caratteri, ne sono tenuti i primi %2")
+                                  .arg(held.size())
+                                  .arg(capacity)});
+        if (held != sheet)
+            warnings->append({outcome.line, names[f],
+                              QStringLiteral("lettere che l'archivio non pu\u00F2 contenere, conservato come %1")
+                                  .arg(quoted(kept))});
+    }
+    return true;
+}
+
+// The names findings give the fields: the header of the column that feeds each, else the field's own.
+ColumnNames columnNames(const sheet::Table& table, const Plan& plan)
+{
+    ColumnNames names;
+    for (card::Field f : columnmatch::importable()) {
+        const QString header = plan.source[f] >= 0 ? text::trimmed(table.header[plan.source[f]]) : QString();
+        names[f] = header.isEmpty() ? columnmatch::fieldName(f) : header;
+    }
+    return names;
+}
+
+} // namespace
+
 Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
 {
     Plan plan;
     const qsizetype width = table.header.size();
 
     // Which column feeds each field; -1 for a field no column feeds.
-    std::array<int, card::kFieldCount> source;
+    std::array<int, card::kFieldCount>& source = plan.source;
     source.fill(-1);
+    plan.csv = table.kind == QLatin1String("CSV");
     std::array<QString, card::kFieldCount> columnName;
     for (card::Field f : columnmatch::importable())
         columnName[f] = columnmatch::fieldName(f);
@@ -144,80 +245,46 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
     if (plan.columnsInError)
         return plan;
 
-    const bool csv = table.kind == QLatin1String("CSV");
-    plan.cards.reserve(table.rows.size());
-    plan.cardLines.reserve(table.rows.size());
-    plan.rows.reserve(table.rows.size());
-    for (const sheet::Row& row : table.rows) {
-        const qsizetype errorsBefore = plan.errors.size();
-
-        // Cells past the header's columns may only be empty (a spreadsheet's trailing separators).
-        if (row.beyond)
-            plan.errors.append(
-                {row.line, {}, QStringLiteral("la riga ha %1 colonne, l'intestazione %2").arg(row.width).arg(width)});
-
-        card::CardRecord texts;
-        for (int f = 0; f < card::kFieldCount; ++f) {
-            if (source[f] >= 0)
-                texts.values[f] = trimmed(csv ? fromCsv(row.cells[source[f]]) : row.cells[source[f]]);
-        }
-
-        const std::optional<QString> value = amount(texts[card::Valore]);
-        if (!value)
-            plan.errors.append(
-                {row.line, columnName[card::Valore],
-                 QStringLiteral("%1 non \u00E8 un importo (per esempio 12,50)").arg(quoted(texts[card::Valore]))});
-        texts[card::Valore] = value.value_or(QString());
-
-        std::optional<bool> forSale = saverules::readForSale(texts[card::InVendita]);
-        if (!forSale)
-            forSale = celltext::readTruth(texts[card::InVendita]);
-        if (!forSale)
-            plan.errors.append({row.line, columnName[card::InVendita],
-                                QStringLiteral("%1 non \u00E8 ammesso: scrivere S\u00EC oppure No")
-                                    .arg(quoted(texts[card::InVendita]))});
-        texts[card::InVendita] = saverules::forSaleFlag(forSale.value_or(false));
-
-        for (const saverules::RequiredField& req : saverules::requiredFields()) {
-            if (texts[req.field].isEmpty())
-                plan.errors.append({row.line, columnName[req.field], QStringLiteral("campo obbligatorio vuoto")});
-        }
-        if (plan.errors.size() > errorsBefore) {
+    const ColumnNames names = columnNames(table, plan);
+    plan.rows.reserve(size_t(table.rows.size()));
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        Outcome outcome{table.rows[r].line, int(r), -1};
+        if (examine(table, plan, outcome, names, &plan.errors, &plan.warnings, nullptr))
+            outcome.card = plan.cardCount++;
+        else
             ++plan.rowsInError;
-            plan.rows.push_back({row.line, -1});
-            continue;
-        }
-
-        // The record as the editor stores it (saverules): letters the archive cannot hold
-        // become their nearest letters, each text is cut to its capacity, and each changed
-        // text is reported as it is stored. A text of letters Windows-1252 holds as they are,
-        // within its capacity, is stored unchanged and is not converted at all.
-        card::CardRecord& stored = texts;
-        for (card::Field f : columnmatch::importable()) {
-            const int capacity = card::info(f).capacity;
-            if (storedAsItStands(texts[f], capacity))
-                continue;
-            const QString sheet = texts[f];
-            const QString held = cp1252::holdable(sheet);
-            stored[f] = card::decodeField(card::encodeField(held, capacity).constData(), capacity);
-            if (stored[f] == sheet)
-                continue;
-            if (held.size() > capacity)
-                plan.warnings.append({row.line, columnName[f],
-                                      QStringLiteral("testo di %1 caratteri, ne sono tenuti i primi %2")
-                                          .arg(held.size())
-                                          .arg(capacity)});
-            if (held != sheet)
-                plan.warnings.append(
-                    {row.line, columnName[f],
-                     QStringLiteral("lettere che l'archivio non pu\u00F2 contenere, conservato come %1")
-                         .arg(quoted(stored[f]))});
-        }
-        plan.rows.push_back({row.line, int(plan.cards.size())});
-        plan.cards.push_back(std::move(stored));
-        plan.cardLines.push_back(row.line);
+        plan.rows.push_back(outcome);
     }
     return plan;
+}
+
+card::CardRecord cardOf(const sheet::Table& table, const Plan& plan, const Outcome& outcome)
+{
+    card::CardRecord card;
+    examine(table, plan, outcome, {}, nullptr, nullptr, &card);
+    return card;
+}
+
+std::vector<card::CardRecord> cards(const sheet::Table& table, const Plan& plan)
+{
+    std::vector<card::CardRecord> out;
+    out.reserve(size_t(plan.cardCount));
+    for (const Outcome& outcome : plan.rows) {
+        if (outcome.card >= 0)
+            out.push_back(cardOf(table, plan, outcome));
+    }
+    return out;
+}
+
+std::vector<int> cardLines(const Plan& plan)
+{
+    std::vector<int> lines;
+    lines.reserve(size_t(plan.cardCount));
+    for (const Outcome& outcome : plan.rows) {
+        if (outcome.card >= 0)
+            lines.push_back(outcome.line);
+    }
+    return lines;
 }
 
 FileImport importFile(const QByteArray& bytes)
@@ -239,6 +306,7 @@ FileImport importFile(const QByteArray& bytes)
         return result;
     }
     result.plan = build(*table, columnmatch::match(table->header));
+    result.cards = cards(*table, result.plan);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -29,14 +30,17 @@ struct Finding
 struct Outcome
 {
     int line = 0;
-    int card = -1; // the row's card in Plan::cards; -1 for a row in error
+    int row = 0;   // the row's index in sheet::Table::rows
+    int card = -1; // the row's place among the plan's cards; -1 for a row in error
 };
 
+// What an import of a table will do. The cards themselves are made from the table when they
+// are wanted (cardOf, cards): a hundred thousand rows are checked without a hundred thousand
+// records being built.
 struct Plan
 {
-    std::vector<card::CardRecord> cards; // the rows without errors, as they will be stored
-    std::vector<int> cardLines;          // the line each card comes from
-    std::vector<Outcome> rows;           // every row below the header, in file order
+    std::vector<Outcome> rows; // every row below the header, in file order
+    int cardCount = 0;         // the rows without errors, each of which becomes a card
     QList<Finding> errors;
     QList<Finding> warnings;    // texts cut to their field's capacity or holding letters the
                                 // archive cannot hold, with the text as it is stored
@@ -46,6 +50,10 @@ struct Plan
     // two columns): no row is read, nothing can be imported.
     bool columnsInError = false;
     int rowsInError = 0;
+
+    // The column of the table that feeds each field; -1 for a field no column feeds.
+    std::array<int, card::kFieldCount> source{};
+    bool csv = false; // the table is a CSV file, whose cells may carry the export's apostrophe
 };
 
 // The cards of `table` with each column feeding the field `mapping` gives it (a mapping
@@ -58,6 +66,13 @@ struct Plan
 // with text right of the header's last column, is an error. A CSV cell that the export wrote
 // after an apostrophe (a text a spreadsheet would take for a formula) loses the apostrophe.
 Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping);
+
+// The card of a row without errors (outcome.card >= 0) as it will be stored.
+card::CardRecord cardOf(const sheet::Table& table, const Plan& plan, const Outcome& outcome);
+// Every card of the plan, in file order.
+std::vector<card::CardRecord> cards(const sheet::Table& table, const Plan& plan);
+// The line each card comes from.
+std::vector<int> cardLines(const Plan& plan);
 
 // The amount of a value cell as the value box stores it ("12,50"); "0,00" for a blank one;
 // nothing when the text is not an amount.
@@ -72,6 +87,7 @@ struct FileImport
     QString encoding; // of a CSV file
     QChar separator;  // of a CSV file
     Plan plan;
+    std::vector<card::CardRecord> cards; // the plan's cards
 };
 FileImport importFile(const QByteArray& bytes);
 

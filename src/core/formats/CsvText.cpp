@@ -84,35 +84,46 @@ QChar detectSeparator(QStringView text)
     return tab ? QChar(u'\t') : comma ? QChar(u',') : QChar(u';');
 }
 
-std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& rows)
+std::optional<ParseError> parse(QStringView text, QChar separator, sheet::TableBuilder& builder)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
     int line = 1;
+    QString unquoted; // a quoted cell with doubled quotes or text after its closing quote
     while (i < n) {
-        Row row;
-        row.line = line;
-        QString cell;
+        builder.beginRow(line);
+        int column = 0;
         bool endOfRecord = false;
         while (!endOfRecord) {
+            // The cell is a range of the text as long as it needs no change.
+            qsizetype from = i;
+            qsizetype to = i;
+            bool pieced = false;
             if (i < n && text[i] == u'"') {
                 // A quoted cell: everything up to the closing quote, "" standing for one quote.
                 const int opened = line;
                 ++i;
+                from = i;
                 for (;;) {
                     const qsizetype quote = text.indexOf(u'"', i);
                     if (quote < 0)
                         return ParseError{opened, QStringLiteral("virgolette aperte e mai chiuse")};
-                    // The text up to the quote goes in at once; its line ends are counted.
+                    // The line ends inside the quotes are counted.
                     const QStringView run = text.sliced(i, quote - i);
                     for (qsizetype k = 0; k < run.size(); ++k) {
                         if (run[k] == u'\n' || (run[k] == u'\r' && !(k + 1 < run.size() && run[k + 1] == u'\n')))
                             ++line;
                     }
-                    cell += run;
+                    if (pieced)
+                        unquoted += run;
+                    to = quote;
                     i = quote + 1;
                     if (i < n && text[i] == u'"') {
-                        cell += u'"';
+                        if (!pieced) {
+                            unquoted = text.sliced(from, to - from).toString();
+                            pieced = true;
+                        }
+                        unquoted += u'"';
                         ++i;
                         continue;
                     }
@@ -123,13 +134,18 @@ std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& r
             qsizetype end = i;
             while (end < n && text[end] != separator && text[end] != u'\r' && text[end] != u'\n')
                 ++end;
-            if (cell.isEmpty())
-                cell = text.sliced(i, end - i).toString();
-            else
-                cell += text.sliced(i, end - i);
+            if (end > i && from != i) {
+                // Text after a closing quote is taken as it stands.
+                if (!pieced) {
+                    unquoted = text.sliced(from, to - from).toString();
+                    pieced = true;
+                }
+                unquoted += text.sliced(i, end - i);
+            } else if (from == i) {
+                to = end;
+            }
             i = end;
-            row.cells.append(cell);
-            cell.clear();
+            builder.cell(column++, pieced ? QStringView(unquoted) : text.sliced(from, to - from));
             if (i < n && text[i] == separator) {
                 ++i;
                 continue;
@@ -142,7 +158,9 @@ std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& r
             ++line;
             endOfRecord = true;
         }
-        rows.append(row);
+        builder.reached(i, n);
+        if (!builder.endRow())
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/formats/SheetTable.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -25,22 +27,17 @@ std::optional<QString> decode(const QByteArray& bytes, QString* encoding = nullp
 // the semicolon.
 QChar detectSeparator(QStringView text);
 
-struct Row
-{
-    int line = 0; // the line of the file the record begins on, from 1
-    QStringList cells;
-};
-
 struct ParseError
 {
     int line = 0;
     QString message;
 };
 
-// Splits a text into records. A line end is CR LF, LF or CR; inside quotes every character
-// is part of the cell, line ends included. A quote that is not at the start of a cell, or
-// text after a closing quote, is taken as it stands. A quoted cell that never closes is an
-// error naming the line it began on. An empty text has no records.
-std::optional<ParseError> parse(QStringView text, QChar separator, QList<Row>& rows);
+// Splits a text into records and gives each to `builder` as a row, stopping early when the
+// builder takes no more. A line end is CR LF, LF or CR; inside quotes every character is part
+// of the cell, line ends included. A quote that is not at the start of a cell, or text after a
+// closing quote, is taken as it stands. A quoted cell that never closes is an error naming
+// the line it began on. An empty text has no records.
+std::optional<ParseError> parse(QStringView text, QChar separator, sheet::TableBuilder& builder);
 
 } // namespace csv

@@ -128,7 +128,7 @@ QString cellText(QXmlStreamReader& xml)
 
 } // namespace
 
-bool readOds(const ZipContainer& zip, sheet::Table& table, QString* error)
+bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error)
 {
     table.kind = QStringLiteral("ODS");
     if (zip.has(QStringLiteral("META-INF/manifest.xml"))) {
@@ -146,13 +146,12 @@ bool readOds(const ZipContainer& zip, sheet::Table& table, QString* error)
     if (!bytes)
         return false;
 
-    sheet::TableBuilder builder(table, false);
+    sheet::TableBuilder builder(table, false, watch);
     QXmlStreamReader xml(*bytes);
     bool inSpreadsheet = false;
     bool found = false;
     int tableDepth = 0; // 1 inside the first table, more inside a table within it
     qint64 line = 1;
-    std::vector<std::pair<int, QString>> cells;
     constexpr qint64 kColumnLimit = sheet::TableBuilder::kMaxColumns + 1;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -176,7 +175,7 @@ bool readOds(const ZipContainer& zip, sheet::Table& table, QString* error)
                 continue;
             // One row, maybe standing for several equal rows.
             const qint64 rows = countOf(xml.attributes(), kTableNs, "number-rows-repeated");
-            cells.clear();
+            builder.beginRow(int(line));
             qint64 column = 0;
             while (!xml.atEnd()) {
                 xml.readNext();
@@ -195,12 +194,13 @@ bool readOds(const ZipContainer& zip, sheet::Table& table, QString* error)
                 // only counted; a cell with text is spelled out up to one past the widest header.
                 if (!text.isEmpty()) {
                     for (qint64 k = 0; k < repeat && column + k < kColumnLimit; ++k)
-                        cells.emplace_back(int(column + k), text);
+                        builder.cell(int(column + k), text);
                 }
                 column = std::min(column + repeat, kColumnLimit);
             }
             const qint64 count = std::min<qint64>(rows, std::numeric_limits<int>::max() - line);
-            if (!builder.addSparseRow(int(line), cells, int(count)))
+            builder.reached(xml.characterOffset(), bytes->size());
+            if (!builder.endRow(int(count)))
                 break;
             line += count;
             if (line >= std::numeric_limits<int>::max())

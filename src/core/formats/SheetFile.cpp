@@ -31,7 +31,7 @@ bool looksBinary(QStringView text)
     return false;
 }
 
-std::optional<sheet::Table> fromCsv(const QByteArray& bytes, Failure* failure)
+std::optional<sheet::Table> fromCsv(const QByteArray& bytes, sheet::Watch* watch, Failure* failure)
 {
     sheet::Table table;
     table.kind = QStringLiteral("CSV");
@@ -50,20 +50,22 @@ std::optional<sheet::Table> fromCsv(const QByteArray& bytes, Failure* failure)
         return refuse(failure, QStringLiteral("\u00E8 un documento HTML o XML, non un foglio di calcolo: salvarlo dal "
                                               "programma di fogli di calcolo come .xlsx, .ods o .csv"));
     table.separator = csv::detectSeparator(*text);
-    QList<csv::Row> rows;
-    if (const auto fault = csv::parse(*text, table.separator, rows))
+    // The cells take at most the characters of the file.
+    table.text.reserve(text->size());
+    sheet::TableBuilder builder(table, true, watch);
+    if (const auto fault = csv::parse(*text, table.separator, builder))
         return refuse(failure, fault->message, fault->line);
-    sheet::TableBuilder builder(table, true);
-    for (const csv::Row& row : rows) {
-        if (!builder.addRow(row.line, row.cells))
-            return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato"));
-    }
+    if (builder.stopped())
+        return refuse(failure, QStringLiteral("la lettura \u00E8 stata annullata"));
+    if (builder.tooLarge())
+        return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato"));
+    table.text.squeeze();
     return table;
 }
 
 } // namespace
 
-std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure)
+std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure, sheet::Watch* watch)
 {
     if (bytes.isEmpty())
         return refuse(failure, QStringLiteral("il file \u00E8 vuoto"));
@@ -71,7 +73,7 @@ std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure)
         return refuse(failure, QStringLiteral("\u00E8 un file di Excel 97-2003 (.xls) o un documento protetto da "
                                               "password: salvarlo come .xlsx, .ods o .csv"));
     if (!bytes.startsWith("PK\x03\x04") && !bytes.startsWith("PK\x05\x06"))
-        return fromCsv(bytes, failure);
+        return fromCsv(bytes, watch, failure);
 
     QString reason;
     const std::unique_ptr<ZipContainer> zip = ZipContainer::open(bytes, &reason);
@@ -83,7 +85,7 @@ std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure)
         if (!zip->has(QStringLiteral("xl/workbook.xml")) && !zip->has(QStringLiteral("xl/_rels/workbook.xml.rels")))
             return refuse(failure, QStringLiteral("\u00E8 un documento di Office ma non una cartella di lavoro di "
                                                   "Excel (.xlsx)"));
-        read = workbooks::readXlsx(*zip, table, &reason);
+        read = workbooks::readXlsx(*zip, table, watch, &reason);
     } else if (zip->has(QStringLiteral("content.xml"))) {
         if (zip->has(QStringLiteral("mimetype"))) {
             const std::optional<QByteArray> type = zip->read(QStringLiteral("mimetype"), &reason);
@@ -93,7 +95,7 @@ std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure)
                 return refuse(failure, QStringLiteral("\u00E8 un documento OpenDocument ma non un foglio di calcolo "
                                                       "(.ods)"));
         }
-        read = workbooks::readOds(*zip, table, &reason);
+        read = workbooks::readOds(*zip, table, watch, &reason);
     } else {
         return refuse(failure, QStringLiteral("\u00E8 un archivio compresso che non contiene un foglio di calcolo "
                                               ".xlsx o .ods"));
@@ -103,7 +105,7 @@ std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure)
     return table;
 }
 
-std::optional<sheet::Table> read(const QString& path, Failure* failure)
+std::optional<sheet::Table> read(const QString& path, Failure* failure, sheet::Watch* watch)
 {
     QFile file(path);
     QString reason;
@@ -119,7 +121,7 @@ std::optional<sheet::Table> read(const QString& path, Failure* failure)
     if (bytes.size() > kMaxFileSize)
         return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato (pi\u00F9 di %1 MB)")
                                    .arg(kMaxFileSize / (1024 * 1024)));
-    return fromBytes(bytes, failure);
+    return fromBytes(bytes, failure, watch);
 }
 
 QString refusal(const QString& path, const Failure& failure)

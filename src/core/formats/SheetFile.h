@@ -25,11 +25,12 @@ struct Failure
 };
 
 // The table of the file at `path`. Only a regular file is opened (a FIFO or a device would
-// keep the caller waiting).
-std::optional<sheet::Table> read(const QString& path, Failure* failure);
+// keep the caller waiting). With a `watch`, another thread can follow the reading, have the
+// first rows as soon as they are read, and stop it (the file then gives no table).
+std::optional<sheet::Table> read(const QString& path, Failure* failure, sheet::Watch* watch = nullptr);
 
 // The same from the bytes of a file.
-std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure);
+std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure, sheet::Watch* watch = nullptr);
 
 // The message that refuses a file, naming it: Il file "nome" non si può importare: motivo.
 QString refusal(const QString& path, const Failure& failure);

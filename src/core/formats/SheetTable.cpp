@@ -1,10 +1,11 @@
 #include "core/formats/SheetTable.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sheet {
 
-bool blank(const QString& cell)
+bool blank(QStringView cell)
 {
     for (QChar c : cell) {
         if (c.unicode() > 32)
@@ -13,119 +14,149 @@ bool blank(const QString& cell)
     return true;
 }
 
-bool blank(const QStringList& cells)
+QStringList Table::rowCells(qsizetype row) const
 {
-    for (const QString& c : cells) {
-        if (!blank(c))
-            return false;
-    }
-    return true;
+    QStringList out;
+    out.reserve(columns());
+    for (qsizetype c = 0; c < columns(); ++c)
+        out.append(cell(row, c).toString());
+    return out;
 }
 
-TableBuilder::TableBuilder(Table& table, bool headerKeepsTrailingBlanks)
-    : m_table(table), m_keepTrailing(headerKeepsTrailingBlanks)
+Table Table::head(qsizetype count) const
+{
+    Table out;
+    out.kind = kind;
+    out.encoding = encoding;
+    out.separator = separator;
+    out.headerLine = headerLine;
+    out.header = header;
+    const qsizetype n = std::min(count, rows.size());
+    out.rows = rows.mid(0, n);
+    out.cells.reserve(size_t(n * columns()));
+    for (qsizetype r = 0; r < n; ++r) {
+        for (qsizetype c = 0; c < columns(); ++c) {
+            const QStringView t = cell(r, c);
+            out.cells.push_back({quint32(out.text.size()), quint32(t.size())});
+            out.text += t;
+        }
+    }
+    return out;
+}
+
+TableBuilder::TableBuilder(Table& table, bool wholeRows, Watch* watch)
+    : m_table(table), m_watch(watch), m_wholeRows(wholeRows)
 {}
 
-bool TableBuilder::addRow(int line, const QStringList& cells)
+void TableBuilder::beginRow(int line)
 {
-    if (m_tooLarge)
-        return false;
-    if (blank(cells))
-        return true;
+    m_line = line;
+    m_given = 0;
+    m_lastText = -1;
+    m_beyond = false;
+    m_textStart = m_table.text.size();
+    if (m_header)
+        m_row.assign(size_t(m_table.columns()), Cell{});
+    else
+        m_headerCells.clear();
+}
+
+void TableBuilder::cell(int column, QStringView text)
+{
+    if (m_tooLarge || column < 0)
+        return;
+    m_given = std::max(m_given, column + 1);
+    const bool hasText = !blank(text);
+    if (hasText)
+        m_lastText = std::max(m_lastText, column);
     if (!m_header) {
-        QStringList header = cells;
-        if (!m_keepTrailing) {
+        // Until the header is found a row is kept as strings: it may be the header.
+        if (column >= kMaxColumns) {
+            if (hasText)
+                m_tooLarge = true;
+            return;
+        }
+        while (m_headerCells.size() <= column)
+            m_headerCells.append(QString());
+        m_headerCells[column] = text.toString();
+        return;
+    }
+    if (column >= m_table.columns()) {
+        m_beyond = m_beyond || hasText;
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    if (m_table.text.size() + text.size() > qsizetype(std::numeric_limits<qint32>::max())) {
+        m_tooLarge = true;
+        return;
+    }
+    m_row[size_t(column)] = {quint32(m_table.text.size()), quint32(text.size())};
+    m_table.text += text;
+}
+
+bool TableBuilder::endRow(int count)
+{
+    if (m_tooLarge || stopped())
+        return false;
+    if (m_lastText < 0) {
+        // A blank row is left out, and so are the characters it brought.
+        m_table.text.truncate(m_textStart);
+        return true;
+    }
+    if (!m_header) {
+        QStringList header = m_headerCells;
+        if (!m_wholeRows) {
             while (!header.isEmpty() && blank(header.last()))
                 header.removeLast();
         }
-        if (header.size() > kMaxColumns) {
-            m_tooLarge = true;
-            return false;
-        }
         m_table.header = header;
-        m_table.headerLine = line;
+        m_table.headerLine = m_line;
         m_header = true;
-        return true;
-    }
-    const qsizetype width = m_table.header.size();
-    Row row;
-    row.line = line;
-    row.width = int(cells.size());
-    if (cells.size() <= width) {
-        row.cells = cells;
-        while (row.cells.size() < width)
-            row.cells.append(QString());
-    } else {
-        row.cells = cells.mid(0, width);
-        for (qsizetype i = width; i < cells.size() && !row.beyond; ++i)
-            row.beyond = !blank(cells[i]);
-    }
-    return take(std::move(row));
-}
-
-bool TableBuilder::addSparseRow(int line, const std::vector<std::pair<int, QString>>& cells, int count)
-{
-    if (m_tooLarge)
-        return false;
-    bool any = false;
-    for (const auto& [column, text] : cells) {
-        if (!blank(text)) {
-            any = true;
-            break;
-        }
-    }
-    if (!any)
-        return true;
-    if (!m_header) {
-        QStringList header;
-        for (const auto& [column, text] : cells) {
-            if (column >= kMaxColumns) {
-                m_tooLarge = true;
-                return false;
-            }
-            while (header.size() < column)
-                header.append(QString());
-            header.append(text);
-        }
-        while (!header.isEmpty() && blank(header.last()))
-            header.removeLast();
-        m_table.header = header;
-        m_table.headerLine = line;
-        m_header = true;
+        if (count <= 1)
+            return true;
         // The rest of a repeated header row is data like any other.
-        if (count > 1)
-            return addSparseRow(line + 1, cells, count - 1);
-        return true;
+        const QList<QString> cells = m_headerCells;
+        beginRow(m_line + 1);
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            cell(int(c), cells[c]);
+        return endRow(count - 1);
     }
-    const int width = int(m_table.header.size());
     Row row;
-    row.cells.resize(width);
-    for (const auto& [column, text] : cells) {
-        if (column < width)
-            row.cells[column] = text;
-        else if (!blank(text))
-            row.beyond = true;
-        if (!blank(text))
-            row.width = std::max(row.width, column + 1);
-    }
+    row.width = m_wholeRows ? m_given : m_lastText + 1;
+    row.beyond = m_beyond;
     for (int i = 0; i < count; ++i) {
-        Row copy = row;
-        copy.line = line + i;
-        if (!take(std::move(copy)))
+        row.line = m_line + i;
+        if (!take(row))
             return false;
     }
     return true;
 }
 
-bool TableBuilder::take(Row&& row)
+bool TableBuilder::take(const Row& row)
 {
-    m_cells += std::max<qsizetype>(row.cells.size(), 1);
+    m_cells += std::max<qsizetype>(m_table.columns(), 1);
     if (m_cells > kMaxCells || m_table.rows.size() >= kMaxRows) {
         m_tooLarge = true;
         return false;
     }
-    m_table.rows.append(std::move(row));
+    m_table.rows.append(row);
+    m_table.cells.insert(m_table.cells.end(), m_row.begin(), m_row.end());
+    if (m_watch && m_watch->onFirstRows && !m_offered && m_table.rows.size() >= m_watch->firstRows)
+        offerFirstRows();
     return true;
+}
+
+void TableBuilder::offerFirstRows()
+{
+    m_offered = true;
+    m_watch->onFirstRows(m_table.head(m_watch->firstRows));
+}
+
+void TableBuilder::reached(qint64 done, qint64 total)
+{
+    if (m_watch && total > 0)
+        m_watch->permille.store(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)), std::memory_order_relaxed);
 }
 
 } // namespace sheet

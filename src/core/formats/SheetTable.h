@@ -3,18 +3,28 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <utility>
+#include <QStringView>
+#include <atomic>
+#include <functional>
 #include <vector>
 
 // The cells of a spreadsheet or CSV file as the import reads them: the header row that names
 // the columns and the rows below it, each with the line it stands on, whatever kind of file
-// they came from.
+// they came from. A file of a hundred thousand rows has millions of cells: their characters
+// stand one after another in one string and each cell is a range of it, so that reading a
+// file costs a few large blocks of memory instead of one string per cell.
 namespace sheet {
+
+// A cell's characters: `length` characters from `offset` in Table::text.
+struct Cell
+{
+    quint32 offset = 0;
+    quint32 length = 0;
+};
 
 struct Row
 {
     int line = 0;        // the line of a CSV file, the row number of a worksheet, from 1
-    QStringList cells;   // exactly as many as the header has columns, the missing ones empty
     int width = 0;       // the cells the row has in the file, trailing empty cells of a worksheet left out
     bool beyond = false; // the row has text right of the header's last column
 };
@@ -26,13 +36,40 @@ struct Table
     QChar separator;  // of a CSV file: ';', ',' or a tab
     int headerLine = 0;
     QStringList header;
-    QList<Row> rows; // below the header; rows whose cells are all blank are left out
+    QList<Row> rows;         // below the header; rows whose cells are all blank are left out
+    QString text;            // the characters of every cell below the header
+    std::vector<Cell> cells; // header.size() cells for each row, row after row
+
+    qsizetype columns() const { return header.size(); }
+    // The text of the cell of row `row` (an index of rows) in column `column` of the header.
+    QStringView cell(qsizetype row, qsizetype column) const
+    {
+        const Cell& c = cells[size_t(row * columns() + column)];
+        return QStringView(text).sliced(c.offset, c.length);
+    }
+    // Every cell of a row, as many as the header has columns.
+    QStringList rowCells(qsizetype row) const;
+    // The header and the first `count` rows, with the characters of those rows alone.
+    Table head(qsizetype count) const;
 };
 
-// Gathers the rows of a file into a Table. The first row with any text is the header; the
-// rows below it keep the header's columns only, so that a worksheet padded to its last
-// column (16384 of them) costs no more than its header. Past kMaxRows rows or kMaxCells cells
-// the table is refused as too large, so that a file cannot take all the memory.
+// Lets another thread follow and stop the reading of a file. Everything in it may be read
+// and set while the file is read.
+struct Watch
+{
+    std::atomic<bool> stop = false;  // set to end the reading; the file then gives no table
+    std::atomic<int> permille = 0;   // how much of the file has been read, in thousandths
+    // Called once on the reading thread with the header and the first `firstRows` rows, as
+    // soon as they are read; a file with fewer rows is only given whole, at its end.
+    int firstRows = 0;
+    std::function<void(Table&&)> onFirstRows;
+};
+
+// Gathers the rows of a file into a Table, a cell at a time. The first row with any text is
+// the header; the rows below it keep the header's columns only, so that a worksheet padded
+// to its last column (16384 of them) costs no more than its header. Past kMaxRows rows or
+// kMaxCells cells the table is refused as too large, so that a file cannot take all the
+// memory.
 class TableBuilder
 {
 public:
@@ -41,28 +78,48 @@ public:
     // The widest header taken: the columns a worksheet can have.
     static constexpr int kMaxColumns = 16384;
 
-    explicit TableBuilder(Table& table, bool headerKeepsTrailingBlanks);
+    // With `wholeRows` (a CSV file) every cell given counts in a row's width and the header
+    // keeps its trailing blank cells; otherwise (a worksheet) a row is as wide as its last
+    // cell with text.
+    TableBuilder(Table& table, bool wholeRows, Watch* watch = nullptr);
 
-    // A row given whole (a CSV record).
-    bool addRow(int line, const QStringList& cells);
-    // A row given as the cells that hold something, by column from 0, left to right.
-    bool addSparseRow(int line, const std::vector<std::pair<int, QString>>& cells, int count = 1);
+    // A row at `line`: its cells by column from 0, in any order (a column given twice keeps
+    // the last text), then endRow. `count` repeats the row on the lines below (a worksheet's
+    // repeated rows).
+    void beginRow(int line);
+    void cell(int column, QStringView text);
+    bool endRow(int count = 1); // false once the table is too large or the reading stopped
+
+    // How far the reading is, for the watch's bar.
+    void reached(qint64 done, qint64 total);
 
     bool tooLarge() const { return m_tooLarge; }
+    bool stopped() const { return m_watch && m_watch->stop.load(std::memory_order_relaxed); }
     bool hasHeader() const { return m_header; }
 
 private:
-    bool take(Row&& row);
+    bool take(const Row& row);
+    void offerFirstRows();
 
     Table& m_table;
-    bool m_keepTrailing;
+    Watch* m_watch;
+    bool m_wholeRows;
     bool m_header = false;
     bool m_tooLarge = false;
+    bool m_offered = false;
     qsizetype m_cells = 0;
+
+    // The row being given.
+    int m_line = 0;
+    int m_given = 0;        // cells given
+    int m_lastText = -1;    // the rightmost column with text
+    bool m_beyond = false;
+    qsizetype m_textStart = 0;
+    std::vector<Cell> m_row;      // the header's columns
+    QList<QString> m_headerCells; // the cells of a row that may be the header
 };
 
-// True when every cell is blank (only characters of code 32 or less).
-bool blank(const QStringList& cells);
-bool blank(const QString& cell);
+// True when every character is blank (of code 32 or less).
+bool blank(QStringView cell);
 
 } // namespace sheet

@@ -15,12 +15,12 @@ namespace workbooks {
 // An Office Open XML workbook (.xlsx): the first sheet of the workbook, its shared and
 // inline strings, numbers, dates and times as the cell's number format shows them, truth
 // values and the cached results of formulas.
-bool readXlsx(const ZipContainer& zip, sheet::Table& table, QString* error);
+bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error);
 
 // An OpenDocument spreadsheet (.ods): the first table, its cells by their value type,
 // repeated columns and rows taken as many times as they stand without spelling out the
 // blank ones, and paragraphs, spaces, tabs and line breaks of the cell text.
-bool readOds(const ZipContainer& zip, sheet::Table& table, QString* error);
+bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error);
 
 // What both readers say at the end of a sheet: the XML's fault naming the part and its line,
 // or a table too large; true when there is neither.

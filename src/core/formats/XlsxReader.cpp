@@ -299,14 +299,14 @@ int columnOf(QStringView ref)
     return column;
 }
 
-bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& book, sheet::Table& table, QString* error)
+bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& book, sheet::Table& table,
+               sheet::Watch* watch, QString* error)
 {
     const std::optional<QByteArray> bytes = zip.read(part, error);
     if (!bytes)
         return false;
-    sheet::TableBuilder builder(table, false);
+    sheet::TableBuilder builder(table, false, watch);
     QXmlStreamReader xml(*bytes);
-    std::vector<std::pair<int, QString>> cells;
     int line = 0;
     bool inRow = false;
     int nextColumn = 0;
@@ -319,7 +319,7 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
                 line = r > line ? r : line + 1;
                 inRow = true;
                 nextColumn = 0;
-                cells.clear();
+                builder.beginRow(line);
             } else if (inRow && name == u"c") {
                 const QXmlStreamAttributes a = xml.attributes();
                 const int c = columnOf(a.value(QLatin1String("r")));
@@ -374,12 +374,12 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
                     text = ok ? shownNumber(v, shown, book.date1904) : value;
                 }
                 if (!text.isEmpty())
-                    cells.emplace_back(column, text);
+                    builder.cell(column, text);
             }
         } else if (xml.isEndElement() && xml.name() == u"row") {
             inRow = false;
-            std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            if (!builder.addSparseRow(line, cells))
+            builder.reached(xml.characterOffset(), bytes->size());
+            if (!builder.endRow())
                 break;
         } else if (xml.isEndElement() && xml.name() == u"sheetData") {
             break;
@@ -402,6 +402,11 @@ bool sheetRead(const QXmlStreamReader& xml, const QString& part, const sheet::Ta
             *error = damaged(xml, part);
         return false;
     }
+    if (builder.stopped()) {
+        if (error)
+            *error = QStringLiteral("la lettura \u00E8 stata annullata");
+        return false;
+    }
     if (builder.tooLarge()) {
         if (error)
             *error = QStringLiteral("il foglio \u00E8 troppo grande per essere importato");
@@ -410,7 +415,7 @@ bool sheetRead(const QXmlStreamReader& xml, const QString& part, const sheet::Ta
     return true;
 }
 
-bool readXlsx(const ZipContainer& zip, sheet::Table& table, QString* error)
+bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error)
 {
     table.kind = QStringLiteral("XLSX");
     // The package's relationships name the workbook part; xl/workbook.xml is where every
@@ -472,7 +477,7 @@ bool readXlsx(const ZipContainer& zip, sheet::Table& table, QString* error)
         return false;
     if (!stylesPart.isEmpty() && !readStyles(zip, stylesPart, book, error))
         return false;
-    return readSheet(zip, sheetPart, book, table, error);
+    return readSheet(zip, sheetPart, book, table, watch, error);
 }
 
 } // namespace workbooks
