@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,9 @@ const QString kColumnsInError =
 const QString kNothingToImport = QStringLiteral("Il file non contiene schede da importare.");
 const QString kStopped = QStringLiteral("Importazione annullata: l'archivio \u00E8 rimasto com'era.");
 const QString kHint = QStringLiteral("Importazione di schede da un foglio di calcolo nell'archivio.");
+const QString kNoFileChosen = QStringLiteral("Nessun file scelto: premere l'icona della cartella.");
+const QString kImporting = QStringLiteral("Importazione in corso: \"Annulla\" lascia l'archivio com'era.");
+const QString kReading = QStringLiteral("Lettura del file in corso: \"Annulla\" smette di leggerlo.");
 
 // The question when some rows cannot be stored: the others come in only when the collector says so.
 QString leaveOutQuestion(int rowsInError, int cards)
@@ -136,8 +141,7 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
         kit::label(pan, QStringLiteral("lblTitolo"), rLblTitolo, QStringLiteral("Importa schede da foglio di calcolo"),
                    kit::pixelFont(QStringLiteral("Verdana"), 18, true));
     title->setStyleSheet(QStringLiteral("color: #1F3F66;"));
-    m_lblFile = kit::label(pan, QStringLiteral("lblFile"), rLblFile,
-                           QStringLiteral("Nessun file scelto: premere l'icona della cartella."),
+    m_lblFile = kit::label(pan, QStringLiteral("lblFile"), rLblFile, kNoFileChosen,
                            kit::pixelFont(QStringLiteral("Tahoma"), 12));
     kit::place<TfrmImportaFoglio>(
         this, pan, QStringLiteral("import"),
@@ -214,15 +218,33 @@ void TfrmImportaFoglio::cmdScegliClick()
     }
     m_filePath = chosen;
     m_table = std::move(table);
+    m_mapping = columnmatch::match(m_table->header, columnmatch::loadChoices(m_archivePath));
+    showTable();
+}
+
+void TfrmImportaFoglio::showTable()
+{
+    if (!m_table) {
+        m_lblFile->setText(kNoFileChosen);
+        m_lblFile->setToolTip(QString());
+        m_combos.clear();
+        m_grdColonne->setRowCount(0);
+        m_grdAnteprima->clear();
+        m_grdAnteprima->setRowCount(0);
+        m_grdAnteprima->setColumnCount(0);
+        m_lstErrori->clear();
+        m_plan = {};
+        m_lblRiepilogo->clear();
+        return;
+    }
     QString kind = m_table->kind;
     if (m_table->kind == QLatin1String("CSV")) {
         const QString separator = m_table->separator == u'\t' ? QStringLiteral("tabulazione")
                                                               : QStringLiteral("\"%1\"").arg(m_table->separator);
         kind = QStringLiteral("CSV, %1, separatore %2").arg(m_table->encoding, separator);
     }
-    m_lblFile->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(chosen).fileName(), kind));
-    m_lblFile->setToolTip(chosen);
-    m_mapping = columnmatch::match(m_table->header, columnmatch::loadChoices(m_archivePath));
+    m_lblFile->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(m_filePath).fileName(), kind));
+    m_lblFile->setToolTip(m_filePath);
     showColumns();
     rebuild();
 }
@@ -245,7 +267,7 @@ void TfrmImportaFoglio::showColumns()
         connect(combo, &QComboBox::activated, this, [this, c] { columnChosen(c); });
         m_grdColonne->setCellWidget(c, 1, combo);
         m_combos.append(combo);
-        const QString first = m_table->rows.isEmpty() ? QString() : oneLine(m_table->rows.first().cells[c]);
+        const QString first = m_table->rows.isEmpty() ? QString() : oneLine(m_table->cell(0, c).toString());
         m_grdColonne->setItem(c, 2, new QTableWidgetItem(first));
     }
 }
@@ -275,14 +297,14 @@ void TfrmImportaFoglio::rebuild()
     const int rows = int(m_plan.rows.size());
     QString summary = QStringLiteral("%1: %2 da importare")
                           .arg(rows == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(rows))
-                          .arg(m_plan.cards.size() == 1 ? QStringLiteral("1 scheda")
-                                                        : QStringLiteral("%1 schede").arg(m_plan.cards.size()));
+                          .arg(m_plan.cardCount == 1 ? QStringLiteral("1 scheda")
+                                                     : QStringLiteral("%1 schede").arg(m_plan.cardCount));
     if (m_plan.rowsInError > 0)
         summary += QStringLiteral(", %1 con errori").arg(m_plan.rowsInError);
     if (m_plan.columnsInError)
         summary = QStringLiteral("Correggere le colonne per importare le schede");
     m_lblRiepilogo->setText(summary);
-    m_prgImporta->setRange(0, std::max<int>(1, int(m_plan.cards.size())));
+    m_prgImporta->setRange(0, std::max(1, m_plan.cardCount));
     m_prgImporta->setValue(0);
 }
 
@@ -314,19 +336,11 @@ void TfrmImportaFoglio::showPreview()
         const bool inError = outcome.card < 0;
         auto* line = new QTableWidgetItem(QString::number(outcome.line));
         m_grdAnteprima->setItem(r, 0, line);
-        const sheet::Row* read = nullptr;
-        if (inError) {
-            for (const sheet::Row& row : m_table->rows) {
-                if (row.line == outcome.line) {
-                    read = &row;
-                    break;
-                }
-            }
-        }
+        // A row in error is shown as read, the others as they will be stored.
+        const card::CardRecord stored = inError ? card::CardRecord() : cardimport::cardOf(*m_table, m_plan, outcome);
         for (int i = 0; i < shown.size(); ++i) {
             const card::Field f = shown[i];
-            const QString text =
-                inError ? (read ? read->cells[sourceOf[f]] : QString()) : m_plan.cards[size_t(outcome.card)][f];
+            const QString text = inError ? m_table->cell(outcome.row, sourceOf[f]).toString() : stored[f];
             auto* item = new QTableWidgetItem(oneLine(text::trimmed(text)));
             if (inError)
                 item->setBackground(QColor::fromRgba(kRowInError));
@@ -377,12 +391,12 @@ void TfrmImportaFoglio::cmdImportaClick()
         Notices::warning(this, kColumnsInError);
         return;
     }
-    if (m_plan.cards.empty()) {
+    if (m_plan.cardCount == 0) {
         Notices::warning(this, kNothingToImport);
         return;
     }
     if (m_plan.rowsInError > 0 &&
-        Notices::ask(this, leaveOutQuestion(m_plan.rowsInError, int(m_plan.cards.size()))) != Notices::Answer::Yes)
+        Notices::ask(this, leaveOutQuestion(m_plan.rowsInError, m_plan.cardCount)) != Notices::Answer::Yes)
         return;
     // The choices are kept for the next import into this album, whatever this one becomes;
     // an album folder that takes no side file imports all the same.
@@ -395,32 +409,65 @@ void TfrmImportaFoglio::cmdImportaClick()
 
 bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table>& table, sheetfile::Failure& failure)
 {
-    // A workbook of a hundred thousand rows takes seconds to unpack and read: the reading
-    // runs on a thread of its own while the window keeps drawing, its bar running without an
-    // end. "Annulla" stops the waiting; the reading then ends by itself and its table is
-    // dropped, so what the window showed before stays. The thread shares nothing with the
-    // window but the state below, which outlives whichever of the two ends first.
+    // A workbook of a hundred thousand rows takes a second or more to unpack and read: the
+    // reading runs on a thread of its own while the window keeps drawing, its bar following
+    // the file. The first rows are shown as soon as they are read, as they will be stored.
+    // "Annulla" stops the reading and puts back what the window showed before. The thread
+    // shares nothing with the window but the state below, which outlives whichever of the
+    // two ends first.
     struct Reading
     {
+        sheet::Watch watch;
+        std::mutex lock;
+        std::optional<sheet::Table> firstRows; // under the lock
         std::optional<sheet::Table> table;
         sheetfile::Failure failure;
         std::atomic<bool> done = false;
     };
     const auto reading = std::make_shared<Reading>();
+    reading->watch.firstRows = kPreviewRows;
+    reading->watch.onFirstRows = [weak = std::weak_ptr<Reading>(reading)](sheet::Table&& rows) {
+        if (const auto r = weak.lock()) {
+            const std::lock_guard<std::mutex> hold(r->lock);
+            r->firstRows = std::move(rows);
+        }
+    };
     std::thread([reading, path] {
-        reading->table = sheetfile::read(path, &reading->failure);
+        reading->table = sheetfile::read(path, &reading->failure, &reading->watch);
         reading->done = true;
     }).detach();
 
+    // What the window shows now, put back if the reading is stopped.
+    std::optional<sheet::Table> shownTable = std::move(m_table);
+    const QString shownPath = m_filePath;
+    const columnmatch::Mapping shownMapping = m_mapping;
+    bool previewed = false;
+
     m_stop = false;
-    setWorking(true);
-    setStatus(QStringLiteral("Lettura del file in corso: \"Annulla\" smette di leggerlo."));
-    m_prgImporta->setRange(0, 0);
+    setWorking(true, kReading);
+    m_prgImporta->setRange(0, 1000);
+    m_prgImporta->setValue(0);
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (reading->done || m_stop)
+        if (reading->done || m_stop) {
             loop.quit();
+            return;
+        }
+        m_prgImporta->setValue(reading->watch.permille.load());
+        std::optional<sheet::Table> first;
+        {
+            const std::lock_guard<std::mutex> hold(reading->lock);
+            first = std::exchange(reading->firstRows, std::nullopt);
+        }
+        if (first && !first->header.isEmpty()) {
+            m_filePath = path;
+            m_table = std::move(first);
+            m_mapping = columnmatch::match(m_table->header, columnmatch::loadChoices(m_archivePath));
+            showTable();
+            m_lblRiepilogo->setText(QStringLiteral("Lettura del file in corso..."));
+            previewed = true;
+        }
     });
     poll.start(10);
     if (!reading->done)
@@ -429,18 +476,28 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table
     setWorking(false);
     m_prgImporta->setRange(0, 1);
     m_prgImporta->setValue(0);
-    if (m_stop)
+    m_table = std::move(shownTable);
+    m_filePath = shownPath;
+    m_mapping = shownMapping;
+    if (m_stop) {
+        reading->watch.stop = true;
+        if (previewed)
+            showTable();
         return false;
+    }
     table = std::move(reading->table);
     failure = reading->failure;
+    // A file refused after its first rows were shown: the window goes back to what it showed.
+    if (previewed && !table)
+        showTable();
     return true;
 }
 
 bool TfrmImportaFoglio::append()
 {
-    const int total = int(m_plan.cards.size());
+    const int total = m_plan.cardCount;
     m_stop = false;
-    setWorking(true);
+    setWorking(true, kImporting);
     m_prgImporta->setRange(0, total);
     m_prgImporta->setValue(0);
     int first = 0;
@@ -449,7 +506,7 @@ bool TfrmImportaFoglio::append()
         // The writers' lock is held from the count to the close: the cards stand together and
         // no other workstation's save comes between them.
         CardArchive archive(m_archivePath, CardArchive::Mode::ForWriting);
-        first = archive.appendAll(m_plan.cards, [this](int written) {
+        first = archive.appendAll(cardimport::cards(*m_table, m_plan), [this](int written) {
             m_prgImporta->setValue(written);
             QCoreApplication::processEvents();
             return !m_stop;
@@ -473,16 +530,18 @@ bool TfrmImportaFoglio::append()
     return true;
 }
 
-void TfrmImportaFoglio::setWorking(bool working)
+void TfrmImportaFoglio::setWorking(bool working, const QString& status)
 {
     m_working = working;
     m_cmdAnnulla->setEnabled(working);
-    for (QWidget* w : {static_cast<QWidget*>(m_grdColonne), static_cast<QWidget*>(m_grdAnteprima),
-                       static_cast<QWidget*>(m_lstErrori)})
-        w->setEnabled(!working);
+    // The preview and the findings stay readable while a file is read; nothing can be chosen.
+    m_grdColonne->setEnabled(!working);
+    const bool importing = working && status == kImporting;
+    m_grdAnteprima->setEnabled(!importing);
+    m_lstErrori->setEnabled(!importing);
     for (const char* name : {"cmdScegli", "cmdImporta", "cmdGuida", "cmdEsci"})
         findChild<QWidget*>(QLatin1String(name))->setEnabled(!working);
-    setStatus(working ? QStringLiteral("Importazione in corso: \"Annulla\" lascia l'archivio com'era.") : QString());
+    setStatus(working ? status : QString());
 }
 
 void TfrmImportaFoglio::cmdAnnullaClick()

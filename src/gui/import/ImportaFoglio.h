@@ -46,15 +46,17 @@ public slots:
 
 private:
     void setStatus(const QString& text);
+    void showTable(); // the chosen file's columns, preview and findings; the empty window without one
     void showColumns();
     void columnChosen(int column);
     void rebuild();
     void showPreview();
     void showFindings();
-    // Reads the chosen file on a thread of its own; false when "Annulla" stopped the waiting.
+    // Reads the chosen file on a thread of its own, showing its first rows as soon as they are
+    // read; false when "Annulla" stopped it.
     bool readFile(const QString& path, std::optional<sheet::Table>& table, sheetfile::Failure& failure);
     bool append(); // false when stopped or failed; the album is then as it was
-    void setWorking(bool working);
+    void setWorking(bool working, const QString& status = {});
 
     QString m_archivePath;
     QString m_filePath;

@@ -13,24 +13,22 @@ namespace {
 using columnmatch::Choice;
 using columnmatch::Mapping;
 
+// A table as a CSV file of these rows gives it, below a header on line 1.
 sheet::Table tableOf(const QStringList& header, const QList<QStringList>& rows, const QString& kind = "XLSX")
 {
     sheet::Table t;
-    t.kind = kind;
-    t.headerLine = 1;
-    t.header = header;
+    sheet::TableBuilder builder(t, true);
+    const auto add = [&](int line, const QStringList& cells) {
+        builder.beginRow(line);
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            builder.cell(int(i), cells[i]);
+        builder.endRow();
+    };
+    add(1, header);
     int line = 2;
-    for (const QStringList& cells : rows) {
-        sheet::Row r;
-        r.line = line++;
-        r.cells = cells.mid(0, header.size());
-        r.width = int(cells.size());
-        for (qsizetype i = header.size(); i < cells.size(); ++i)
-            r.beyond = r.beyond || !cells[i].isEmpty();
-        while (r.cells.size() < header.size())
-            r.cells.append(QString());
-        t.rows.append(r);
-    }
+    for (const QStringList& cells : rows)
+        add(line++, cells);
+    t.kind = kind;
     return t;
 }
 
@@ -194,10 +192,11 @@ private slots:
                            "riga 7, colonna \"Code\": campo obbligatorio vuoto",
                        }));
         QCOMPARE(plan.rowsInError, 5);
-        QCOMPARE(plan.cardLines, (std::vector<int>{2, 8}));
-        QCOMPARE(plan.cards[0][card::Valore], "12,50");
-        QCOMPARE(plan.cards[0][card::InVendita], "No");
-        QCOMPARE(plan.cards[1][card::InVendita], QStringLiteral("S\u00EC"));
+        QCOMPARE(cardimport::cardLines(plan), (std::vector<int>{2, 8}));
+        const std::vector<card::CardRecord> cards = cardimport::cards(table, plan);
+        QCOMPARE(cards[0][card::Valore], "12,50");
+        QCOMPARE(cards[0][card::InVendita], "No");
+        QCOMPARE(cards[1][card::InVendita], QStringLiteral("S\u00EC"));
         QCOMPARE(plan.rows.size(), size_t(7));
         QCOMPARE(plan.rows[1].card, -1);
         QCOMPARE(plan.rows[6].card, 1);
@@ -211,9 +210,10 @@ private slots:
         const sheet::Table table = tableOf(
             kHeader, {withCell(withCell(goodRow(), 0, QString(130, u'N')), 7, QStringLiteral("Vlahovi\u0107"))});
         const cardimport::Plan plan = cardimport::build(table, columnmatch::match(table.header));
-        QCOMPARE(plan.cards.size(), size_t(1));
-        QCOMPARE(plan.cards[0][card::Denominazione], QString(120, u'N'));
-        QCOMPARE(plan.cards[0][card::Note], "Vlahovic");
+        const std::vector<card::CardRecord> cards = cardimport::cards(table, plan);
+        QCOMPARE(cards.size(), size_t(1));
+        QCOMPARE(cards[0][card::Denominazione], QString(120, u'N'));
+        QCOMPARE(cards[0][card::Note], "Vlahovic");
         QStringList said;
         for (const cardimport::Finding& f : plan.warnings)
             said.append(cardimport::findingText(f));
@@ -231,16 +231,17 @@ private slots:
         mapping[7] = card::Retro;
         mapping[5] = std::nullopt;
         cardimport::Plan plan = cardimport::build(table, mapping);
-        QCOMPARE(plan.cards.size(), size_t(1));
-        QCOMPARE(plan.cards[0][card::Retro], "nota");
-        QCOMPARE(plan.cards[0][card::Note], "");
-        QCOMPARE(plan.cards[0][card::Valore], "0,00");
+        const std::vector<card::CardRecord> cards = cardimport::cards(table, plan);
+        QCOMPARE(cards.size(), size_t(1));
+        QCOMPARE(cards[0][card::Retro], "nota");
+        QCOMPARE(cards[0][card::Note], "");
+        QCOMPARE(cards[0][card::Valore], "0,00");
         QCOMPARE(plan.unknownColumns, QStringList{"Price"});
 
         mapping[7] = card::Tipologia;
         plan = cardimport::build(table, mapping);
         QVERIFY(plan.columnsInError);
-        QVERIFY(plan.cards.empty());
+        QCOMPARE(plan.cardCount, 0);
         QCOMPARE(cardimport::findingText(plan.errors.value(0)), "riga 1, colonna \"Notes\": colonna ripetuta");
 
         mapping[7] = std::nullopt;

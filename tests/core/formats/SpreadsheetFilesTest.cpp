@@ -148,10 +148,11 @@ private slots:
         QCOMPARE(plan.errors.size(), 0);
         QCOMPARE(plan.warnings.size(), 0);
         QCOMPARE(plan.unknownColumns, QStringList{"Scaffale"});
-        QCOMPARE(plan.cards, tableCards());
+        const Cards cards = cardimport::cards(table, plan);
+        QCOMPARE(cards, tableCards());
         // The blank row between the second and the third card is left out, and counted.
-        QCOMPARE(plan.cardLines, (std::vector<int>{2, 3, 5, 6}));
-        for (const card::CardRecord& c : plan.cards)
+        QCOMPARE(cardimport::cardLines(plan), (std::vector<int>{2, 3, 5, 6}));
+        for (const card::CardRecord& c : cards)
             QCOMPARE(saverules::asStored(c), c);
     }
 
@@ -165,17 +166,17 @@ private slots:
         QCOMPARE(table.header, (QStringList{"Name", "Team", "Country", "Year", "Code", "Value", "For sale",
                                             "Date acquired", "Notes", "Rating"}));
         QCOMPARE(table.rows.size(), 2);
-        QCOMPARE(table.rows[0].cells, (QStringList{"Paolo Rossi", "Juve", "Italia", "1982", "R-20", "1234,5", "VERO",
+        QCOMPARE(table.rowCells(0), (QStringList{"Paolo Rossi", "Juve", "Italia", "1982", "R-20", "1234,5", "VERO",
                                                    "23/09/2021", "12:30", "25%"}));
         QCOMPARE(table.rows[1].line, 4);
-        QCOMPARE(table.rows[1].cells[6], "FALSO");
-        QCOMPARE(table.rows[1].cells[7], "01/01/1904");
+        QCOMPARE(table.cell(1, 6), u"FALSO");
+        QCOMPARE(table.cell(1, 7), u"01/01/1904");
 
         card::CardRecord rossi = cardOf("Paolo Rossi", "Juve", "Italia", "1982", "R-20", "1234,50", true);
         rossi[card::Data] = "23/09/2021";
         rossi[card::Note] = "12:30";
         rossi[card::Carta] = "25%";
-        QCOMPARE(plan.cards, Cards{rossi});
+        QCOMPARE(cardimport::cards(table, plan), Cards{rossi});
         QCOMPARE(plan.errors.size(), 1);
         QCOMPARE(cardimport::findingText(plan.errors.first()),
                  QStringLiteral("riga 4, colonna \"Value\": \"#N/A\" non \u00E8 un importo (per esempio 12,50)"));
@@ -191,10 +192,10 @@ private slots:
         const cardimport::Plan plan = planOf(dataBytes("padding.ods"), &table);
         QCOMPARE(table.header, (QStringList{"Nome", "Team", "Country", "Year", "Code", "Notes"}));
         QCOMPARE(table.rows.size(), 4);
-        QCOMPARE(table.rows[0].cells[0], "Gianni   Rivera");
-        QCOMPARE(table.rows[0].cells[5], "prima riga\nseconda riga"); // the note on the cell is not its text
-        QCOMPARE(plan.cardLines, (std::vector<int>{2, 3, 4, 5}));
-        QCOMPARE(plan.cards[3][card::Denominazione], "Uguale");
+        QCOMPARE(table.cell(0, 0), u"Gianni   Rivera");
+        QCOMPARE(table.cell(0, 5), u"prima riga\nseconda riga"); // the note on the cell is not its text
+        QCOMPARE(cardimport::cardLines(plan), (std::vector<int>{2, 3, 4, 5}));
+        QCOMPARE(cardimport::cards(table, plan)[3][card::Denominazione], "Uguale");
         QCOMPARE(plan.errors.size(), 0);
     }
 
