@@ -158,6 +158,22 @@ void BM_ReadAndPreview_XlsxSharedStrings(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A column matched anew by hand: every row of a table already read checked again, and the
+// preview's rows made.
+void BM_Replan(benchmark::State& state)
+{
+    sheetfile::Failure failure;
+    const std::optional<sheet::Table> table = sheetfile::read(csvOf(int(state.range(0))), &failure);
+    for (auto _ : state) {
+        const cardimport::Plan plan = cardimport::build(*table, columnmatch::match(table->header));
+        for (size_t i = 0; i < std::min<size_t>(100, plan.rows.size()); ++i) {
+            if (plan.rows[i].card >= 0)
+                benchmark::DoNotOptimize(cardimport::cardOf(*table, plan, plan.rows[i]));
+        }
+    }
+}
+BENCHMARK(BM_Replan)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // Making the cards of a plan and appending them to an album of 1 000 cards under its lock,
 // on the disk when it returns: what "Importa" does once the file is read.
 void BM_Import(benchmark::State& state)

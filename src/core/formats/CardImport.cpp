@@ -9,6 +9,7 @@
 #include "core/text/Text.h"
 
 #include <QRegularExpression>
+#include <thread>
 
 namespace cardimport {
 
@@ -25,9 +26,10 @@ QString quoted(const QString& s)
 // digits ("1.500") could be either, and stays as it is (not an amount).
 QString commaForm(const QString& text)
 {
-    static const QRegularExpression decimalPoint(QStringLiteral("^[+-]?\\d*\\.(\\d{1,2}|\\d{4,})$"));
-    static const QRegularExpression zeroPoint(QStringLiteral("^[+-]?0?\\.\\d+$"));
-    static const QRegularExpression thousands(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+,\\d*$"));
+    // One of each per thread: the rows of a large file are checked on two threads at once.
+    thread_local const QRegularExpression decimalPoint(QStringLiteral("^[+-]?\\d*\\.(\\d{1,2}|\\d{4,})$"));
+    thread_local const QRegularExpression zeroPoint(QStringLiteral("^[+-]?0?\\.\\d+$"));
+    thread_local const QRegularExpression thousands(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+,\\d*$"));
     if (decimalPoint.match(text).hasMatch() || zeroPoint.match(text).hasMatch())
         return QString(text).replace(u'.', u',');
     if (thousands.match(text).hasMatch())
@@ -135,7 +137,8 @@ bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome
     const QString valueText = texts[card::Valore].toString();
     const std::optional<QString> value = amount(valueText);
     if (!value)
-        error(names[card::Valore], QStringLiteral("%1 non \u00E8 un importo (per esempio 12,50)").arg(quoted(valueText)));
+        error(names[card::Valore],
+              QStringLiteral("%1 non \u00E8 un importo (per esempio 12,50)").arg(quoted(valueText)));
     changed[card::Valore] = value.value_or(QString());
     texts[card::Valore] = changed[card::Valore];
 
@@ -175,10 +178,9 @@ bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome
         if (!warnings || kept == sheet)
             continue;
         if (held.size() > capacity)
-            warnings->append({outcome.line, names[f],
-                              QStringLiteral("testo di %1 caratteri, ne sono tenuti i primi %2")
-                                  .arg(held.size())
-                                  .arg(capacity)});
+            warnings->append(
+                {outcome.line, names[f],
+                 QStringLiteral("testo di %1 caratteri, ne sono tenuti i primi %2").arg(held.size()).arg(capacity)});
         if (held != sheet)
             warnings->append({outcome.line, names[f],
                               QStringLiteral("lettere che l'archivio non pu\u00F2 contenere, conservato come %1")
@@ -245,15 +247,43 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
     if (plan.columnsInError)
         return plan;
 
+    // The rows are checked in two halves at once, each into findings of its own, which then
+    // follow one another in file order: a large file is read again in half the time when a
+    // column is matched anew.
     const ColumnNames names = columnNames(table, plan);
-    plan.rows.reserve(size_t(table.rows.size()));
-    for (qsizetype r = 0; r < table.rows.size(); ++r) {
-        Outcome outcome{table.rows[r].line, int(r), -1};
-        if (examine(table, plan, outcome, names, &plan.errors, &plan.warnings, nullptr))
+    const int rows = int(table.rows.size());
+    plan.rows.resize(size_t(rows));
+    struct Half
+    {
+        QList<Finding> errors;
+        QList<Finding> warnings;
+    };
+    const auto check = [&](int from, int to, Half& half) {
+        for (int r = from; r < to; ++r) {
+            Outcome& outcome = plan.rows[size_t(r)];
+            outcome = {table.rows[r].line, r, -1};
+            if (examine(table, plan, outcome, names, &half.errors, &half.warnings, nullptr))
+                outcome.card = 0; // numbered below
+        }
+    };
+    constexpr int kRowsWorthAThread = 20000;
+    std::array<Half, 2> halves;
+    const int middle = rows >= kRowsWorthAThread ? rows / 2 : rows;
+    {
+        std::optional<std::jthread> second;
+        if (middle < rows)
+            second.emplace([&] { check(middle, rows, halves[1]); });
+        check(0, middle, halves[0]);
+    }
+    for (Half& half : halves) {
+        plan.errors += std::move(half.errors);
+        plan.warnings += std::move(half.warnings);
+    }
+    for (Outcome& outcome : plan.rows) {
+        if (outcome.card >= 0)
             outcome.card = plan.cardCount++;
         else
             ++plan.rowsInError;
-        plan.rows.push_back(outcome);
     }
     return plan;
 }

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace sheetfile {
 
@@ -38,7 +39,7 @@ std::optional<sheet::Table> fromCsv(const QByteArray& bytes, sheet::Watch* watch
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16 && bytes.contains('\0'))
         return refuse(failure, QStringLiteral("non \u00E8 un file di testo n\u00E9 un foglio di calcolo"));
-    const std::optional<QString> text = csv::decode(bytes, &table.encoding);
+    std::optional<QString> text = csv::decode(bytes, &table.encoding);
     if (!text)
         return refuse(
             failure,
@@ -50,16 +51,17 @@ std::optional<sheet::Table> fromCsv(const QByteArray& bytes, sheet::Watch* watch
         return refuse(failure, QStringLiteral("\u00E8 un documento HTML o XML, non un foglio di calcolo: salvarlo dal "
                                               "programma di fogli di calcolo come .xlsx, .ods o .csv"));
     table.separator = csv::detectSeparator(*text);
-    // The cells take at most the characters of the file.
-    table.text.reserve(text->size());
+    // The cells are ranges of the file's own text: its characters are held once.
     sheet::TableBuilder builder(table, true, watch);
-    if (const auto fault = csv::parse(*text, table.separator, builder))
+    builder.expectRows(std::count(text->cbegin(), text->cend(), u'\n') + 1);
+    builder.takeText(std::move(*text));
+    if (const auto fault = csv::parse(table.text, table.separator, builder))
         return refuse(failure, fault->message, fault->line);
+    builder.finish();
     if (builder.stopped())
         return refuse(failure, QStringLiteral("la lettura \u00E8 stata annullata"));
     if (builder.tooLarge())
         return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato"));
-    table.text.squeeze();
     return table;
 }
 

@@ -1,6 +1,7 @@
 #include "core/formats/SheetTable.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace sheet {
@@ -54,7 +55,7 @@ void TableBuilder::beginRow(int line)
     m_given = 0;
     m_lastText = -1;
     m_beyond = false;
-    m_textStart = m_table.text.size();
+    m_textStart = copies().size();
     if (m_header)
         m_row.assign(size_t(m_table.columns()), Cell{});
     else
@@ -87,12 +88,51 @@ void TableBuilder::cell(int column, QStringView text)
     }
     if (text.isEmpty())
         return;
-    if (m_table.text.size() + text.size() > qsizetype(std::numeric_limits<qint32>::max())) {
+    if (m_inPlace) {
+        // A view of the table's own text is kept as its range.
+        const QChar* begin = m_table.text.constData();
+        const std::less_equal<const QChar*> atOrBefore;
+        if (atOrBefore(begin, text.data()) && atOrBefore(text.data() + text.size(), begin + m_table.text.size())) {
+            m_row[size_t(column)] = {quint32(text.data() - begin), quint32(text.size())};
+            return;
+        }
+    }
+    QString& pool = copies();
+    if (pool.size() + text.size() >= qsizetype(kCopied)) {
         m_tooLarge = true;
         return;
     }
-    m_row[size_t(column)] = {quint32(m_table.text.size()), quint32(text.size())};
-    m_table.text += text;
+    m_row[size_t(column)] = {quint32(pool.size()) | (m_inPlace ? kCopied : 0u), quint32(text.size())};
+    pool += text;
+}
+
+void TableBuilder::takeText(QString&& text)
+{
+    m_table.text = std::move(text);
+    m_inPlace = m_table.text.size() < qsizetype(kCopied);
+}
+
+void TableBuilder::expectRows(qsizetype rows)
+{
+    m_expected = std::min(rows, kMaxRows);
+}
+
+void TableBuilder::finish()
+{
+    if (!m_inPlace)
+        return;
+    const quint32 base = quint32(m_table.text.size());
+    if (m_table.text.size() + m_copies.size() >= qsizetype(kCopied)) {
+        m_tooLarge = true;
+        return;
+    }
+    for (Cell& c : m_table.cells) {
+        if (c.offset & kCopied)
+            c.offset = base + (c.offset & ~kCopied);
+    }
+    m_table.text += m_copies;
+    m_copies.clear();
+    m_inPlace = false;
 }
 
 bool TableBuilder::endRow(int count)
@@ -101,7 +141,7 @@ bool TableBuilder::endRow(int count)
         return false;
     if (m_lastText < 0) {
         // A blank row is left out, and so are the characters it brought.
-        m_table.text.truncate(m_textStart);
+        copies().truncate(m_textStart);
         return true;
     }
     if (!m_header) {
@@ -113,6 +153,10 @@ bool TableBuilder::endRow(int count)
         m_table.header = header;
         m_table.headerLine = m_line;
         m_header = true;
+        if (m_expected > 0 && !header.isEmpty()) {
+            m_table.rows.reserve(m_expected);
+            m_table.cells.reserve(size_t(std::min(m_expected * header.size(), kMaxCells + header.size())));
+        }
         if (count <= 1)
             return true;
         // The rest of a repeated header row is data like any other.

@@ -57,8 +57,8 @@ struct Table
 // and set while the file is read.
 struct Watch
 {
-    std::atomic<bool> stop = false;  // set to end the reading; the file then gives no table
-    std::atomic<int> permille = 0;   // how much of the file has been read, in thousandths
+    std::atomic<bool> stop = false; // set to end the reading; the file then gives no table
+    std::atomic<int> permille = 0;  // how much of the file has been read, in thousandths
     // Called once on the reading thread with the header and the first `firstRows` rows, as
     // soon as they are read; a file with fewer rows is only given whole, at its end.
     int firstRows = 0;
@@ -93,6 +93,15 @@ public:
     // How far the reading is, for the watch's bar.
     void reached(qint64 done, qint64 total);
 
+    // The text of a file whose cells are parts of it (a CSV file): it becomes the table's
+    // text, and a cell given as a view of it is kept as its range instead of a copy, so that
+    // the characters of a large file are held once. Call before the first row, and finish()
+    // after the last.
+    void takeText(QString&& text);
+    // The rows the file will have at most, so that the table takes its memory at once.
+    void expectRows(qsizetype rows);
+    void finish();
+
     bool tooLarge() const { return m_tooLarge; }
     bool stopped() const { return m_watch && m_watch->stop.load(std::memory_order_relaxed); }
     bool hasHeader() const { return m_header; }
@@ -100,6 +109,11 @@ public:
 private:
     bool take(const Row& row);
     void offerFirstRows();
+    // Where the characters of a cell go that are not a part of the table's text.
+    QString& copies() { return m_inPlace ? m_copies : m_table.text; }
+
+    // Of a cell kept in m_copies until finish() puts them after the table's text.
+    static constexpr quint32 kCopied = 0x80000000u;
 
     Table& m_table;
     Watch* m_watch;
@@ -107,12 +121,15 @@ private:
     bool m_header = false;
     bool m_tooLarge = false;
     bool m_offered = false;
+    bool m_inPlace = false;
+    QString m_copies;
+    qsizetype m_expected = 0;
     qsizetype m_cells = 0;
 
     // The row being given.
     int m_line = 0;
-    int m_given = 0;        // cells given
-    int m_lastText = -1;    // the rightmost column with text
+    int m_given = 0;     // cells given
+    int m_lastText = -1; // the rightmost column with text
     bool m_beyond = false;
     qsizetype m_textStart = 0;
     std::vector<Cell> m_row;      // the header's columns

@@ -167,7 +167,7 @@ private slots:
                                             "Date acquired", "Notes", "Rating"}));
         QCOMPARE(table.rows.size(), 2);
         QCOMPARE(table.rowCells(0), (QStringList{"Paolo Rossi", "Juve", "Italia", "1982", "R-20", "1234,5", "VERO",
-                                                   "23/09/2021", "12:30", "25%"}));
+                                                 "23/09/2021", "12:30", "25%"}));
         QCOMPARE(table.rows[1].line, 4);
         QCOMPARE(table.cell(1, 6), u"FALSO");
         QCOMPARE(table.cell(1, 7), u"01/01/1904");

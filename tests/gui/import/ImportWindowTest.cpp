@@ -308,6 +308,45 @@ private slots:
         QCOMPARE(f.albumBytes(), f.before);
     }
 
+    // The first rows of a large file are shown, as they will be stored, while the rest is
+    // still being read and the bar follows the file; "Annulla" then stops the reading and
+    // puts back the file shown before.
+    void firstRowsShownWhileReading()
+    {
+        Fixture f;
+        f.choose("poche.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 2));
+        const QString shownFile = f.find<QLabel>("lblFile")->text();
+        const QStringList shownRow = f.previewRow(0);
+        auto* annulla = f.find<QPushButton>("cmdAnnulla");
+        auto* grid = f.find<QTableWidget>("grdAnteprima");
+        QStringList seen;
+        QString summary;
+        bool columnsLocked = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            if (!seen.isEmpty() || !annulla->isEnabled() || grid->rowCount() != TfrmImportaFoglio::kPreviewRows)
+                return;
+            seen = f.previewRow(0);
+            summary = f.find<QLabel>("lblRiepilogo")->text();
+            columnsLocked = !f.find("grdColonne")->isEnabled() && !f.find("cmdImporta")->isEnabled();
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        });
+        look.start(2);
+        f.choose("grande.csv", (kHeader + "\r\n").toUtf8() + goodRows(7, 7).repeated(300000));
+        look.stop();
+        QCOMPARE(seen, (QStringList{"2", "Giocatore 7", "Squadra 7", "Italia", "1990", "7,50", "C-7"}));
+        QCOMPARE(summary, "Lettura del file in corso...");
+        QVERIFY(columnsLocked);
+        QCOMPARE(f.find<QLabel>("lblFile")->text(), shownFile);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(f.previewRow(0), shownRow);
+        QCOMPARE(f.find<QLabel>("lblRiepilogo")->text(), "2 righe: 2 schede da importare");
+        QCOMPARE(f.notices.takeTexts(), QStringList());
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts().size(), 1);
+        QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1), storedCard(2)}));
+    }
+
     // A file that is no spreadsheet is refused naming it, and the window stays as it was.
     void foreignFileRefused()
     {
