@@ -158,6 +158,44 @@ void BM_ReadAndPreview_XlsxSharedStrings(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// What the import window shows first: the reading stopped as soon as the first 100 rows are
+// read, and those rows checked as they will be stored.
+void firstRowsOf(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        sheet::Watch watch;
+        std::optional<sheet::Table> first;
+        watch.firstRows = 100;
+        watch.onFirstRows = [&](sheet::Table&& rows) {
+            first = std::move(rows);
+            watch.stop = true;
+        };
+        sheetfile::Failure failure;
+        benchmark::DoNotOptimize(sheetfile::read(path, &failure, &watch));
+        if (!first) {
+            state.SkipWithError("no first rows");
+            break;
+        }
+        const cardimport::Plan plan = cardimport::build(*first, columnmatch::match(first->header));
+        for (const cardimport::Outcome& outcome : plan.rows) {
+            if (outcome.card >= 0)
+                benchmark::DoNotOptimize(cardimport::cardOf(*first, plan, outcome));
+        }
+    }
+}
+
+void BM_FirstRows_Csv(benchmark::State& state)
+{
+    firstRowsOf(state, csvOf(int(state.range(0))));
+}
+BENCHMARK(BM_FirstRows_Csv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FirstRows_Xlsx(benchmark::State& state)
+{
+    firstRowsOf(state, xlsxOf(int(state.range(0)), true));
+}
+BENCHMARK(BM_FirstRows_Xlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A column matched anew by hand: every row of a table already read checked again, and the
 // preview's rows made.
 void BM_Replan(benchmark::State& state)

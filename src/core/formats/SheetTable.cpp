@@ -24,27 +24,6 @@ QStringList Table::rowCells(qsizetype row) const
     return out;
 }
 
-Table Table::head(qsizetype count) const
-{
-    Table out;
-    out.kind = kind;
-    out.encoding = encoding;
-    out.separator = separator;
-    out.headerLine = headerLine;
-    out.header = header;
-    const qsizetype n = std::min(count, rows.size());
-    out.rows = rows.mid(0, n);
-    out.cells.reserve(size_t(n * columns()));
-    for (qsizetype r = 0; r < n; ++r) {
-        for (qsizetype c = 0; c < columns(); ++c) {
-            const QStringView t = cell(r, c);
-            out.cells.push_back({quint32(out.text.size()), quint32(t.size())});
-            out.text += t;
-        }
-    }
-    return out;
-}
-
 TableBuilder::TableBuilder(Table& table, bool wholeRows, Watch* watch)
     : m_table(table), m_watch(watch), m_wholeRows(wholeRows)
 {}
@@ -194,7 +173,25 @@ bool TableBuilder::take(const Row& row)
 void TableBuilder::offerFirstRows()
 {
     m_offered = true;
-    m_watch->onFirstRows(m_table.head(m_watch->firstRows));
+    // The header and the first rows, with the characters of those rows alone: a cell may
+    // still be among the copies that finish() puts after the text.
+    Table head;
+    head.kind = m_table.kind;
+    head.encoding = m_table.encoding;
+    head.separator = m_table.separator;
+    head.headerLine = m_table.headerLine;
+    head.header = m_table.header;
+    const qsizetype n = std::min<qsizetype>(m_watch->firstRows, m_table.rows.size());
+    head.rows = m_table.rows.mid(0, n);
+    head.cells.reserve(size_t(n * m_table.columns()));
+    for (size_t i = 0; i < size_t(n * m_table.columns()); ++i) {
+        const Cell& c = m_table.cells[i];
+        const QStringView text = (c.offset & kCopied) ? QStringView(m_copies).sliced(c.offset & ~kCopied, c.length)
+                                                      : QStringView(m_table.text).sliced(c.offset, c.length);
+        head.cells.push_back({quint32(head.text.size()), quint32(text.size())});
+        head.text += text;
+    }
+    m_watch->onFirstRows(std::move(head));
 }
 
 void TableBuilder::reached(qint64 done, qint64 total)

@@ -49,8 +49,6 @@ struct Table
     }
     // Every cell of a row, as many as the header has columns.
     QStringList rowCells(qsizetype row) const;
-    // The header and the first `count` rows, with the characters of those rows alone.
-    Table head(qsizetype count) const;
 };
 
 // Lets another thread follow and stop the reading of a file. Everything in it may be read

@@ -268,6 +268,43 @@ private slots:
     }
 
     // A FIFO in place of the file is refused without waiting for a writer.
+    // A reading followed from another thread: the first rows are given as soon as they are
+    // read, the same as the whole table has them (cells in doubled quotes included, which are
+    // kept apart from the file's text until its end), the bar reaches its end, and a reading
+    // stopped gives no table.
+    void readingWatched()
+    {
+        QByteArray csv = "Nome;Squadra;Note\r\n";
+        for (int i = 1; i <= 250; ++i)
+            csv += QStringLiteral("Giocatore %1;Squadra;\"detto \"\"%1\"\"\"\r\n").arg(i).toUtf8();
+        sheet::Watch watch;
+        watch.firstRows = 100;
+        std::optional<sheet::Table> first;
+        int permilleAtFirst = -1;
+        watch.onFirstRows = [&](sheet::Table&& rows) {
+            permilleAtFirst = watch.permille;
+            first = std::move(rows);
+        };
+        sheetfile::Failure failure;
+        const std::optional<sheet::Table> whole = sheetfile::fromBytes(csv, &failure, &watch);
+        QVERIFY(whole && first);
+        QCOMPARE(whole->rows.size(), 250);
+        QCOMPARE(whole->cell(249, 2), u"detto \"250\"");
+        QCOMPARE(first->header, whole->header);
+        QCOMPARE(first->rows.size(), 100);
+        for (int r = 0; r < 100; ++r)
+            QCOMPARE(first->rowCells(r), whole->rowCells(r));
+        QCOMPARE(first->cell(99, 2), u"detto \"100\"");
+        QVERIFY(permilleAtFirst > 0 && permilleAtFirst < 1000);
+        QCOMPARE(watch.permille.load(), 1000);
+
+        sheet::Watch stopping;
+        stopping.firstRows = 10;
+        stopping.onFirstRows = [&](sheet::Table&&) { stopping.stop = true; };
+        QVERIFY(!sheetfile::fromBytes(csv, &failure, &stopping));
+        QCOMPARE(failure.reason, QStringLiteral("la lettura \u00E8 stata annullata"));
+    }
+
     void readsRegularFilesOnly()
     {
         QTemporaryDir dir;
