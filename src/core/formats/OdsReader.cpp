@@ -1,63 +1,34 @@
 #include "core/formats/CellText.h"
 #include "core/formats/Workbooks.h"
+#include "core/formats/XmlPart.h"
 #include "core/formats/ZipContainer.h"
 
 #include <QRegularExpression>
-#include <QXmlStreamReader>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+// The names of the OpenDocument namespaces as expat joins them to a local name.
+#define TABLE_NS "urn:oasis:names:tc:opendocument:xmlns:table:1.0\001"
+#define OFFICE_NS "urn:oasis:names:tc:opendocument:xmlns:office:1.0\001"
+#define TEXT_NS "urn:oasis:names:tc:opendocument:xmlns:text:1.0\001"
 
 namespace workbooks {
 
 namespace {
 
-const QString kTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QString kOfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QString kTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+using namespace xmlpart;
 
 // A count attribute (number-columns-repeated, text:c): 1 when absent or not a positive number.
-qint64 countOf(const QXmlStreamAttributes& a, const QString& ns, const char* name)
+qint64 countOf(const char** attributes, const char* name)
 {
     bool ok = false;
-    const qint64 n = a.value(ns, QLatin1String(name)).toLongLong(&ok);
+    const qint64 n = QByteArrayView(attribute(attributes, name)).toLongLong(&ok);
     return ok && n > 0 ? n : 1;
 }
 
-// The text of a paragraph <text:p> or <text:h>: its characters and those of its spans and
-// links, with <text:s text:c="n"/> as n spaces, <text:tab/> and <text:line-break/>. Notes and
-// other objects inside it are not part of the text.
-void paragraphText(QXmlStreamReader& xml, QString& out)
-{
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters()) {
-            out += xml.text();
-        } else if (xml.isEndElement()) {
-            --depth;
-        } else if (xml.isStartElement()) {
-            const QStringView name = xml.name();
-            if (xml.namespaceUri() != kTextNs) {
-                xml.skipCurrentElement();
-            } else if (name == u"s") {
-                out += QString(qsizetype(std::min<qint64>(countOf(xml.attributes(), kTextNs, "c"), 1024)), u' ');
-                xml.skipCurrentElement();
-            } else if (name == u"tab") {
-                out += u'\t';
-                xml.skipCurrentElement();
-            } else if (name == u"line-break") {
-                out += u'\n';
-                xml.skipCurrentElement();
-            } else if (name == u"note" || name == u"ruby-text") {
-                xml.skipCurrentElement();
-            } else {
-                ++depth; // a span, a link: its text is the paragraph's
-            }
-        }
-    }
-}
-
 // "PT10H30M05S" as a time of day.
-QTime durationTime(QStringView text)
+QTime durationTime(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^-?P(?:\\d+D)?T(\\d+)H(\\d+)M(\\d+)(?:[.,]\\d+)?S$"));
     const QRegularExpressionMatch m = form.match(text);
@@ -66,157 +37,236 @@ QTime durationTime(QStringView text)
     return QTime(m.captured(1).toInt() % 24, m.captured(2).toInt(), m.captured(3).toInt());
 }
 
-// The text of the cell the reader stands on (a <table:table-cell>), as the value type
-// says: numbers, percentages and currencies from office:value, dates and times from their
-// values, truth values as words, and any other cell from its paragraphs.
-QString cellText(QXmlStreamReader& xml)
+// The cell's text from its value, as the value type says: numbers, percentages and currencies
+// from office:value, dates and times from their values, truth values as words; nothing when
+// the text is that of its paragraphs.
+std::optional<QString> valueText(const char** a)
 {
-    const QXmlStreamAttributes a = xml.attributes();
-    const QStringView type = a.value(kOfficeNs, QLatin1String("value-type"));
-    QString value;
-    bool fromValue = true;
-    if (type == u"float" || type == u"currency" || type == u"percentage") {
+    const QByteArrayView type(attribute(a, OFFICE_NS "value-type"));
+    if (type == "float" || type == "currency" || type == "percentage") {
         bool ok = false;
-        const double v = a.value(kOfficeNs, QLatin1String("value")).toDouble(&ok);
+        const double v = QByteArrayView(attribute(a, OFFICE_NS "value")).toDouble(&ok);
         if (ok)
-            value = type == u"percentage" ? celltext::percent(v) : celltext::number(v);
-        else
-            fromValue = false;
-    } else if (type == u"date") {
-        const QString d = a.value(kOfficeNs, QLatin1String("date-value")).toString();
+            return type == "percentage" ? celltext::percent(v) : celltext::number(v);
+    } else if (type == "date") {
+        const QString d = QString::fromUtf8(attribute(a, OFFICE_NS "date-value"));
         const QDateTime dt = QDateTime::fromString(d, Qt::ISODate);
         const QDate day = QDate::fromString(d.left(10), Qt::ISODate);
         if (dt.isValid() && dt.time() != QTime(0, 0))
-            value = celltext::dateTime(dt);
-        else if (day.isValid())
-            value = celltext::date(day);
-        else
-            fromValue = false;
-    } else if (type == u"time") {
-        const QTime t = durationTime(a.value(kOfficeNs, QLatin1String("time-value")));
+            return celltext::dateTime(dt);
+        if (day.isValid())
+            return celltext::date(day);
+    } else if (type == "time") {
+        const QTime t = durationTime(QString::fromUtf8(attribute(a, OFFICE_NS "time-value")));
         if (t.isValid())
-            value = celltext::time(t, t.second() != 0);
-        else
-            fromValue = false;
-    } else if (type == u"boolean") {
-        const QStringView b = a.value(kOfficeNs, QLatin1String("boolean-value"));
-        value = celltext::truth(b == u"true" || b == u"1");
-    } else if (a.hasAttribute(kOfficeNs, QLatin1String("string-value"))) {
-        value = a.value(kOfficeNs, QLatin1String("string-value")).toString();
-    } else {
-        fromValue = false;
+            return celltext::time(t, t.second() != 0);
+    } else if (type == "boolean") {
+        const QByteArrayView b(attribute(a, OFFICE_NS "boolean-value"));
+        return celltext::truth(b == "true" || b == "1");
+    } else if (const char* s = attribute(a, OFFICE_NS "string-value")) {
+        return QString::fromUtf8(s);
     }
-    QString paragraphs;
-    bool first = true;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement())
-            break; // the cell's own end: every child element is read or skipped whole
-        if (!xml.isStartElement())
-            continue;
-        if (!fromValue && xml.namespaceUri() == kTextNs && (xml.name() == u"p" || xml.name() == u"h")) {
-            if (!first)
-                paragraphs += u'\n';
-            first = false;
-            paragraphText(xml, paragraphs);
-        } else {
-            xml.skipCurrentElement(); // notes (office:annotation), pictures, subtables
+    return std::nullopt;
+}
+
+// The manifest: whether any part is encrypted.
+class ManifestPart : public XmlPart
+{
+public:
+    bool encrypted = false;
+
+private:
+    void startElement(const char* name, const char**) override
+    {
+        if (is(localName(name), "encryption-data")) {
+            encrypted = true;
+            stop();
         }
     }
-    return fromValue ? value : paragraphs;
-}
+    void endElement(const char*) override {}
+};
+
+// The document's content: the rows of its first table. A row's cells are taken by their
+// value type or else from their paragraphs <text:p> and <text:h>: their characters and those
+// of their spans and links, with <text:s text:c="n"/> as n spaces, <text:tab/> and
+// <text:line-break/>. Notes, pictures and other objects inside a cell are not its text.
+class ContentPart : public XmlPart
+{
+public:
+    explicit ContentPart(sheet::TableBuilder& builder) : m_builder(builder) {}
+    bool found = false; // the document holds a table
+
+private:
+    static constexpr qint64 kColumnLimit = sheet::TableBuilder::kMaxColumns + 1;
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        ++m_depth;
+        if (m_skipped)
+            return;
+        if (m_paragraph) {
+            if (std::strncmp(name, TEXT_NS, sizeof TEXT_NS - 1) != 0) {
+                m_skipped = m_depth;
+                return;
+            }
+            const char* local = name + sizeof TEXT_NS - 1;
+            if (is(local, "s"))
+                m_text.append(QByteArray(qsizetype(std::min<qint64>(countOf(attributes, TEXT_NS "c"), 1024)), ' '));
+            else if (is(local, "tab"))
+                m_text.append('\t');
+            else if (is(local, "line-break"))
+                m_text.append('\n');
+            else if (!is(local, "note") && !is(local, "ruby-text"))
+                return; // a span, a link: its text is the paragraph's
+            m_skipped = m_depth;
+            return;
+        }
+        if (m_cell) {
+            if (!m_value && (is(name, TEXT_NS "p") || is(name, TEXT_NS "h"))) {
+                if (m_paragraphs++ > 0)
+                    m_text.append('\n');
+                m_paragraph = m_depth;
+            } else {
+                m_skipped = m_depth; // notes (office:annotation), pictures, subtables
+            }
+            return;
+        }
+        if (m_row) {
+            if (is(name, TABLE_NS "table-cell") || is(name, TABLE_NS "covered-table-cell")) {
+                m_cell = m_depth;
+                m_repeat = countOf(attributes, TABLE_NS "number-columns-repeated");
+                m_value = valueText(attributes);
+                m_paragraphs = 0;
+                m_text.truncate(0);
+            } else {
+                m_skipped = m_depth;
+            }
+            return;
+        }
+        if (!m_inSpreadsheet) {
+            m_inSpreadsheet = is(name, OFFICE_NS "spreadsheet");
+            return;
+        }
+        if (is(name, TABLE_NS "table")) {
+            if (m_tableDepth == 0 && found) {
+                stop(); // the first table is read
+                return;
+            }
+            found = true;
+            ++m_tableDepth;
+            return;
+        }
+        if (m_tableDepth == 1 && is(name, TABLE_NS "table-row")) {
+            // One row, maybe standing for several equal rows.
+            m_rows = countOf(attributes, TABLE_NS "number-rows-repeated");
+            m_builder.beginRow(int(m_line));
+            m_column = 0;
+            m_row = m_depth;
+        }
+    }
+
+    void endElement(const char* name) override
+    {
+        const int depth = m_depth--;
+        if (m_skipped) {
+            if (depth == m_skipped)
+                m_skipped = 0;
+        } else if (m_paragraph) {
+            if (depth == m_paragraph)
+                m_paragraph = 0;
+        } else if (m_cell) {
+            m_cell = 0;
+            endCell();
+        } else if (m_row) {
+            m_row = 0;
+            endRow();
+        } else if (m_inSpreadsheet && is(name, TABLE_NS "table")) {
+            if (--m_tableDepth == 0)
+                stop();
+        }
+    }
+
+    void characters(const char* text, int length) override
+    {
+        if (m_paragraph && !m_skipped)
+            m_text.append(text, length);
+    }
+
+    void progress(qint64 done, qint64 total) override { m_builder.reached(done, total); }
+
+    void endCell()
+    {
+        const QStringView text = m_value ? QStringView(*m_value) : decoded(m_text);
+        // Blank cells, however many a row repeats to fill the sheet's width, are only
+        // counted; a cell with text is spelled out up to one past the widest header.
+        if (!text.isEmpty()) {
+            for (qint64 k = 0; k < m_repeat && m_column + k < kColumnLimit; ++k)
+                m_builder.cell(int(m_column + k), text);
+        }
+        m_column = std::min(m_column + m_repeat, kColumnLimit);
+    }
+
+    void endRow()
+    {
+        const qint64 count = std::min<qint64>(m_rows, std::numeric_limits<int>::max() - m_line);
+        if (!m_builder.endRow(int(count))) {
+            stop(true);
+            return;
+        }
+        m_line += count;
+        if (m_line >= std::numeric_limits<int>::max())
+            stop();
+    }
+
+    sheet::TableBuilder& m_builder;
+    bool m_inSpreadsheet = false;
+    int m_tableDepth = 0; // 1 inside the first table, more inside a table within it
+    qint64 m_line = 1;
+    // The depths of the elements open: the row, its cell, the cell's paragraph and an element
+    // whose content is skipped, each 0 when there is none.
+    int m_depth = 0;
+    int m_row = 0;
+    int m_cell = 0;
+    int m_paragraph = 0;
+    int m_skipped = 0;
+    qint64 m_rows = 1;   // the rows the row stands for
+    qint64 m_column = 0; // of the cell
+    qint64 m_repeat = 1; // the columns the cell stands for
+    std::optional<QString> m_value;
+    int m_paragraphs = 0;
+    QByteArray m_text; // of the cell's paragraphs, UTF-8
+};
 
 } // namespace
 
 bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error)
 {
     table.kind = QStringLiteral("ODS");
-    if (zip.has(QStringLiteral("META-INF/manifest.xml"))) {
-        const std::optional<QByteArray> manifest = zip.read(QStringLiteral("META-INF/manifest.xml"), error);
-        if (!manifest)
+    const QString manifestPart = QStringLiteral("META-INF/manifest.xml");
+    if (zip.has(manifestPart)) {
+        ManifestPart manifest;
+        if (!manifest.parse(zip, manifestPart, error))
             return false;
-        if (manifest->contains("encryption-data")) {
+        if (manifest.encrypted) {
             if (error)
                 *error = QStringLiteral("il foglio \u00E8 protetto da password");
             return false;
         }
     }
     const QString part = QStringLiteral("content.xml");
-    const std::optional<QByteArray> bytes = zip.read(part, error);
-    if (!bytes)
-        return false;
-
     sheet::TableBuilder builder(table, false, watch);
-    QXmlStreamReader xml(*bytes);
-    bool inSpreadsheet = false;
-    bool found = false;
-    int tableDepth = 0; // 1 inside the first table, more inside a table within it
-    qint64 line = 1;
-    constexpr qint64 kColumnLimit = sheet::TableBuilder::kMaxColumns + 1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QStringView name = xml.name();
-            const bool tableElement = xml.namespaceUri() == kTableNs;
-            if (!inSpreadsheet) {
-                inSpreadsheet = name == u"spreadsheet" && xml.namespaceUri() == kOfficeNs;
-                continue;
-            }
-            if (tableElement && name == u"table") {
-                if (tableDepth == 0 && found)
-                    break; // the first table is read
-                found = true;
-                ++tableDepth;
-                continue;
-            }
-            if (tableDepth != 1)
-                continue;
-            if (!tableElement || name != u"table-row")
-                continue;
-            // One row, maybe standing for several equal rows.
-            const qint64 rows = countOf(xml.attributes(), kTableNs, "number-rows-repeated");
-            builder.beginRow(int(line));
-            qint64 column = 0;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement())
-                    break;
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.namespaceUri() != kTableNs ||
-                    (xml.name() != u"table-cell" && xml.name() != u"covered-table-cell")) {
-                    xml.skipCurrentElement();
-                    continue;
-                }
-                const qint64 repeat = countOf(xml.attributes(), kTableNs, "number-columns-repeated");
-                const QString text = cellText(xml);
-                // Blank cells, however many a row repeats to fill the sheet's width, are
-                // only counted; a cell with text is spelled out up to one past the widest header.
-                if (!text.isEmpty()) {
-                    for (qint64 k = 0; k < repeat && column + k < kColumnLimit; ++k)
-                        builder.cell(int(column + k), text);
-                }
-                column = std::min(column + repeat, kColumnLimit);
-            }
-            const qint64 count = std::min<qint64>(rows, std::numeric_limits<int>::max() - line);
-            builder.reached(xml.characterOffset(), bytes->size());
-            if (!builder.endRow(int(count)))
-                break;
-            line += count;
-            if (line >= std::numeric_limits<int>::max())
-                break;
-        } else if (xml.isEndElement() && xml.namespaceUri() == kTableNs && xml.name() == u"table") {
-            --tableDepth;
-            if (tableDepth == 0)
-                break;
-        }
-    }
-    if (!xml.hasError() && !found) {
+    ContentPart content(builder);
+    if (!content.parse(zip, part, error))
+        return false;
+    if (!content.found) {
         if (error)
             *error = QStringLiteral("il documento non contiene un foglio di calcolo");
         return false;
     }
-    return sheetRead(xml, part, builder, error);
+    if (!sheetRead(builder, error))
+        return false;
+    builder.reached(1, 1);
+    return true;
 }
 
 } // namespace workbooks

@@ -4,11 +4,10 @@
 
 #include <QString>
 
-class QXmlStreamReader;
 class ZipContainer;
 
-// The first worksheet of an office file, read with QXmlStreamReader from the parts of its
-// ZIP container. Each gives false with the reason in `error` when the file is damaged, holds
+// The first worksheet of an office file, read with expat from the parts of its ZIP container
+// as they unpack. Each gives false with the reason in `error` when the file is damaged, holds
 // no worksheet or is too large to import.
 namespace workbooks {
 
@@ -22,9 +21,8 @@ bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch,
 // blank ones, and paragraphs, spaces, tabs and line breaks of the cell text.
 bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error);
 
-// What both readers say at the end of a sheet: the XML's fault naming the part and its line,
-// or a table too large; true when there is neither.
-bool sheetRead(const QXmlStreamReader& xml, const QString& part, const sheet::TableBuilder& builder, QString* error);
-QString damaged(const QXmlStreamReader& xml, const QString& part);
+// What both readers say at the end of a sheet read as XML: the reading cancelled, or a table
+// too large; true when there is neither.
+bool sheetRead(const sheet::TableBuilder& builder, QString* error);
 
 } // namespace workbooks

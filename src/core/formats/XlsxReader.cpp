@@ -1,10 +1,10 @@
 #include "core/formats/CellText.h"
 #include "core/formats/Workbooks.h"
+#include "core/formats/XmlPart.h"
 #include "core/formats/ZipContainer.h"
 
 #include <QHash>
 #include <QList>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 
@@ -132,53 +132,75 @@ struct Relationship
     QString target;
 };
 
+using namespace xmlpart;
+
+// A part's relationships: <Relationship Id Type Target> by their Id.
+class RelationshipsPart : public XmlPart
+{
+public:
+    RelationshipsPart(const QString& folder, QHash<QString, Relationship>& out) : m_folder(folder), m_out(out) {}
+
+private:
+    void startElement(const char* name, const char** attributes) override
+    {
+        if (!is(localName(name), "Relationship"))
+            return;
+        const QString type = QString::fromUtf8(attribute(attributes, "Type"));
+        m_out.insert(QString::fromUtf8(attribute(attributes, "Id")),
+                     {type.mid(type.lastIndexOf(u'/') + 1),
+                      resolve(m_folder, QString::fromUtf8(attribute(attributes, "Target")))});
+    }
+    void endElement(const char*) override {}
+
+    QString m_folder;
+    QHash<QString, Relationship>& m_out;
+};
+
 bool readRelationships(const ZipContainer& zip, const QString& part, QHash<QString, Relationship>& out, QString* error)
 {
     const QString rels = relsOf(part);
     if (!zip.has(rels))
         return true;
-    const std::optional<QByteArray> bytes = zip.read(rels, error);
-    if (!bytes)
-        return false;
-    QXmlStreamReader xml(*bytes);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"Relationship") {
-            const QXmlStreamAttributes a = xml.attributes();
-            const QString type = a.value(QLatin1String("Type")).toString();
-            out.insert(a.value(QLatin1String("Id")).toString(),
-                       {type.mid(type.lastIndexOf(u'/') + 1),
-                        resolve(folderOf(part), a.value(QLatin1String("Target")).toString())});
-        }
-    }
-    if (xml.hasError()) {
-        if (error)
-            *error = damaged(xml, rels);
-        return false;
-    }
-    return true;
+    return RelationshipsPart(folderOf(part), out).parse(zip, rels, error);
 }
 
-// The text of an <si> or <is> element: its <t>, or the <t> of each run <r>; the phonetic
-// hints <rPh> of East Asian text are not part of it.
-QString richText(QXmlStreamReader& xml)
+// The text of an <si> or <is> element, fed its descendants: its <t>, or the <t> of each run
+// <r>; the phonetic hints <rPh> of East Asian text are not part of it.
+struct RichText
 {
-    QString text;
-    const QStringView outer = xml.name();
-    const QString end = outer.toString();
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement() && xml.name() == end)
-            break;
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"t")
-            text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == u"rPh")
-            xml.skipCurrentElement();
+    QByteArray text; // UTF-8
+    int inText = 0;  // the depth inside a <t>
+    int skipped = 0; // the depth inside an <rPh>
+
+    void begin()
+    {
+        text.truncate(0);
+        inText = skipped = 0;
     }
-    return text;
-}
+    void start(const char* local)
+    {
+        if (skipped)
+            ++skipped;
+        else if (inText)
+            ++inText;
+        else if (is(local, "t"))
+            inText = 1;
+        else if (is(local, "rPh"))
+            skipped = 1;
+    }
+    void end()
+    {
+        if (skipped)
+            --skipped;
+        else if (inText)
+            --inText;
+    }
+    void characters(const char* s, int length)
+    {
+        if (inText && !skipped)
+            text.append(s, length);
+    }
+};
 
 struct Workbook
 {
@@ -187,60 +209,124 @@ struct Workbook
     QList<Shown> styles; // by the cell's style index s
 };
 
-bool readStrings(const ZipContainer& zip, const QString& part, Workbook& book, QString* error)
+// The workbook part: its date system and the relationship of its first sheet.
+class WorkbookPart : public XmlPart
 {
-    const std::optional<QByteArray> bytes = zip.read(part, error);
-    if (!bytes)
-        return false;
-    QXmlStreamReader xml(*bytes);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si")
-            book.strings.append(richText(xml));
-    }
-    if (xml.hasError()) {
-        if (error)
-            *error = damaged(xml, part);
-        return false;
-    }
-    return true;
-}
+public:
+    explicit WorkbookPart(Workbook& book) : m_book(book) {}
+    QString firstSheetId;
 
-bool readStyles(const ZipContainer& zip, const QString& part, Workbook& book, QString* error)
-{
-    const std::optional<QByteArray> bytes = zip.read(part, error);
-    if (!bytes)
-        return false;
-    QXmlStreamReader xml(*bytes);
-    QHash<int, Shown> custom;
-    QList<int> formats;
-    bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == u"numFmt") {
-                const QXmlStreamAttributes a = xml.attributes();
-                custom.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                              customFormat(a.value(QLatin1String("formatCode")).toString()));
-            } else if (xml.name() == u"cellXfs") {
-                inCellXfs = true;
-            } else if (inCellXfs && xml.name() == u"xf") {
-                formats.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
-                xml.skipCurrentElement();
-            }
-        } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
-            inCellXfs = false;
+private:
+    void startElement(const char* name, const char** attributes) override
+    {
+        const char* local = localName(name);
+        if (is(local, "workbookPr")) {
+            const char* d = attribute(attributes, "date1904");
+            m_book.date1904 = d && (is(d, "1") || is(d, "true"));
+        } else if (is(local, "sheet") && firstSheetId.isEmpty()) {
+            if (const char* id = namespacedAttribute(attributes, "id"))
+                firstSheetId = QString::fromUtf8(id);
         }
     }
-    if (xml.hasError()) {
-        if (error)
-            *error = damaged(xml, part);
-        return false;
+    void endElement(const char*) override {}
+
+    Workbook& m_book;
+};
+
+// The shared strings: the text of each <si>, in order.
+class StringsPart : public XmlPart
+{
+public:
+    StringsPart(Workbook& book, sheet::Watch* watch) : m_book(book), m_watch(watch) {}
+
+private:
+    void startElement(const char* name, const char**) override
+    {
+        const char* local = localName(name);
+        if (m_depth > 0) {
+            ++m_depth;
+            m_text.start(local);
+        } else if (is(local, "si")) {
+            m_depth = 1;
+            m_text.begin();
+        }
     }
-    for (int id : formats)
-        book.styles.append(custom.contains(id) ? custom.value(id) : builtInFormat(id));
-    return true;
-}
+    void endElement(const char*) override
+    {
+        if (m_depth == 0)
+            return;
+        if (--m_depth > 0)
+            m_text.end();
+        else
+            m_book.strings.append(decoded(m_text.text).toString());
+    }
+    void characters(const char* text, int length) override
+    {
+        if (m_depth > 0)
+            m_text.characters(text, length);
+    }
+    void progress(qint64, qint64) override
+    {
+        if (m_watch && m_watch->stop.load(std::memory_order_relaxed))
+            stop(true);
+    }
+
+    Workbook& m_book;
+    sheet::Watch* m_watch;
+    int m_depth = 0; // inside an <si>
+    RichText m_text;
+};
+
+// The styles: the custom number formats and the number format of each cell format <xf> in
+// <cellXfs>, by which a cell's style index s says how its number is shown.
+class StylesPart : public XmlPart
+{
+public:
+    explicit StylesPart(Workbook& book) : m_book(book) {}
+    ~StylesPart() override = default;
+
+    void finish()
+    {
+        for (int id : std::as_const(m_formats))
+            m_book.styles.append(m_custom.contains(id) ? m_custom.value(id) : builtInFormat(id));
+    }
+
+private:
+    void startElement(const char* name, const char** attributes) override
+    {
+        ++m_depth;
+        if (m_skipUntil)
+            return;
+        const char* local = localName(name);
+        if (is(local, "numFmt")) {
+            m_custom.insert(QByteArrayView(attribute(attributes, "numFmtId")).toInt(),
+                            customFormat(QString::fromUtf8(attribute(attributes, "formatCode"))));
+        } else if (is(local, "cellXfs")) {
+            m_inCellXfs = true;
+        } else if (m_inCellXfs && is(local, "xf")) {
+            m_formats.append(QByteArrayView(attribute(attributes, "numFmtId")).toInt());
+            m_skipUntil = m_depth; // what an <xf> holds is not read
+        }
+    }
+    void endElement(const char* name) override
+    {
+        if (m_skipUntil) {
+            if (m_depth-- == m_skipUntil)
+                m_skipUntil = 0;
+            return;
+        }
+        --m_depth;
+        if (is(localName(name), "cellXfs"))
+            m_inCellXfs = false;
+    }
+
+    Workbook& m_book;
+    QHash<int, Shown> m_custom;
+    QList<int> m_formats;
+    bool m_inCellXfs = false;
+    int m_depth = 0;
+    int m_skipUntil = 0; // the depth of the element whose content is skipped
+};
 
 // A serial day number of the workbook's date system: days since 30 December 1899 (where
 // 1900 is counted as a leap year, as Lotus 1-2-3 did, so days before 1 March 1900 are one
@@ -282,15 +368,15 @@ QString shownNumber(double v, Shown shown, bool date1904)
 }
 
 // Column from a cell reference "B12": 1 for A, 26 for Z, 27 for AA; 0 when there is none.
-int columnOf(QStringView ref)
+int columnOf(const char* ref)
 {
     int column = 0;
-    for (QChar c : ref) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            column = column * 26 + (u - u'A' + 1);
-        else if (u >= u'a' && u <= u'z')
-            column = column * 26 + (u - u'a' + 1);
+    for (const char* p = ref; p && *p; ++p) {
+        const char u = *p;
+        if (u >= 'A' && u <= 'Z')
+            column = column * 26 + (u - 'A' + 1);
+        else if (u >= 'a' && u <= 'z')
+            column = column * 26 + (u - 'a' + 1);
         else
             break;
         if (column > 1 << 20)
@@ -299,109 +385,209 @@ int columnOf(QStringView ref)
     return column;
 }
 
+// The worksheet: each <row> and its cells <c>, their value <v> or inline string <is> shown as
+// the cell's type t and style s say.
+class SheetPart : public XmlPart
+{
+public:
+    SheetPart(const QString& part, const Workbook& book, sheet::TableBuilder& builder)
+        : m_part(part), m_book(book), m_builder(builder)
+    {}
+    QString fault; // a cell that names a shared string the workbook does not have
+
+private:
+    enum class Type
+    {
+        Number,
+        Shared,
+        Inline,
+        Truth,
+        Text, // a formula's text, an error value
+        Date,
+    };
+    enum class Child
+    {
+        None,
+        Value,
+        Inline,
+        Skipped, // a formula <f>, extensions
+    };
+
+    void startElement(const char* name, const char** attributes) override
+    {
+        const char* local = localName(name);
+        if (m_cellDepth > 0) {
+            ++m_cellDepth;
+            if (m_cellDepth == 2) {
+                if (is(local, "v")) {
+                    m_child = Child::Value;
+                    m_value.truncate(0);
+                } else if (is(local, "is")) {
+                    m_child = Child::Inline;
+                    m_hasInline = true;
+                    m_inline.begin();
+                } else {
+                    m_child = Child::Skipped;
+                }
+            } else if (m_child == Child::Inline) {
+                m_inline.start(local);
+            }
+            return;
+        }
+        if (is(local, "row")) {
+            const int r = QByteArrayView(attribute(attributes, "r")).toInt();
+            m_line = r > m_line ? r : m_line + 1;
+            m_inRow = true;
+            m_nextColumn = 0;
+            m_builder.beginRow(m_line);
+        } else if (m_inRow && is(local, "c")) {
+            m_cellDepth = 1;
+            m_child = Child::None;
+            const char* ref = attribute(attributes, "r");
+            m_ref.truncate(0);
+            m_ref.append(ref);
+            const int c = columnOf(ref);
+            m_column = c > 0 ? c - 1 : m_nextColumn;
+            m_nextColumn = m_column + 1;
+            const char* t = attribute(attributes, "t");
+            m_type = !t                           ? Type::Number
+                     : is(t, "s")                 ? Type::Shared
+                     : is(t, "inlineStr")         ? Type::Inline
+                     : is(t, "b")                 ? Type::Truth
+                     : is(t, "str") || is(t, "e") ? Type::Text
+                     : is(t, "d")                 ? Type::Date
+                                                  : Type::Number;
+            m_style = QByteArrayView(attribute(attributes, "s")).toInt();
+            m_value.truncate(0);
+            m_hasInline = false;
+        }
+    }
+
+    void endElement(const char* name) override
+    {
+        if (m_cellDepth > 0) {
+            if (m_cellDepth == 1) {
+                m_cellDepth = 0;
+                endCell();
+                return;
+            }
+            if (m_cellDepth > 2 && m_child == Child::Inline)
+                m_inline.end();
+            if (--m_cellDepth == 1)
+                m_child = Child::None;
+            return;
+        }
+        const char* local = localName(name);
+        if (is(local, "row")) {
+            m_inRow = false;
+            if (!m_builder.endRow())
+                stop(true);
+        } else if (is(local, "sheetData")) {
+            stop();
+        }
+    }
+
+    void characters(const char* text, int length) override
+    {
+        if (m_child == Child::Value)
+            m_value.append(text, length);
+        else if (m_child == Child::Inline)
+            m_inline.characters(text, length);
+    }
+
+    void progress(qint64 done, qint64 total) override { m_builder.reached(done, total); }
+
+    void endCell()
+    {
+        const QByteArrayView value = m_value;
+        QStringView text;
+        QString made;
+        switch (m_type) {
+        case Type::Shared: {
+            bool ok = false;
+            const int index = value.trimmed().toInt(&ok);
+            if (!ok || index < 0 || index >= m_book.strings.size()) {
+                fault = QStringLiteral("%1: la cella %2 rimanda a un testo che non c'\u00E8")
+                            .arg(m_part, QString::fromUtf8(m_ref));
+                stop(true);
+                return;
+            }
+            text = m_book.strings[index];
+            break;
+        }
+        case Type::Inline:
+            text = decoded(m_hasInline ? QByteArrayView(m_inline.text) : value);
+            break;
+        case Type::Truth:
+            if (!value.trimmed().isEmpty())
+                text = made = celltext::truth(value.trimmed() != QByteArrayView("0"));
+            break;
+        case Type::Text:
+            text = decoded(value);
+            break;
+        case Type::Date: {
+            const QString written = decoded(value).toString();
+            const QDateTime dt = QDateTime::fromString(written.trimmed(), Qt::ISODate);
+            text = made = !dt.isValid()              ? written
+                          : dt.time() == QTime(0, 0) ? celltext::date(dt.date())
+                                                     : celltext::dateTime(dt);
+            break;
+        }
+        case Type::Number:
+            if (!value.trimmed().isEmpty()) {
+                bool ok = false;
+                const double v = value.trimmed().toDouble(&ok);
+                const Shown shown =
+                    m_style >= 0 && m_style < m_book.styles.size() ? m_book.styles[m_style] : Shown::Number;
+                text = ok ? QStringView(made = shownNumber(v, shown, m_book.date1904)) : decoded(value);
+            }
+            break;
+        }
+        if (!text.isEmpty())
+            m_builder.cell(m_column, text);
+    }
+
+    const QString& m_part;
+    const Workbook& m_book;
+    sheet::TableBuilder& m_builder;
+    int m_line = 0;
+    bool m_inRow = false;
+    int m_nextColumn = 0;
+
+    // The cell being read.
+    int m_cellDepth = 0; // 1 on the <c> itself, more inside it; 0 outside a cell
+    Child m_child = Child::None;
+    int m_column = 0;
+    Type m_type = Type::Number;
+    int m_style = 0;
+    QByteArray m_ref;
+    QByteArray m_value; // UTF-8
+    bool m_hasInline = false;
+    RichText m_inline;
+};
+
 bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& book, sheet::Table& table,
                sheet::Watch* watch, QString* error)
 {
-    const std::optional<QByteArray> bytes = zip.read(part, error);
-    if (!bytes)
-        return false;
     sheet::TableBuilder builder(table, false, watch);
-    QXmlStreamReader xml(*bytes);
-    int line = 0;
-    bool inRow = false;
-    int nextColumn = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QStringView name = xml.name();
-            if (name == u"row") {
-                const int r = xml.attributes().value(QLatin1String("r")).toInt();
-                line = r > line ? r : line + 1;
-                inRow = true;
-                nextColumn = 0;
-                builder.beginRow(line);
-            } else if (inRow && name == u"c") {
-                const QXmlStreamAttributes a = xml.attributes();
-                const int c = columnOf(a.value(QLatin1String("r")));
-                const int column = c > 0 ? c - 1 : nextColumn;
-                nextColumn = column + 1;
-                const QStringView type = a.value(QLatin1String("t"));
-                const int style = a.value(QLatin1String("s")).toInt();
-                QString value;
-                QString inlineText;
-                bool hasInline = false;
-                while (!xml.atEnd()) {
-                    xml.readNext();
-                    if (xml.isEndElement() && xml.name() == u"c")
-                        break;
-                    if (!xml.isStartElement())
-                        continue;
-                    if (xml.name() == u"v") {
-                        value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                    } else if (xml.name() == u"is") {
-                        inlineText = richText(xml);
-                        hasInline = true;
-                    } else {
-                        xml.skipCurrentElement(); // a formula <f>, extensions
-                    }
-                }
-                QString text;
-                if (type == u"s") {
-                    bool ok = false;
-                    const int index = value.toInt(&ok);
-                    if (!ok || index < 0 || index >= book.strings.size()) {
-                        if (error)
-                            *error = QStringLiteral("%1: la cella %2 rimanda a un testo che non c'\u00E8")
-                                         .arg(part, a.value(QLatin1String("r")).toString());
-                        return false;
-                    }
-                    text = book.strings[index];
-                } else if (type == u"inlineStr") {
-                    text = hasInline ? inlineText : value;
-                } else if (type == u"b") {
-                    text = value.trimmed().isEmpty() ? QString() : celltext::truth(value.trimmed() != u"0");
-                } else if (type == u"str" || type == u"e") {
-                    text = value;
-                } else if (type == u"d") {
-                    const QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
-                    text = !dt.isValid()              ? value
-                           : dt.time() == QTime(0, 0) ? celltext::date(dt.date())
-                                                      : celltext::dateTime(dt);
-                } else if (!value.trimmed().isEmpty()) {
-                    bool ok = false;
-                    const double v = value.trimmed().toDouble(&ok);
-                    const Shown shown = style >= 0 && style < book.styles.size() ? book.styles[style] : Shown::Number;
-                    text = ok ? shownNumber(v, shown, book.date1904) : value;
-                }
-                if (!text.isEmpty())
-                    builder.cell(column, text);
-            }
-        } else if (xml.isEndElement() && xml.name() == u"row") {
-            inRow = false;
-            builder.reached(xml.characterOffset(), bytes->size());
-            if (!builder.endRow())
-                break;
-        } else if (xml.isEndElement() && xml.name() == u"sheetData") {
-            break;
-        }
+    SheetPart sheet(part, book, builder);
+    if (!sheet.parse(zip, part, error))
+        return false;
+    if (!sheet.fault.isEmpty()) {
+        if (error)
+            *error = sheet.fault;
+        return false;
     }
-    return sheetRead(xml, part, builder, error);
+    if (!sheetRead(builder, error))
+        return false;
+    builder.reached(1, 1);
+    return true;
 }
 
 } // namespace
 
-QString damaged(const QXmlStreamReader& xml, const QString& part)
+bool sheetRead(const sheet::TableBuilder& builder, QString* error)
 {
-    return QStringLiteral("%1 danneggiato (riga %2: %3)").arg(part).arg(xml.lineNumber()).arg(xml.errorString());
-}
-
-bool sheetRead(const QXmlStreamReader& xml, const QString& part, const sheet::TableBuilder& builder, QString* error)
-{
-    if (xml.hasError()) {
-        if (error)
-            *error = damaged(xml, part);
-        return false;
-    }
     if (builder.stopped()) {
         if (error)
             *error = QStringLiteral("la lettura \u00E8 stata annullata");
@@ -428,34 +614,11 @@ bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch,
         if (r.type == u"officeDocument")
             workbookPart = r.target;
     }
-    const std::optional<QByteArray> workbookBytes = zip.read(workbookPart, error);
-    if (!workbookBytes)
-        return false;
-
     Workbook book;
-    QString firstSheetId;
-    {
-        QXmlStreamReader xml(*workbookBytes);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == u"workbookPr") {
-                const QStringView d = xml.attributes().value(QLatin1String("date1904"));
-                book.date1904 = d == u"1" || d == u"true";
-            } else if (xml.name() == u"sheet" && firstSheetId.isEmpty()) {
-                for (const QXmlStreamAttribute& a : xml.attributes()) {
-                    if (a.name() == u"id" && !a.namespaceUri().isEmpty())
-                        firstSheetId = a.value().toString();
-                }
-            }
-        }
-        if (xml.hasError()) {
-            if (error)
-                *error = damaged(xml, workbookPart);
-            return false;
-        }
-    }
+    WorkbookPart workbook(book);
+    if (!workbook.parse(zip, workbookPart, error))
+        return false;
+    const QString firstSheetId = workbook.firstSheetId;
     QHash<QString, Relationship> rels;
     if (!readRelationships(zip, workbookPart, rels, error))
         return false;
@@ -473,10 +636,19 @@ bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch,
             *error = QStringLiteral("la cartella di lavoro non ha fogli");
         return false;
     }
-    if (!stringsPart.isEmpty() && !readStrings(zip, stringsPart, book, error))
+    if (!stringsPart.isEmpty() && !StringsPart(book, watch).parse(zip, stringsPart, error))
         return false;
-    if (!stylesPart.isEmpty() && !readStyles(zip, stylesPart, book, error))
+    if (watch && watch->stop.load(std::memory_order_relaxed)) {
+        if (error)
+            *error = QStringLiteral("la lettura \u00E8 stata annullata");
         return false;
+    }
+    if (!stylesPart.isEmpty()) {
+        StylesPart styles(book);
+        if (!styles.parse(zip, stylesPart, error))
+            return false;
+        styles.finish();
+    }
     return readSheet(zip, sheetPart, book, table, watch, error);
 }
 

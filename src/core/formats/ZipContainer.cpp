@@ -43,12 +43,12 @@ bool ZipContainer::has(const QString& name) const
     return zip_name_locate(m_handle->archive, name.toUtf8().constData(), 0) >= 0;
 }
 
-std::optional<QByteArray> ZipContainer::read(const QString& name, QString* error) const
+bool ZipContainer::readPieces(const QString& name, const Take& take, QString* error) const
 {
-    const auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+    const auto fail = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(name, reason);
-        return std::nullopt;
+        return false;
     };
     const zip_int64_t index = zip_name_locate(m_handle->archive, name.toUtf8().constData(), 0);
     if (index < 0)
@@ -68,12 +68,10 @@ std::optional<QByteArray> ZipContainer::read(const QString& name, QString* error
     // so a part lying about its size costs no more than an honest one.
     const bool claimed = stat.valid & ZIP_STAT_SIZE;
     const qint64 limit = claimed ? qint64(stat.size) : kMaxPartSize;
-    // Room is made for what the part claims, up to a few megabytes: a claim is only a claim.
-    QByteArray out;
-    out.reserve(qsizetype(std::min<qint64>(limit, 8LL * 1024 * 1024)));
-    char buffer[64 * 1024];
+    std::unique_ptr<char[]> buffer(new char[kPieceSize]);
+    qint64 done = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        const zip_int64_t n = zip_fread(file, buffer.get(), zip_uint64_t(kPieceSize));
         if (n < 0) {
             const QString reason = QString::fromUtf8(zip_file_strerror(file));
             zip_fclose(file);
@@ -81,13 +79,33 @@ std::optional<QByteArray> ZipContainer::read(const QString& name, QString* error
         }
         if (n == 0)
             break;
-        if (out.size() + n > limit) {
+        if (done + n > limit) {
             zip_fclose(file);
             return fail(claimed ? QStringLiteral("danneggiato (pi\u00F9 lungo di quanto dichiara)")
                                 : QStringLiteral("troppo grande"));
         }
-        out.append(buffer, qsizetype(n));
+        done += n;
+        if (!take(QByteArrayView(buffer.get(), qsizetype(n)), claimed ? limit : -1))
+            break;
     }
     zip_fclose(file);
+    return true;
+}
+
+std::optional<QByteArray> ZipContainer::read(const QString& name, QString* error) const
+{
+    QByteArray out;
+    const bool read = readPieces(
+        name,
+        [&](QByteArrayView piece, qint64 claimed) {
+            // Room is made for what the part claims, up to a few megabytes: a claim is only a claim.
+            if (out.isEmpty())
+                out.reserve(qsizetype(std::min<qint64>(std::max<qint64>(claimed, piece.size()), 8LL * 1024 * 1024)));
+            out.append(piece);
+            return true;
+        },
+        error);
+    if (!read)
+        return std::nullopt;
     return out;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The ZIP container of an .xlsx or .ods file, read from memory with libzip. A part is given
-// only whole and only up to a size: a part that claims more than kMaxPartSize bytes is
+// whole or a piece at a time as it unpacks, and only up to a size: a part that claims more than kMaxPartSize bytes is
 // refused before it is unpacked, one that unpacks to more than it claims is refused as it
 // passes its claim (a few kilobytes can unpack to gigabytes), and libzip checks each part's
 // checksum as it ends.
@@ -27,6 +29,14 @@ public:
     // The whole of the part `name`; nothing when it is missing, damaged, encrypted or larger
     // than kMaxPartSize, with the reason in `error`.
     std::optional<QByteArray> read(const QString& name, QString* error) const;
+
+    // The part `name` a piece at a time, in order, as it unpacks: `take` gets each piece (of at
+    // most kPieceSize bytes) with the size the part claims (-1 when it claims none), and ends
+    // the reading early by giving false. False when the part is missing, damaged, encrypted or
+    // larger than kMaxPartSize, with the reason in `error`; pieces taken before a fault stand.
+    static constexpr qsizetype kPieceSize = 128 * 1024;
+    using Take = std::function<bool(QByteArrayView piece, qint64 claimed)>;
+    bool readPieces(const QString& name, const Take& take, QString* error) const;
 
 private:
     explicit ZipContainer(const QByteArray& bytes);

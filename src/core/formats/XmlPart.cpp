@@ -1,0 +1,147 @@
+#include "core/formats/XmlPart.h"
+
+#include "core/formats/ZipContainer.h"
+
+#include <cstring>
+#include <expat.h>
+
+XmlPart::XmlPart() = default;
+
+XmlPart::~XmlPart() = default;
+
+void XmlPart::characters(const char*, int) {}
+
+void XmlPart::progress(qint64, qint64) {}
+
+void XmlPart::stop(bool abandon)
+{
+    m_stopped = true;
+    m_abandoned = m_abandoned || abandon;
+    if (m_parser)
+        XML_StopParser(m_parser, XML_FALSE);
+}
+
+QStringView XmlPart::decoded(QByteArrayView utf8)
+{
+    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+    if (m_decoded.size() < utf8.size())
+        m_decoded.resize(utf8.size());
+    QChar* start = m_decoded.data();
+    QChar* end = m_decoder.appendToBuffer(start, utf8);
+    return QStringView(start, end - start);
+}
+
+void XmlPart::onStart(void* self, const char* name, const char** attributes)
+{
+    static_cast<XmlPart*>(self)->startElement(name, attributes);
+}
+
+void XmlPart::onEnd(void* self, const char* name)
+{
+    static_cast<XmlPart*>(self)->endElement(name);
+}
+
+void XmlPart::onCharacters(void* self, const char* text, int length)
+{
+    static_cast<XmlPart*>(self)->characters(text, length);
+}
+
+void XmlPart::onEntity(void* self, const char*, int, const char*, int, const char*, const char*, const char*,
+                       const char*)
+{
+    XmlPart* part = static_cast<XmlPart*>(self);
+    part->m_entities = true;
+    XML_StopParser(part->m_parser, XML_FALSE);
+}
+
+bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error)
+{
+    struct Parser
+    {
+        XML_Parser p = XML_ParserCreateNS(nullptr, kSeparator);
+        ~Parser() { XML_ParserFree(p); }
+    } parser;
+    if (!parser.p) {
+        if (error)
+            *error = QStringLiteral("%1: memoria insufficiente").arg(name);
+        return false;
+    }
+    m_parser = parser.p;
+    m_stopped = m_abandoned = m_entities = false;
+    XML_SetUserData(parser.p, this);
+    XML_SetElementHandler(parser.p, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser.p, onCharacters);
+    XML_SetEntityDeclHandler(parser.p, onEntity);
+
+    bool fault = false; // the XML is not well formed, or declares entities
+    qint64 done = 0;
+    const auto feed = [&](const char* bytes, int size, bool last) {
+        if (XML_Parse(parser.p, bytes, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR)
+            fault = m_entities || XML_GetErrorCode(parser.p) != XML_ERROR_ABORTED;
+    };
+    const bool read = zip.readPieces(
+        name,
+        [&](QByteArrayView piece, qint64 claimed) {
+            // After a fault or a stop the rest of the part is still unpacked, unless the reader
+            // abandons it: a damaged container is named before the XML it spoils, and the
+            // checksum covers the whole part.
+            if (!fault && !m_stopped) {
+                feed(piece.data(), int(piece.size()), false);
+                done += piece.size();
+                progress(done, claimed);
+            }
+            return !m_abandoned;
+        },
+        error);
+    if (!read) {
+        m_parser = nullptr;
+        return false;
+    }
+    if (!fault && !m_stopped)
+        feed(nullptr, 0, true);
+    if (fault && error) {
+        const QString reason = m_entities
+                                   ? QStringLiteral("dichiara delle entit\u00E0, che un foglio di calcolo non usa")
+                                   : QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.p)));
+        *error = QStringLiteral("%1 danneggiato (riga %2: %3)")
+                     .arg(name)
+                     .arg(qulonglong(XML_GetCurrentLineNumber(parser.p)))
+                     .arg(reason);
+    }
+    m_parser = nullptr;
+    return !fault;
+}
+
+namespace xmlpart {
+
+const char* localName(const char* name)
+{
+    const char* separator = std::strrchr(name, XmlPart::kSeparator);
+    return separator ? separator + 1 : name;
+}
+
+bool is(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
+
+const char* attribute(const char** attributes, const char* name)
+{
+    for (const char** a = attributes; *a; a += 2) {
+        if (std::strcmp(*a, name) == 0)
+            return a[1];
+    }
+    return nullptr;
+}
+
+const char* namespacedAttribute(const char** attributes, const char* local)
+{
+    for (const char** a = attributes; *a; a += 2) {
+        const char* separator = std::strrchr(*a, XmlPart::kSeparator);
+        if (separator && std::strcmp(separator + 1, local) == 0)
+            return a[1];
+    }
+    return nullptr;
+}
+
+} // namespace xmlpart

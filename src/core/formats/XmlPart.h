@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+
+class ZipContainer;
+struct XML_ParserStruct;
+
+// Reads one XML part of an office file with expat, a piece at a time as it unpacks from the
+// ZIP container, handing its elements and characters to the reader derived from it. An
+// element's name comes as its namespace, kSeparator and its local name ("local" alone outside
+// any namespace), so that names are matched by their namespace whatever prefix the writer
+// chose. Nothing outside the part is ever loaded (expat opens no external entity or DTD
+// without a handler for them, and none is set), and a part that declares entities of its own
+// is refused: no spreadsheet writes them, and their expansion is how a few bytes are made to
+// stand for gigabytes.
+class XmlPart
+{
+public:
+    // No XML name holds this character, nor can a document spell it.
+    static constexpr char kSeparator = '\001';
+
+    virtual ~XmlPart();
+    XmlPart(const XmlPart&) = delete;
+    XmlPart& operator=(const XmlPart&) = delete;
+
+    // Parses the part `name` of `zip` from its start. Every byte of the part is unpacked (and
+    // so checked against its checksum) unless the reader abandons it; false when the part is
+    // missing, damaged, too large or its XML is not well formed, with the reason in `error`
+    // ("xl/worksheets/sheet1.xml danneggiato (riga 3: mismatched tag)").
+    bool parse(const ZipContainer& zip, const QString& name, QString* error);
+
+protected:
+    XmlPart();
+
+    // `attributes` are name, value, name, value, ..., nullptr, in UTF-8; every text is UTF-8.
+    virtual void startElement(const char* name, const char** attributes) = 0;
+    virtual void endElement(const char* name) = 0;
+    // A piece of the characters of the element that is open; one run of text may come in
+    // several pieces.
+    virtual void characters(const char* text, int length);
+    // After each piece of the part: its bytes parsed so far, and the size it claims (-1 when
+    // it claims none).
+    virtual void progress(qint64 done, qint64 total);
+
+    // Called from a handler: the rest of the part is not parsed. With `abandon` it is not
+    // unpacked either (the reading is cancelled or refused); without, it is only checked.
+    void stop(bool abandon = false);
+    bool stopped() const { return m_stopped; }
+
+    // A reusable conversion of UTF-8 into characters: the view holds until the next call.
+    QStringView decoded(QByteArrayView utf8);
+
+private:
+    static void onStart(void* self, const char* name, const char** attributes);
+    static void onEnd(void* self, const char* name);
+    static void onCharacters(void* self, const char* text, int length);
+    static void onEntity(void* self, const char* name, int parameter, const char* value, int valueLength,
+                         const char* base, const char* systemId, const char* publicId, const char* notation);
+
+    XML_ParserStruct* m_parser = nullptr;
+    bool m_stopped = false;
+    bool m_abandoned = false;
+    bool m_entities = false;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString m_decoded;
+};
+
+namespace xmlpart {
+
+// The local name of an element or attribute name, without its namespace.
+const char* localName(const char* name);
+bool is(const char* a, const char* b);
+// The value of the attribute `name` (with its namespace as in an element's name); nullptr
+// when the element has none.
+const char* attribute(const char** attributes, const char* name);
+// The value of the first attribute in any namespace with the local name `local`.
+const char* namespacedAttribute(const char** attributes, const char* local);
+
+} // namespace xmlpart
