@@ -1,8 +1,8 @@
 // The spreadsheet import without a window, on 100 000 generated cards: reading the file and
 // checking every row as it will be stored (what the import window shows as its preview and
-// its list of errors),
-// from our own CSV and from an .xlsx workbook with inline strings; then appending the cards
-// to an album in one piece, to the disk.
+// its list of errors), from our own CSV, from an .xlsx workbook with inline strings or shared
+// strings and from an .ods spreadsheet; then appending the cards to an album in one piece,
+// to the disk.
 #include "BenchData.h"
 #include "core/FileSafety.h"
 #include "core/archive/CardArchive.h"
@@ -11,10 +11,11 @@
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/SheetFile.h"
 
+#include "support/ZipFixtures.h"
 #include <QFile>
 #include <QHash>
+
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 namespace {
 
@@ -31,6 +32,14 @@ QString csvOf(int cards)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::abort();
     return path;
+}
+
+void writeZip(const QString& path, const QList<zipfixtures::Part>& parts)
+{
+    QFile file(path);
+    const QByteArray bytes = zipfixtures::zipOf(parts);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
 }
 
 QByteArray escaped(const QString& s)
@@ -98,24 +107,52 @@ QString xlsxOf(int cards, bool shared)
         "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
         "Target=\"sharedStrings.xml\"/></Relationships>";
-    int error = 0;
-    zip_t* zip = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip)
-        std::abort();
-    const auto add = [&](const char* name, const QByteArray& bytes) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!source || zip_file_add(zip, name, source, ZIP_FL_OVERWRITE) < 0)
-            std::abort();
-    };
-    add("xl/workbook.xml", workbook);
-    add("xl/_rels/workbook.xml.rels", rels);
-    add("xl/worksheets/sheet1.xml", sheet);
     const QByteArray sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/"
                            "spreadsheetml/2006/main\">" +
                            strings + "</sst>";
-    add("xl/sharedStrings.xml", sst);
-    if (zip_close(zip) != 0)
-        std::abort();
+    writeZip(path, {{"xl/workbook.xml", workbook},
+                    {"xl/_rels/workbook.xml.rels", rels},
+                    {"xl/worksheets/sheet1.xml", sheet},
+                    {"xl/sharedStrings.xml", sst}});
+    return path;
+}
+
+// A spreadsheet as LibreOffice writes one: every cell of a row spelled out, the blank ones
+// empty, the texts in paragraphs, the year a number.
+QString odsOf(int cards)
+{
+    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Importa_%1.ods").arg(cards));
+    if (QFileInfo::exists(path))
+        return path;
+    QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.3\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Carte\">";
+    const QList<cardcsv::Column>& columns = cardcsv::columns();
+    const auto row = [&](const std::function<QString(card::Field)>& text) {
+        content += "<table:table-row>";
+        for (const cardcsv::Column& column : columns) {
+            const QString t = text(column.field);
+            if (t.isEmpty())
+                content += "<table:table-cell/>";
+            else if (column.field == card::Anno)
+                content += "<table:table-cell office:value-type=\"float\" office:value=\"" + t.toUtf8() +
+                           "\"><text:p>" + t.toUtf8() + "</text:p></table:table-cell>";
+            else
+                content += "<table:table-cell office:value-type=\"string\"><text:p>" + escaped(t) +
+                           "</text:p></table:table-cell>";
+        }
+        content += "</table:table-row>";
+    };
+    row([&](card::Field f) { return columnmatch::fieldName(f); });
+    for (int i = 1; i <= cards; ++i) {
+        const card::CardRecord r = benchdata::makeCard(i);
+        row([&](card::Field f) { return r[f]; });
+    }
+    content += "</table:table></office:spreadsheet></office:body></office:document-content>";
+    writeZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", true}, {"content.xml", content}});
     return path;
 }
 
@@ -157,6 +194,28 @@ void BM_ReadAndPreview_XlsxSharedStrings(benchmark::State& state)
     previewOf(state, xlsxOf(int(state.range(0)), true));
 }
 BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndPreview_Ods(benchmark::State& state)
+{
+    previewOf(state, odsOf(int(state.range(0))));
+}
+BENCHMARK(BM_ReadAndPreview_Ods)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reading alone, without the rows checked: the second argument is the file's kind
+// (0 the .xlsx with inline strings, 1 with shared strings, 2 the .ods).
+void BM_ReadOnly(benchmark::State& state)
+{
+    const int cards = int(state.range(0));
+    const QString path = state.range(1) == 2 ? odsOf(cards) : xlsxOf(cards, state.range(1) == 1);
+    for (auto _ : state) {
+        sheetfile::Failure failure;
+        if (!sheetfile::read(path, &failure)) {
+            state.SkipWithError(qPrintable(failure.reason));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ReadOnly)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
 
 // What the import window shows first: the reading stopped as soon as the first 100 rows are
 // read, and those rows checked as they will be stored.

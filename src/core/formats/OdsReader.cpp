@@ -1,4 +1,5 @@
 #include "core/formats/CellText.h"
+#include "core/formats/RowFeed.h"
 #include "core/formats/Workbooks.h"
 #include "core/formats/XmlPart.h"
 #include "core/formats/ZipContainer.h"
@@ -93,7 +94,7 @@ private:
 class ContentPart : public XmlPart
 {
 public:
-    explicit ContentPart(sheet::TableBuilder& builder) : m_builder(builder) {}
+    explicit ContentPart(RowFeed& feed) : m_feed(feed) {}
     bool found = false; // the document holds a table
 
 private:
@@ -159,7 +160,7 @@ private:
         if (m_tableDepth == 1 && is(name, TABLE_NS "table-row")) {
             // One row, maybe standing for several equal rows.
             m_rows = countOf(attributes, TABLE_NS "number-rows-repeated");
-            m_builder.beginRow(int(m_line));
+            m_feed.beginRow(int(m_line));
             m_column = 0;
             m_row = m_depth;
         }
@@ -192,16 +193,19 @@ private:
             m_text.append(text, length);
     }
 
-    void progress(qint64 done, qint64 total) override { m_builder.reached(done, total); }
+    void progress(qint64 done, qint64 total) override { m_feed.reached(done, total); }
 
     void endCell()
     {
-        const QStringView text = m_value ? QStringView(*m_value) : decoded(m_text);
         // Blank cells, however many a row repeats to fill the sheet's width, are only
         // counted; a cell with text is spelled out up to one past the widest header.
-        if (!text.isEmpty()) {
-            for (qint64 k = 0; k < m_repeat && m_column + k < kColumnLimit; ++k)
-                m_builder.cell(int(m_column + k), text);
+        if (m_column < kColumnLimit && (m_value ? !m_value->isEmpty() : !m_text.isEmpty())) {
+            if (m_value)
+                m_feed.cell(int(m_column), *m_value);
+            else
+                m_feed.cellUtf8(int(m_column), m_text);
+            for (qint64 k = 1; k < m_repeat && m_column + k < kColumnLimit; ++k)
+                m_feed.cellAgain(int(m_column + k));
         }
         m_column = std::min(m_column + m_repeat, kColumnLimit);
     }
@@ -209,7 +213,7 @@ private:
     void endRow()
     {
         const qint64 count = std::min<qint64>(m_rows, std::numeric_limits<int>::max() - m_line);
-        if (!m_builder.endRow(int(count))) {
+        if (!m_feed.endRow(int(count))) {
             stop(true);
             return;
         }
@@ -218,7 +222,7 @@ private:
             stop();
     }
 
-    sheet::TableBuilder& m_builder;
+    RowFeed& m_feed;
     bool m_inSpreadsheet = false;
     int m_tableDepth = 0; // 1 inside the first table, more inside a table within it
     qint64 m_line = 1;
@@ -255,8 +259,11 @@ bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, 
     }
     const QString part = QStringLiteral("content.xml");
     sheet::TableBuilder builder(table, false, watch);
-    ContentPart content(builder);
-    if (!content.parse(zip, part, error))
+    RowFeed feed(builder);
+    ContentPart content(feed);
+    bool parsed = false;
+    feed.run([&] { parsed = content.parse(zip, part, error); });
+    if (!parsed)
         return false;
     if (!content.found) {
         if (error)

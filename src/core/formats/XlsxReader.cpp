@@ -1,4 +1,5 @@
 #include "core/formats/CellText.h"
+#include "core/formats/RowFeed.h"
 #include "core/formats/Workbooks.h"
 #include "core/formats/XmlPart.h"
 #include "core/formats/ZipContainer.h"
@@ -258,7 +259,7 @@ private:
         if (--m_depth > 0)
             m_text.end();
         else
-            m_book.strings.append(decoded(m_text.text).toString());
+            m_book.strings.append(QString::fromUtf8(m_text.text));
     }
     void characters(const char* text, int length) override
     {
@@ -283,7 +284,6 @@ class StylesPart : public XmlPart
 {
 public:
     explicit StylesPart(Workbook& book) : m_book(book) {}
-    ~StylesPart() override = default;
 
     void finish()
     {
@@ -367,6 +367,20 @@ QString shownNumber(double v, Shown shown, bool date1904)
     return celltext::number(v);
 }
 
+// A whole number written as celltext::number writes it ("1998", "-5", "0"): no leading zero,
+// no sign but a minus, few enough digits to be exact as a double. Such a number is its own text.
+bool plainInteger(QByteArrayView n)
+{
+    const QByteArrayView digits = n.startsWith('-') ? n.sliced(1) : n;
+    if (digits.isEmpty() || digits.size() > 15 || (digits[0] == '0' && (digits.size() > 1 || n.size() > 1)))
+        return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 // Column from a cell reference "B12": 1 for A, 26 for Z, 27 for AA; 0 when there is none.
 int columnOf(const char* ref)
 {
@@ -390,9 +404,7 @@ int columnOf(const char* ref)
 class SheetPart : public XmlPart
 {
 public:
-    SheetPart(const QString& part, const Workbook& book, sheet::TableBuilder& builder)
-        : m_part(part), m_book(book), m_builder(builder)
-    {}
+    SheetPart(const QString& part, const Workbook& book, RowFeed& feed) : m_part(part), m_book(book), m_feed(feed) {}
     QString fault; // a cell that names a shared string the workbook does not have
 
 private:
@@ -439,17 +451,27 @@ private:
             m_line = r > m_line ? r : m_line + 1;
             m_inRow = true;
             m_nextColumn = 0;
-            m_builder.beginRow(m_line);
+            m_feed.beginRow(m_line);
         } else if (m_inRow && is(local, "c")) {
             m_cellDepth = 1;
             m_child = Child::None;
-            const char* ref = attribute(attributes, "r");
+            // The reference r, the type t and the style s, in one pass: a sheet has millions of cells.
+            const char* ref = nullptr;
+            const char* t = nullptr;
+            const char* style = nullptr;
+            for (const char** a = attributes; *a; a += 2) {
+                if (a[0][0] == 'r' && a[0][1] == 0)
+                    ref = a[1];
+                else if (a[0][0] == 't' && a[0][1] == 0)
+                    t = a[1];
+                else if (a[0][0] == 's' && a[0][1] == 0)
+                    style = a[1];
+            }
             m_ref.truncate(0);
             m_ref.append(ref);
             const int c = columnOf(ref);
             m_column = c > 0 ? c - 1 : m_nextColumn;
             m_nextColumn = m_column + 1;
-            const char* t = attribute(attributes, "t");
             m_type = !t                           ? Type::Number
                      : is(t, "s")                 ? Type::Shared
                      : is(t, "inlineStr")         ? Type::Inline
@@ -457,7 +479,7 @@ private:
                      : is(t, "str") || is(t, "e") ? Type::Text
                      : is(t, "d")                 ? Type::Date
                                                   : Type::Number;
-            m_style = QByteArrayView(attribute(attributes, "s")).toInt();
+            m_style = style ? QByteArrayView(style).toInt() : 0;
             m_value.truncate(0);
             m_hasInline = false;
         }
@@ -480,7 +502,7 @@ private:
         const char* local = localName(name);
         if (is(local, "row")) {
             m_inRow = false;
-            if (!m_builder.endRow())
+            if (!m_feed.endRow())
                 stop(true);
         } else if (is(local, "sheetData")) {
             stop();
@@ -495,7 +517,7 @@ private:
             m_inline.characters(text, length);
     }
 
-    void progress(qint64 done, qint64 total) override { m_builder.reached(done, total); }
+    void progress(qint64 done, qint64 total) override { m_feed.reached(done, total); }
 
     void endCell()
     {
@@ -515,41 +537,50 @@ private:
             text = m_book.strings[index];
             break;
         }
-        case Type::Inline:
-            text = decoded(m_hasInline ? QByteArrayView(m_inline.text) : value);
-            break;
+        case Type::Inline: {
+            const QByteArrayView utf8 = m_hasInline ? QByteArrayView(m_inline.text) : value;
+            if (!utf8.isEmpty())
+                m_feed.cellUtf8(m_column, utf8);
+            return;
+        }
         case Type::Truth:
             if (!value.trimmed().isEmpty())
                 text = made = celltext::truth(value.trimmed() != QByteArrayView("0"));
             break;
         case Type::Text:
-            text = decoded(value);
-            break;
+            if (!value.isEmpty())
+                m_feed.cellUtf8(m_column, value);
+            return;
         case Type::Date: {
-            const QString written = decoded(value).toString();
+            const QString written = QString::fromUtf8(value);
             const QDateTime dt = QDateTime::fromString(written.trimmed(), Qt::ISODate);
             text = made = !dt.isValid()              ? written
                           : dt.time() == QTime(0, 0) ? celltext::date(dt.date())
                                                      : celltext::dateTime(dt);
             break;
         }
-        case Type::Number:
-            if (!value.trimmed().isEmpty()) {
-                bool ok = false;
-                const double v = value.trimmed().toDouble(&ok);
-                const Shown shown =
-                    m_style >= 0 && m_style < m_book.styles.size() ? m_book.styles[m_style] : Shown::Number;
-                text = ok ? QStringView(made = shownNumber(v, shown, m_book.date1904)) : decoded(value);
+        case Type::Number: {
+            const QByteArrayView number = value.trimmed();
+            if (number.isEmpty())
+                break;
+            const Shown shown = m_style >= 0 && m_style < m_book.styles.size() ? m_book.styles[m_style] : Shown::Number;
+            bool ok = false;
+            const double v = number.toDouble(&ok);
+            if (!ok || (shown == Shown::Number && plainInteger(number))) {
+                m_feed.cellUtf8(m_column, ok ? number : value);
+                return;
             }
+            text = made = shownNumber(v, shown, m_book.date1904);
             break;
         }
+        }
         if (!text.isEmpty())
-            m_builder.cell(m_column, text);
+            m_feed.cell(m_column, text);
     }
 
     const QString& m_part;
     const Workbook& m_book;
-    sheet::TableBuilder& m_builder;
+    RowFeed& m_feed;
     int m_line = 0;
     bool m_inRow = false;
     int m_nextColumn = 0;
@@ -570,8 +601,11 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
                sheet::Watch* watch, QString* error)
 {
     sheet::TableBuilder builder(table, false, watch);
-    SheetPart sheet(part, book, builder);
-    if (!sheet.parse(zip, part, error))
+    RowFeed feed(builder);
+    SheetPart sheet(part, book, feed);
+    bool parsed = false;
+    feed.run([&] { parsed = sheet.parse(zip, part, error); });
+    if (!parsed)
         return false;
     if (!sheet.fault.isEmpty()) {
         if (error)

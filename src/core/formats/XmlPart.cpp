@@ -21,16 +21,6 @@ void XmlPart::stop(bool abandon)
         XML_StopParser(m_parser, XML_FALSE);
 }
 
-QStringView XmlPart::decoded(QByteArrayView utf8)
-{
-    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
-    if (m_decoded.size() < utf8.size())
-        m_decoded.resize(utf8.size());
-    QChar* start = m_decoded.data();
-    QChar* end = m_decoder.appendToBuffer(start, utf8);
-    return QStringView(start, end - start);
-}
-
 void XmlPart::onStart(void* self, const char* name, const char** attributes)
 {
     static_cast<XmlPart*>(self)->startElement(name, attributes);
@@ -118,11 +108,6 @@ const char* localName(const char* name)
 {
     const char* separator = std::strrchr(name, XmlPart::kSeparator);
     return separator ? separator + 1 : name;
-}
-
-bool is(const char* a, const char* b)
-{
-    return std::strcmp(a, b) == 0;
 }
 
 const char* attribute(const char** attributes, const char* name)

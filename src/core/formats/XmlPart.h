@@ -2,8 +2,8 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringView>
+#include <cstring>
 
 class ZipContainer;
 struct XML_ParserStruct;
@@ -50,9 +50,6 @@ protected:
     void stop(bool abandon = false);
     bool stopped() const { return m_stopped; }
 
-    // A reusable conversion of UTF-8 into characters: the view holds until the next call.
-    QStringView decoded(QByteArrayView utf8);
-
 private:
     static void onStart(void* self, const char* name, const char** attributes);
     static void onEnd(void* self, const char* name);
@@ -64,15 +61,17 @@ private:
     bool m_stopped = false;
     bool m_abandoned = false;
     bool m_entities = false;
-    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-    QString m_decoded;
 };
 
 namespace xmlpart {
 
 // The local name of an element or attribute name, without its namespace.
 const char* localName(const char* name);
-bool is(const char* a, const char* b);
+// Inline, so that a comparison with a short literal is a few instructions.
+inline bool is(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
 // The value of the attribute `name` (with its namespace as in an element's name); nullptr
 // when the element has none.
 const char* attribute(const char** attributes, const char* name);

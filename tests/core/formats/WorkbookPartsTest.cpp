@@ -209,6 +209,33 @@ private slots:
         QVERIFY(watch.permille.load() < 1000);
     }
 
+    // A cell that stands for several columns is spelled out in each, text or value, up to the
+    // sheet's last column.
+    void repeatedCellsFillTheirColumns()
+    {
+        const QByteArray cell = "<table:table-cell table:number-columns-repeated=\"%1\" office:value-type=\"%2\" "
+                                "office:value=\"%3\"><text:p>%4</text:p></table:table-cell>";
+        const auto repeated = [&](int columns, const char* type, const char* value, const QByteArray& text) {
+            return QByteArray(cell)
+                .replace("%1", QByteArray::number(columns))
+                .replace("%2", type)
+                .replace("%3", value)
+                .replace("%4", text);
+        };
+        const QByteArray content = kXmlDeclaration + kContentStart + kSpreadsheetStart + "<table:table-row>" +
+                                   repeated(1, "string", "", "Nome") + repeated(2, "string", "", "Squadra") +
+                                   repeated(2, "float", "12.5", "12,50") + "</table:table-row><table:table-row>" +
+                                   repeated(3, "string", "", "Citt\xC3\xA0") + repeated(16384, "float", "7", "7") +
+                                   "</table:table-row>" + kContentEnd;
+        sheetfile::Failure failure;
+        const std::optional<sheet::Table> table = sheetfile::fromBytes(spreadsheetParts(content), &failure);
+        QVERIFY2(table, qPrintable(failure.reason));
+        QCOMPARE(table->header, (QStringList{"Nome", "Squadra", "Squadra", "12,5", "12,5"}));
+        QCOMPARE(table->rowCells(0), (QStringList{QStringLiteral("Citt\u00E0"), QStringLiteral("Citt\u00E0"),
+                                                  QStringLiteral("Citt\u00E0"), "7", "7"}));
+        QVERIFY(table->rows[0].beyond);
+    }
+
     // Parts that declare entities are refused without their expansion, and so are XML faults,
     // naming the part and the line; a part is checked whole even when its sheet ends early.
     void refusesWhatTheXmlHides_data()

@@ -1,0 +1,173 @@
+#include "core/formats/RowFeed.h"
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Enough rows to make a hand-over cheap, few enough that the builder starts soon and that
+// a refused row stops the reader soon after.
+constexpr size_t kBatchSteps = 16384;
+constexpr size_t kBatchesInFlight = 4;
+
+} // namespace
+
+struct RowFeed::Batch
+{
+    enum Kind : quint8
+    {
+        Begin, // value: the line
+        Cell,  // value: the column
+        Utf8,  // value: the column; the text is in `utf8`
+        End,   // value: the count
+    };
+    struct Step
+    {
+        Kind kind;
+        int value;
+        quint32 offset = 0; // of a cell's text in `text`
+        quint32 length = 0;
+    };
+    std::vector<Step> steps;
+    QString text;
+    QByteArray utf8;
+    qint64 done = -1, total = -1; // how far the reading was, when it said so
+};
+
+RowFeed::RowFeed(sheet::TableBuilder& builder) : m_builder(builder), m_batch(std::make_unique<Batch>()) {}
+
+RowFeed::~RowFeed() = default;
+
+void RowFeed::beginRow(int line)
+{
+    m_batch->steps.push_back({Batch::Begin, line});
+}
+
+void RowFeed::cell(int column, QStringView text)
+{
+    m_batch->steps.push_back({Batch::Cell, column, quint32(m_batch->text.size()), quint32(text.size())});
+    m_batch->text += text;
+}
+
+void RowFeed::cellUtf8(int column, QByteArrayView text)
+{
+    m_batch->steps.push_back({Batch::Utf8, column, quint32(m_batch->utf8.size()), quint32(text.size())});
+    m_batch->utf8 += text;
+}
+
+void RowFeed::cellAgain(int column)
+{
+    Batch::Step again = m_batch->steps.back();
+    again.value = column;
+    m_batch->steps.push_back(again);
+}
+
+bool RowFeed::endRow(int count)
+{
+    m_batch->steps.push_back({Batch::End, count});
+    if (m_batch->steps.size() >= kBatchSteps)
+        hand();
+    return !m_refused.load(std::memory_order_relaxed);
+}
+
+void RowFeed::reached(qint64 done, qint64 total)
+{
+    m_batch->done = done;
+    m_batch->total = total;
+}
+
+void RowFeed::hand()
+{
+    if (m_alone) {
+        take(*m_batch);
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_full.size() < kBatchesInFlight; });
+    m_full.push_back(std::move(m_batch));
+    if (m_spare.empty()) {
+        m_batch = std::make_unique<Batch>();
+    } else {
+        m_batch = std::move(m_spare.front());
+        m_spare.pop_front();
+    }
+    m_changed.notify_all();
+}
+
+void RowFeed::run(const std::function<void()>& read)
+{
+    // With one core a second thread would only take turns with this one.
+    m_alone = std::thread::hardware_concurrency() < 2;
+    if (m_alone) {
+        read();
+        hand();
+        return;
+    }
+    std::thread reader([&] {
+        read();
+        hand();
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    });
+    build();
+    reader.join();
+}
+
+void RowFeed::build()
+{
+    for (;;) {
+        std::unique_ptr<Batch> batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return !m_full.empty() || m_ended; });
+            if (m_full.empty())
+                return;
+            batch = std::move(m_full.front());
+            m_full.pop_front();
+            m_changed.notify_all();
+        }
+        take(*batch);
+        std::lock_guard lock(m_mutex);
+        m_spare.push_back(std::move(batch));
+    }
+}
+
+void RowFeed::take(Batch& batch)
+{
+    // After a refused row the reader's last batches are only emptied.
+    if (!m_refused.load(std::memory_order_relaxed)) {
+        const QStringView text(batch.text);
+        const QByteArrayView utf8(batch.utf8);
+        const Batch::Step* decoded = nullptr; // the UTF-8 cell last turned into `characters`
+        QStringView characters;
+        for (const Batch::Step& step : batch.steps) {
+            if (step.kind == Batch::Begin) {
+                m_builder.beginRow(step.value);
+            } else if (step.kind == Batch::Cell) {
+                m_builder.cell(step.value, text.sliced(step.offset, step.length));
+            } else if (step.kind == Batch::Utf8) {
+                // A cell given again is turned into characters once.
+                if (!decoded || decoded->offset != step.offset || decoded->length != step.length) {
+                    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+                    if (m_decoded.size() < qsizetype(step.length))
+                        m_decoded.resize(step.length);
+                    QChar* start = m_decoded.data();
+                    QChar* end = m_decoder.appendToBuffer(start, utf8.sliced(step.offset, step.length));
+                    characters = QStringView(start, end - start);
+                    decoded = &step;
+                }
+                m_builder.cell(step.value, characters);
+            } else if (!m_builder.endRow(step.value)) {
+                m_refused.store(true, std::memory_order_relaxed);
+                break;
+            }
+        }
+        if (batch.done >= 0)
+            m_builder.reached(batch.done, batch.total);
+    }
+    batch.steps.clear();
+    batch.text.resize(0);
+    batch.utf8.resize(0);
+    batch.done = batch.total = -1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/formats/SheetTable.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// Hands the rows a worksheet reader finds to a sheet::TableBuilder on another thread: the
+// reader (unpacking and parsing the XML, turning values into text) runs on a thread of its
+// own and gives its rows here as it would give them to the builder; the calling thread takes
+// them in batches and builds the table meanwhile, so that the two halves of the work share
+// two processor cores. The builder is only ever used on the calling thread, so the watch's
+// first rows are offered there as before.
+class RowFeed
+{
+public:
+    explicit RowFeed(sheet::TableBuilder& builder);
+    ~RowFeed();
+    RowFeed(const RowFeed&) = delete;
+    RowFeed& operator=(const RowFeed&) = delete;
+
+    // Runs `read` on a thread of its own while the calling thread builds the table from the
+    // rows it gives; returns when both are done.
+    void run(const std::function<void()>& read);
+
+    // The reader's side, as sheet::TableBuilder has them.
+    void beginRow(int line);
+    void cell(int column, QStringView text);
+    // A cell's text in UTF-8, turned into characters on the building thread.
+    void cellUtf8(int column, QByteArrayView text);
+    // The text of the cell given last, once more at `column`, without a copy: a cell repeated
+    // across a row's thousands of columns costs no more than the cell.
+    void cellAgain(int column);
+    // False once the builder refused a row (the table is too large, or the reading is
+    // stopped): the reader then ends. Rows given after it are dropped.
+    bool endRow(int count = 1);
+    void reached(qint64 done, qint64 total);
+
+private:
+    struct Batch;
+    void hand(); // the reader's batch to the builder
+    void build();
+    void take(Batch& batch); // to the builder
+
+    sheet::TableBuilder& m_builder;
+    std::unique_ptr<Batch> m_batch; // being filled by the reader
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString m_decoded; // a UTF-8 cell's characters, on the building thread
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<Batch>> m_full;  // waiting for the builder
+    std::deque<std::unique_ptr<Batch>> m_spare; // emptied by the builder, to be filled again
+    bool m_ended = false;                       // the reader is done
+    bool m_alone = false;                       // the reader runs on the calling thread
+    std::atomic<bool> m_refused = false;
+};
