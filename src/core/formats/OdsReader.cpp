@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 // The names of the OpenDocument namespaces as expat joins them to a local name.
 #define TABLE_NS "urn:oasis:names:tc:opendocument:xmlns:table:1.0\001"
@@ -112,11 +113,11 @@ private:
             }
             const char* local = name + sizeof TEXT_NS - 1;
             if (is(local, "s"))
-                m_text.append(QByteArray(qsizetype(std::min<qint64>(countOf(attributes, TEXT_NS "c"), 1024)), ' '));
+                m_text.append(size_t(std::min<qint64>(countOf(attributes, TEXT_NS "c"), 1024)), ' ');
             else if (is(local, "tab"))
-                m_text.append('\t');
+                m_text.push_back('\t');
             else if (is(local, "line-break"))
-                m_text.append('\n');
+                m_text.push_back('\n');
             else if (!is(local, "note") && !is(local, "ruby-text"))
                 return; // a span, a link: its text is the paragraph's
             m_skipped = m_depth;
@@ -125,7 +126,7 @@ private:
         if (m_cell) {
             if (!m_value && (is(name, TEXT_NS "p") || is(name, TEXT_NS "h"))) {
                 if (m_paragraphs++ > 0)
-                    m_text.append('\n');
+                    m_text.push_back('\n');
                 m_paragraph = m_depth;
             } else {
                 m_skipped = m_depth; // notes (office:annotation), pictures, subtables
@@ -138,7 +139,7 @@ private:
                 m_repeat = countOf(attributes, TABLE_NS "number-columns-repeated");
                 m_value = valueText(attributes);
                 m_paragraphs = 0;
-                m_text.truncate(0);
+                m_text.clear();
             } else {
                 m_skipped = m_depth;
             }
@@ -199,11 +200,11 @@ private:
     {
         // Blank cells, however many a row repeats to fill the sheet's width, are only
         // counted; a cell with text is spelled out up to one past the widest header.
-        if (m_column < kColumnLimit && (m_value ? !m_value->isEmpty() : !m_text.isEmpty())) {
+        if (m_column < kColumnLimit && (m_value ? !m_value->isEmpty() : !m_text.empty())) {
             if (m_value)
                 m_feed.cell(int(m_column), *m_value);
             else
-                m_feed.cellUtf8(int(m_column), m_text);
+                m_feed.cellUtf8(int(m_column), QByteArrayView(m_text.data(), qsizetype(m_text.size())));
             for (qint64 k = 1; k < m_repeat && m_column + k < kColumnLimit; ++k)
                 m_feed.cellAgain(int(m_column + k));
         }
@@ -238,7 +239,7 @@ private:
     qint64 m_repeat = 1; // the columns the cell stands for
     std::optional<QString> m_value;
     int m_paragraphs = 0;
-    QByteArray m_text; // of the cell's paragraphs, UTF-8
+    std::string m_text; // of the cell's paragraphs, UTF-8
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/formats/RowFeed.h"
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct RowFeed::Batch
     };
     std::vector<Step> steps;
     QString text;
-    QByteArray utf8;
+    std::string utf8;
     qint64 done = -1, total = -1; // how far the reading was, when it said so
 };
 
@@ -52,7 +53,7 @@ void RowFeed::cell(int column, QStringView text)
 void RowFeed::cellUtf8(int column, QByteArrayView text)
 {
     m_batch->steps.push_back({Batch::Utf8, column, quint32(m_batch->utf8.size()), quint32(text.size())});
-    m_batch->utf8 += text;
+    m_batch->utf8.append(text.data(), size_t(text.size()));
 }
 
 void RowFeed::cellAgain(int column)
@@ -82,16 +83,8 @@ void RowFeed::hand()
         take(*m_batch);
         return;
     }
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_full.size() < kBatchesInFlight; });
-    m_full.push_back(std::move(m_batch));
-    if (m_spare.empty()) {
-        m_batch = std::make_unique<Batch>();
-    } else {
-        m_batch = std::move(m_spare.front());
-        m_spare.pop_front();
-    }
-    m_changed.notify_all();
+    m_handover->give(std::move(m_batch));
+    m_batch = m_handover->spare();
 }
 
 void RowFeed::run(const std::function<void()>& read)
@@ -103,34 +96,17 @@ void RowFeed::run(const std::function<void()>& read)
         hand();
         return;
     }
+    m_handover = std::make_unique<Handover<Batch>>(kBatchesInFlight);
     std::thread reader([&] {
         read();
         hand();
-        std::lock_guard lock(m_mutex);
-        m_ended = true;
-        m_changed.notify_all();
+        m_handover->end();
     });
-    build();
-    reader.join();
-}
-
-void RowFeed::build()
-{
-    for (;;) {
-        std::unique_ptr<Batch> batch;
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return !m_full.empty() || m_ended; });
-            if (m_full.empty())
-                return;
-            batch = std::move(m_full.front());
-            m_full.pop_front();
-            m_changed.notify_all();
-        }
+    while (std::unique_ptr<Batch> batch = m_handover->take()) {
         take(*batch);
-        std::lock_guard lock(m_mutex);
-        m_spare.push_back(std::move(batch));
+        m_handover->giveBack(std::move(batch));
     }
+    reader.join();
 }
 
 void RowFeed::take(Batch& batch)
@@ -138,7 +114,7 @@ void RowFeed::take(Batch& batch)
     // After a refused row the reader's last batches are only emptied.
     if (!m_refused.load(std::memory_order_relaxed)) {
         const QStringView text(batch.text);
-        const QByteArrayView utf8(batch.utf8);
+        const QByteArrayView utf8(batch.utf8.data(), qsizetype(batch.utf8.size()));
         const Batch::Step* decoded = nullptr; // the UTF-8 cell last turned into `characters`
         QStringView characters;
         for (const Batch::Step& step : batch.steps) {
@@ -168,6 +144,6 @@ void RowFeed::take(Batch& batch)
     }
     batch.steps.clear();
     batch.text.resize(0);
-    batch.utf8.resize(0);
+    batch.utf8.clear();
     batch.done = batch.total = -1;
 }

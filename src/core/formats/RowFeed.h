@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/Handover.h"
 #include "core/formats/SheetTable.h"
 
 #include <QByteArrayView>
@@ -7,11 +8,8 @@
 #include <QStringDecoder>
 #include <QStringView>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 // Hands the rows a worksheet reader finds to a sheet::TableBuilder on another thread: the
 // reader (unpacking and parsing the XML, turning values into text) runs on a thread of its
@@ -46,8 +44,7 @@ public:
 
 private:
     struct Batch;
-    void hand(); // the reader's batch to the builder
-    void build();
+    void hand();             // the reader's batch to the building thread
     void take(Batch& batch); // to the builder
 
     sheet::TableBuilder& m_builder;
@@ -55,11 +52,7 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString m_decoded; // a UTF-8 cell's characters, on the building thread
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::unique_ptr<Batch>> m_full;  // waiting for the builder
-    std::deque<std::unique_ptr<Batch>> m_spare; // emptied by the builder, to be filled again
-    bool m_ended = false;                       // the reader is done
-    bool m_alone = false;                       // the reader runs on the calling thread
+    std::unique_ptr<Handover<Batch>> m_handover;
+    bool m_alone = false; // the reader runs on the calling thread
     std::atomic<bool> m_refused = false;
 };

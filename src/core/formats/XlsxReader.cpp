@@ -8,6 +8,7 @@
 #include <QList>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace workbooks {
 
@@ -169,13 +170,13 @@ bool readRelationships(const ZipContainer& zip, const QString& part, QHash<QStri
 // <r>; the phonetic hints <rPh> of East Asian text are not part of it.
 struct RichText
 {
-    QByteArray text; // UTF-8
-    int inText = 0;  // the depth inside a <t>
-    int skipped = 0; // the depth inside an <rPh>
+    std::string text; // UTF-8
+    int inText = 0;   // the depth inside a <t>
+    int skipped = 0;  // the depth inside an <rPh>
 
     void begin()
     {
-        text.truncate(0);
+        text.clear();
         inText = skipped = 0;
     }
     void start(const char* local)
@@ -259,7 +260,7 @@ private:
         if (--m_depth > 0)
             m_text.end();
         else
-            m_book.strings.append(QString::fromUtf8(m_text.text));
+            m_book.strings.append(QString::fromStdString(m_text.text));
     }
     void characters(const char* text, int length) override
     {
@@ -433,7 +434,7 @@ private:
             if (m_cellDepth == 2) {
                 if (is(local, "v")) {
                     m_child = Child::Value;
-                    m_value.truncate(0);
+                    m_value.clear();
                 } else if (is(local, "is")) {
                     m_child = Child::Inline;
                     m_hasInline = true;
@@ -467,8 +468,7 @@ private:
                 else if (a[0][0] == 's' && a[0][1] == 0)
                     style = a[1];
             }
-            m_ref.truncate(0);
-            m_ref.append(ref);
+            m_ref.assign(ref ? ref : "");
             const int c = columnOf(ref);
             m_column = c > 0 ? c - 1 : m_nextColumn;
             m_nextColumn = m_column + 1;
@@ -480,7 +480,7 @@ private:
                      : is(t, "d")                 ? Type::Date
                                                   : Type::Number;
             m_style = style ? QByteArrayView(style).toInt() : 0;
-            m_value.truncate(0);
+            m_value.clear();
             m_hasInline = false;
         }
     }
@@ -521,7 +521,7 @@ private:
 
     void endCell()
     {
-        const QByteArrayView value = m_value;
+        const QByteArrayView value(m_value.data(), qsizetype(m_value.size()));
         QStringView text;
         QString made;
         switch (m_type) {
@@ -530,7 +530,7 @@ private:
             const int index = value.trimmed().toInt(&ok);
             if (!ok || index < 0 || index >= m_book.strings.size()) {
                 fault = QStringLiteral("%1: la cella %2 rimanda a un testo che non c'\u00E8")
-                            .arg(m_part, QString::fromUtf8(m_ref));
+                            .arg(m_part, QString::fromStdString(m_ref));
                 stop(true);
                 return;
             }
@@ -538,7 +538,8 @@ private:
             break;
         }
         case Type::Inline: {
-            const QByteArrayView utf8 = m_hasInline ? QByteArrayView(m_inline.text) : value;
+            const QByteArrayView utf8 =
+                m_hasInline ? QByteArrayView(m_inline.text.data(), qsizetype(m_inline.text.size())) : value;
             if (!utf8.isEmpty())
                 m_feed.cellUtf8(m_column, utf8);
             return;
@@ -591,8 +592,8 @@ private:
     int m_column = 0;
     Type m_type = Type::Number;
     int m_style = 0;
-    QByteArray m_ref;
-    QByteArray m_value; // UTF-8
+    std::string m_ref;
+    std::string m_value; // UTF-8
     bool m_hasInline = false;
     RichText m_inline;
 };

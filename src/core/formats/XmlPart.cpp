@@ -2,8 +2,20 @@
 
 #include "core/formats/ZipContainer.h"
 
+#include "core/formats/Handover.h"
+
+#include <atomic>
 #include <cstring>
 #include <expat.h>
+#include <thread>
+
+namespace {
+
+// Pieces unpacked ahead of the parsing: enough to keep both threads busy, few enough to
+// cost little memory.
+constexpr size_t kPiecesInFlight = 4;
+
+} // namespace
 
 XmlPart::XmlPart() = default;
 
@@ -69,20 +81,53 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
         if (XML_Parse(parser.p, bytes, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR)
             fault = m_entities || XML_GetErrorCode(parser.p) != XML_ERROR_ABORTED;
     };
-    const bool read = zip.readPieces(
-        name,
-        [&](QByteArrayView piece, qint64 claimed) {
-            // After a fault or a stop the rest of the part is still unpacked, unless the reader
-            // abandons it: a damaged container is named before the XML it spoils, and the
-            // checksum covers the whole part.
-            if (!fault && !m_stopped) {
-                feed(piece.data(), int(piece.size()), false);
-                done += piece.size();
-                progress(done, claimed);
-            }
-            return !m_abandoned;
-        },
-        error);
+    // After a fault or a stop the rest of the part is still unpacked, unless the reader
+    // abandons it: a damaged container is named before the XML it spoils, and the checksum
+    // covers the whole part.
+    const auto take = [&](QByteArrayView piece, qint64 claimed) {
+        if (!fault && !m_stopped) {
+            feed(piece.data(), int(piece.size()), false);
+            done += piece.size();
+            progress(done, claimed);
+        }
+        return !m_abandoned;
+    };
+    bool read = false;
+    if (std::thread::hardware_concurrency() < 2) {
+        read = zip.readPieces(name, take, error);
+    } else {
+        // The part unpacks on a thread of its own while this one parses it.
+        struct Piece
+        {
+            QByteArray bytes;
+            qint64 claimed = -1;
+        };
+        Handover<Piece> pieces(kPiecesInFlight);
+        std::atomic<bool> abandoned = false;
+        QString unpackError;
+        std::thread unpacker([&] {
+            read = zip.readPieces(
+                name,
+                [&](QByteArrayView bytes, qint64 claimed) {
+                    std::unique_ptr<Piece> piece = pieces.spare();
+                    piece->bytes.resize(0);
+                    piece->bytes.append(bytes);
+                    piece->claimed = claimed;
+                    pieces.give(std::move(piece));
+                    return !abandoned.load(std::memory_order_relaxed);
+                },
+                &unpackError);
+            pieces.end();
+        });
+        while (std::unique_ptr<Piece> piece = pieces.take()) {
+            if (!take(piece->bytes, piece->claimed))
+                abandoned.store(true, std::memory_order_relaxed);
+            pieces.giveBack(std::move(piece));
+        }
+        unpacker.join();
+        if (!read && error)
+            *error = unpackError;
+    }
     if (!read) {
         m_parser = nullptr;
         return false;
