@@ -15,6 +15,41 @@ namespace {
 // cost little memory.
 constexpr size_t kPiecesInFlight = 4;
 
+// What is wrong with the XML, in the words of the program's messages; expat's own English
+// text for the faults a damaged spreadsheet seldom has.
+QString faultText(XML_Error code)
+{
+    switch (code) {
+    case XML_ERROR_NO_MEMORY:
+        return QStringLiteral("memoria esaurita");
+    case XML_ERROR_SYNTAX:
+        return QStringLiteral("errore di sintassi");
+    case XML_ERROR_NO_ELEMENTS:
+        return QStringLiteral("nessun elemento");
+    case XML_ERROR_INVALID_TOKEN:
+        return QStringLiteral("testo non ben formato");
+    case XML_ERROR_UNCLOSED_TOKEN:
+        return QStringLiteral("elemento interrotto");
+    case XML_ERROR_PARTIAL_CHAR:
+        return QStringLiteral("carattere incompleto");
+    case XML_ERROR_TAG_MISMATCH:
+        return QStringLiteral("un elemento chiuso da un altro");
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+        return QStringLiteral("attributo ripetuto");
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+        return QStringLiteral("testo dopo la fine del documento");
+    case XML_ERROR_UNDEFINED_ENTITY:
+        return QStringLiteral("entit\u00E0 non definita");
+    case XML_ERROR_UNKNOWN_ENCODING:
+    case XML_ERROR_INCORRECT_ENCODING:
+        return QStringLiteral("codifica dei caratteri sconosciuta o errata");
+    case XML_ERROR_UNBOUND_PREFIX:
+        return QStringLiteral("prefisso di uno spazio dei nomi non dichiarato");
+    default:
+        return QString::fromUtf8(XML_ErrorString(code));
+    }
+}
+
 } // namespace
 
 XmlPart::XmlPart() = default;
@@ -137,7 +172,7 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     if (fault && error) {
         const QString reason = m_entities
                                    ? QStringLiteral("dichiara delle entit\u00E0, che un foglio di calcolo non usa")
-                                   : QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.p)));
+                                   : faultText(XML_GetErrorCode(parser.p));
         *error = QStringLiteral("%1 danneggiato (riga %2: %3)")
                      .arg(name)
                      .arg(qulonglong(XML_GetCurrentLineNumber(parser.p)))

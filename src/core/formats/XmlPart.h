@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 #include <cstring>
 
 class ZipContainer;
@@ -15,7 +13,8 @@ struct XML_ParserStruct;
 // chose. Nothing outside the part is ever loaded (expat opens no external entity or DTD
 // without a handler for them, and none is set), and a part that declares entities of its own
 // is refused: no spreadsheet writes them, and their expansion is how a few bytes are made to
-// stand for gigabytes.
+// stand for gigabytes. With two processor cores or more the part unpacks on a thread of its
+// own while the calling thread parses it.
 class XmlPart
 {
 public:
@@ -29,7 +28,7 @@ public:
     // Parses the part `name` of `zip` from its start. Every byte of the part is unpacked (and
     // so checked against its checksum) unless the reader abandons it; false when the part is
     // missing, damaged, too large or its XML is not well formed, with the reason in `error`
-    // ("xl/worksheets/sheet1.xml danneggiato (riga 3: mismatched tag)").
+    // ("xl/worksheets/sheet1.xml danneggiato (riga 3: un elemento chiuso da un altro)").
     bool parse(const ZipContainer& zip, const QString& name, QString* error);
 
 protected:
@@ -48,7 +47,6 @@ protected:
     // Called from a handler: the rest of the part is not parsed. With `abandon` it is not
     // unpacked either (the reading is cancelled or refused); without, it is only checked.
     void stop(bool abandon = false);
-    bool stopped() const { return m_stopped; }
 
 private:
     static void onStart(void* self, const char* name, const char** attributes);

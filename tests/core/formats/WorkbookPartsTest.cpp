@@ -271,11 +271,11 @@ private slots:
             << QStringLiteral("content.xml danneggiato (riga 2: %1)").arg(entities);
         QTest::newRow("sheet with a tag closed by another")
             << workbookWithSheet(kXmlDeclaration + kWorksheetStart + "\n<sheetData>\n<row></c></sheetData></worksheet>")
-            << QStringLiteral("xl/worksheets/sheet1.xml danneggiato (riga 4: mismatched tag)");
+            << QStringLiteral("xl/worksheets/sheet1.xml danneggiato (riga 4: un elemento chiuso da un altro)");
         QTest::newRow("content with a tag closed by another")
             << spreadsheetParts(kXmlDeclaration + kContentStart + kSpreadsheetStart +
                                 "\n<table:table-row><text:p></table:table-row>" + kContentEnd)
-            << QStringLiteral("content.xml danneggiato (riga 3: mismatched tag)");
+            << QStringLiteral("content.xml danneggiato (riga 3: un elemento chiuso da un altro)");
 
         // A stored sheet whose text is changed after its checksum was taken, with more than a
         // piece of the part after the end of its cells.
