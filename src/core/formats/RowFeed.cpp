@@ -117,8 +117,16 @@ void RowFeed::take(Batch& batch)
         const QByteArrayView utf8(batch.utf8.data(), qsizetype(batch.utf8.size()));
         const Batch::Step* decoded = nullptr; // the UTF-8 cell last turned into `characters`
         QStringView characters;
+        const Batch::Step* previous = nullptr;
         for (const Batch::Step& step : batch.steps) {
-            if (step.kind == Batch::Begin) {
+            const bool again = previous && (step.kind == Batch::Cell || step.kind == Batch::Utf8) &&
+                               previous->kind == step.kind && previous->offset == step.offset &&
+                               previous->length == step.length;
+            previous = &step;
+            if (again) {
+                // A cell repeated across columns (cellAgain) is handed on as such.
+                m_builder.cellAgain(step.value);
+            } else if (step.kind == Batch::Begin) {
                 m_builder.beginRow(step.value);
             } else if (step.kind == Batch::Cell) {
                 m_builder.cell(step.value, text.sliced(step.offset, step.length));

@@ -34,6 +34,8 @@ void TableBuilder::beginRow(int line)
     m_given = 0;
     m_lastText = -1;
     m_beyond = false;
+    m_lastColumn = -1;
+    m_lastHadText = false;
     m_textStart = copies().size();
     if (m_header)
         m_row.assign(size_t(m_table.columns()), Cell{});
@@ -49,6 +51,8 @@ void TableBuilder::cell(int column, QStringView text)
     const bool hasText = !blank(text);
     if (hasText)
         m_lastText = std::max(m_lastText, column);
+    m_lastColumn = column;
+    m_lastHadText = hasText;
     if (!m_header) {
         // Until the header is found a row is kept as strings: it may be the header.
         if (column >= kMaxColumns) {
@@ -83,6 +87,35 @@ void TableBuilder::cell(int column, QStringView text)
     }
     m_row[size_t(column)] = {quint32(pool.size()) | (m_inPlace ? kCopied : 0u), quint32(text.size())};
     pool += text;
+}
+
+void TableBuilder::cellAgain(int column)
+{
+    const int from = m_lastColumn;
+    if (m_tooLarge || from < 0 || column <= from)
+        return;
+    m_given = std::max(m_given, column + 1);
+    if (m_lastHadText)
+        m_lastText = std::max(m_lastText, column);
+    m_lastColumn = column;
+    if (!m_header) {
+        if (column >= kMaxColumns) {
+            if (m_lastHadText)
+                m_tooLarge = true;
+            return;
+        }
+        // The header's cells share the one string.
+        const QString text = from < m_headerCells.size() ? m_headerCells[from] : QString();
+        while (m_headerCells.size() <= column)
+            m_headerCells.append(QString());
+        m_headerCells[column] = text;
+        return;
+    }
+    if (column >= m_table.columns()) {
+        m_beyond = m_beyond || m_lastHadText;
+        return;
+    }
+    m_row[size_t(column)] = m_row[size_t(from)];
 }
 
 void TableBuilder::takeText(QString&& text)

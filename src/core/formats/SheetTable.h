@@ -86,6 +86,10 @@ public:
     // repeated rows).
     void beginRow(int line);
     void cell(int column, QStringView text);
+    // The cell given last once more, at a column further right (a worksheet's cell repeated
+    // across columns): its characters are neither looked at nor kept again, so that a long
+    // text repeated across thousands of columns costs no more than the text.
+    void cellAgain(int column);
     bool endRow(int count = 1); // false once the table is too large or the reading stopped
 
     // How far the reading is, for the watch's bar.
@@ -129,6 +133,8 @@ private:
     int m_given = 0;     // cells given
     int m_lastText = -1; // the rightmost column with text
     bool m_beyond = false;
+    int m_lastColumn = -1; // of the cell given last
+    bool m_lastHadText = false;
     qsizetype m_textStart = 0;
     std::vector<Cell> m_row;      // the header's columns
     QList<QString> m_headerCells; // the cells of a row that may be the header

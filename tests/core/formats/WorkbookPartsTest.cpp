@@ -236,6 +236,31 @@ private slots:
         QVERIFY(table->rows[0].beyond);
     }
 
+    // A long text repeated across thousands of columns, in the header and in a row, is held
+    // once: a few kilobytes of file cannot take gigabytes of memory.
+    void longTextRepeatedIsHeldOnce()
+    {
+        const QByteArray text(100000, 'x');
+        const auto row = [&](const QByteArray& first) {
+            return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + first +
+                   "</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"16000\" "
+                   "office:value-type=\"string\"><text:p>" +
+                   text + "</text:p></table:table-cell></table:table-row>";
+        };
+        const QByteArray content =
+            kXmlDeclaration + kContentStart + kSpreadsheetStart + row("Nome") + row("Rivera") + kContentEnd;
+        sheetfile::Failure failure;
+        const std::optional<sheet::Table> table = sheetfile::fromBytes(spreadsheetParts(content), &failure);
+        QVERIFY2(table, qPrintable(failure.reason));
+        QCOMPARE(table->header.size(), 16001);
+        QCOMPARE(table->header[16000], QString::fromLatin1(text));
+        QCOMPARE(table->header[1].constData(), table->header[16000].constData());
+        QCOMPARE(table->rows.size(), 1);
+        QCOMPARE(table->cell(0, 0), u"Rivera");
+        QCOMPARE(table->cell(0, 16000), QString::fromLatin1(text));
+        QVERIFY(table->text.size() < 2 * text.size());
+    }
+
     // Parts that declare entities are refused without their expansion, and so are XML faults,
     // naming the part and the line; a part is checked whole even when its sheet ends early.
     void refusesWhatTheXmlHides_data()
