@@ -255,6 +255,12 @@ void BM_FirstRows_Xlsx(benchmark::State& state)
 }
 BENCHMARK(BM_FirstRows_Xlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_FirstRows_Ods(benchmark::State& state)
+{
+    firstRowsOf(state, odsOf(int(state.range(0))));
+}
+BENCHMARK(BM_FirstRows_Ods)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A column matched anew by hand: every row of a table already read checked again, and the
 // preview's rows made.
 void BM_Replan(benchmark::State& state)
