@@ -271,10 +271,7 @@ bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, 
             *error = QStringLiteral("il documento non contiene un foglio di calcolo");
         return false;
     }
-    if (!sheetRead(builder, error))
-        return false;
-    builder.reached(1, 1);
-    return true;
+    return sheetRead(builder, error);
 }
 
 } // namespace workbooks

@@ -22,7 +22,7 @@ bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch,
 bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error);
 
 // What both readers say at the end of a sheet read as XML: the reading cancelled, or a table
-// too large; true when there is neither.
-bool sheetRead(const sheet::TableBuilder& builder, QString* error);
+// too large; true, with the watch's bar at its end, when there is neither.
+bool sheetRead(sheet::TableBuilder& builder, QString* error);
 
 } // namespace workbooks

@@ -613,15 +613,12 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
             *error = sheet.fault;
         return false;
     }
-    if (!sheetRead(builder, error))
-        return false;
-    builder.reached(1, 1);
-    return true;
+    return sheetRead(builder, error);
 }
 
 } // namespace
 
-bool sheetRead(const sheet::TableBuilder& builder, QString* error)
+bool sheetRead(sheet::TableBuilder& builder, QString* error)
 {
     if (builder.stopped()) {
         if (error)
@@ -633,6 +630,7 @@ bool sheetRead(const sheet::TableBuilder& builder, QString* error)
             *error = QStringLiteral("il foglio \u00E8 troppo grande per essere importato");
         return false;
     }
+    builder.reached(1, 1);
     return true;
 }
 
