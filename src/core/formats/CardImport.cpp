@@ -189,17 +189,6 @@ bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome
     return true;
 }
 
-// The names findings give the fields: the header of the column that feeds each, else the field's own.
-ColumnNames columnNames(const sheet::Table& table, const Plan& plan)
-{
-    ColumnNames names;
-    for (card::Field f : columnmatch::importable()) {
-        const QString header = plan.source[f] >= 0 ? text::trimmed(table.header[plan.source[f]]) : QString();
-        names[f] = header.isEmpty() ? columnmatch::fieldName(f) : header;
-    }
-    return names;
-}
-
 } // namespace
 
 Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
@@ -211,7 +200,8 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
     std::array<int, card::kFieldCount>& source = plan.source;
     source.fill(-1);
     plan.csv = table.kind == QLatin1String("CSV");
-    std::array<QString, card::kFieldCount> columnName;
+    // The names findings give the fields: the header of the column that feeds each, else the field's own.
+    ColumnNames columnName;
     for (card::Field f : columnmatch::importable())
         columnName[f] = columnmatch::fieldName(f);
     for (qsizetype i = 0; i < width; ++i) {
@@ -250,7 +240,6 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
     // The rows are checked in two halves at once, each into findings of its own, which then
     // follow one another in file order: a large file is read again in half the time when a
     // column is matched anew.
-    const ColumnNames names = columnNames(table, plan);
     const int rows = int(table.rows.size());
     plan.rows.resize(size_t(rows));
     struct Half
@@ -262,7 +251,7 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
         for (int r = from; r < to; ++r) {
             Outcome& outcome = plan.rows[size_t(r)];
             outcome = {table.rows[r].line, r, -1};
-            if (examine(table, plan, outcome, names, &half.errors, &half.warnings, nullptr))
+            if (examine(table, plan, outcome, columnName, &half.errors, &half.warnings, nullptr))
                 outcome.card = 0; // numbered below
         }
     };

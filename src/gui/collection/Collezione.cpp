@@ -46,13 +46,8 @@ namespace {
 
 kit::FormLayout formSpec()
 {
-    kit::FormLayout form;
-    form.caption = QStringLiteral(" La collezione: album, mancolista, doppie, scambi e statistiche");
-    form.clientSize = {980, 680};
-    form.panelSize = {960, 664};
-    form.gradientTop = QColor::fromRgba(kit::kCompanionGradientTop);
-    form.gradientBottom = Qt::white;
-    return form;
+    return kit::companionForm(QStringLiteral(" La collezione: album, mancolista, doppie, scambi e statistiche"),
+                              {980, 680}, {960, 664});
 }
 
 const QString kDesignStatus = QStringLiteral("Completamento, mancolista, doppie, scambi e statistiche dell'archivio.");
@@ -70,7 +65,7 @@ QFont textFont(int pixels, bool bold = false)
 QLabel* caption(QWidget* page, const QString& name, const QRect& rect, const QString& text, bool bold = true)
 {
     QLabel* l = kit::label(page, name, rect, text, textFont(12, bold));
-    l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(l);
     return l;
 }
 
@@ -179,7 +174,7 @@ TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDia
         ->setStyleSheet(QStringLiteral("color: #4F6F8F;"));
     QLabel* name =
         kit::label(pan, QStringLiteral("lblNome"), QRect(470, 33, 310, 28), m_sheet.archiveName(), textFont(17, true));
-    name->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(name);
 
     m_tabs = new QTabWidget(pan);
     m_tabs->setObjectName(QStringLiteral("tabPagine"));
@@ -254,7 +249,7 @@ void TfrmCollezione::buildAlbumPage(QWidget* page)
 
     m_lblCompletamento =
         kit::label(page, QStringLiteral("lblCompletamento"), {8, 76, 600, 22}, QString(), textFont(14, true));
-    m_lblCompletamento->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(m_lblCompletamento);
     QLabel* legend = kit::label(
         page, QStringLiteral("lblLegenda"), {612, 76, 320, 22},
         QStringLiteral(
@@ -394,7 +389,7 @@ void TfrmCollezione::buildStatisticsPage(QWidget* page)
         caption(page, QStringLiteral("lblTitolo") + name, {x + 8, 9, 210, 18}, title, false);
         QLabel* value =
             kit::label(page, QStringLiteral("lbl") + name, {x + 8, 27, 210, 26}, QString(), textFont(17, true));
-        value->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+        kit::navy(value);
         return value;
     };
     m_lblFigurine = tile(QStringLiteral("Figurine"), 8, QStringLiteral("Figurine in archivio"));

@@ -180,7 +180,7 @@ void TfrmCartoline::buildSheet()
         const QPoint labelAt = entry.labelAt.isNull() ? QPoint(entry.x, entry.y - 18) : entry.labelAt;
         QLabel* l = kit::label(pan, QString::fromLatin1(entry.labelName), QRect(labelAt, QSize(entry.width, 16)),
                                QString::fromUtf8(entry.labelText), labelFont);
-        l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+        kit::navy(l);
         if (entry.field == card::Note)
             l->resize(40, 16);
 
@@ -209,7 +209,7 @@ void TfrmCartoline::buildSheet()
 
     m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(613, 34, 45, 24), QString(),
                                 kit::pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
-    m_lblPosizione->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(m_lblPosizione);
 
     m_panInfo = kit::label(pan, QStringLiteral("panInfo"), QRect(24, 650, 946, 17), kDesignStatus,
                            kit::pixelFont(QStringLiteral("Tahoma"), 12, false));

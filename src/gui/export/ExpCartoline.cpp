@@ -37,13 +37,7 @@ QString nothingOpensText(const QString& path)
 
 kit::FormLayout formSpec()
 {
-    kit::FormLayout form;
-    form.caption = QStringLiteral(" Esporta archivio figurine in Excel");
-    form.clientSize = {862, 560};
-    form.panelSize = {837, 533};
-    form.gradientTop = QColor::fromRgba(kit::kCompanionGradientTop);
-    form.gradientBottom = Qt::white;
-    return form;
+    return kit::companionForm(QStringLiteral(" Esporta archivio figurine in Excel"), {862, 560}, {837, 533});
 }
 
 // The controls of the panel and their rectangles in panel coordinates.

@@ -67,13 +67,7 @@ QString doneText(int cards, int first)
 
 kit::FormLayout formSpec()
 {
-    kit::FormLayout form;
-    form.caption = QStringLiteral(" Importa schede da foglio di calcolo");
-    form.clientSize = {862, 600};
-    form.panelSize = {837, 573};
-    form.gradientTop = QColor::fromRgba(kit::kCompanionGradientTop);
-    form.gradientBottom = Qt::white;
-    return form;
+    return kit::companionForm(QStringLiteral(" Importa schede da foglio di calcolo"), {862, 600}, {837, 573});
 }
 
 // The controls of the panel and their rectangles in panel coordinates.
@@ -116,7 +110,7 @@ QTableWidget* grid(QWidget* parent, const QString& name, const QRect& rect)
 QLabel* caption(QWidget* parent, const QString& name, const QRect& rect, const QString& text)
 {
     QLabel* l = kit::label(parent, name, rect, text, kit::pixelFont(QStringLiteral("Tahoma"), 12, true));
-    l->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(l);
     return l;
 }
 
@@ -140,7 +134,7 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     QLabel* title =
         kit::label(pan, QStringLiteral("lblTitolo"), rLblTitolo, QStringLiteral("Importa schede da foglio di calcolo"),
                    kit::pixelFont(QStringLiteral("Verdana"), 18, true));
-    title->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(title);
     m_lblFile = kit::label(pan, QStringLiteral("lblFile"), rLblFile, kNoFileChosen,
                            kit::pixelFont(QStringLiteral("Tahoma"), 12));
     kit::place<TfrmImportaFoglio>(
@@ -177,7 +171,7 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
 
     m_lblRiepilogo = kit::label(pan, QStringLiteral("lblRiepilogo"), rLblRiepilogo, QString(),
                                 kit::pixelFont(QStringLiteral("Tahoma"), 12, true));
-    m_lblRiepilogo->setStyleSheet(QStringLiteral("color: #1F3F66;"));
+    kit::navy(m_lblRiepilogo);
     m_prgImporta = new QProgressBar(pan);
     m_prgImporta->setObjectName(QStringLiteral("prgImporta"));
     m_prgImporta->setGeometry(rPrgImporta);

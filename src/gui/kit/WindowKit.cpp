@@ -25,8 +25,8 @@ void FormBody::setUp(QWidget* self, const FormLayout& form)
         self->setFixedSize(form.clientSize);
     } else {
         // The usual sizeable border with every caption button, also for a modal window.
-        self->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        self->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint);
         self->resize(form.clientSize);
         self->setMinimumSize(form.panelSize);
     }
@@ -359,6 +359,23 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QSt
     l->setGeometry(rect);
     l->setAlignment(align);
     return l;
+}
+
+FormLayout companionForm(const QString& caption, QSize clientSize, QSize panelSize)
+{
+    FormLayout form;
+    form.caption = caption;
+    form.clientSize = clientSize;
+    form.panelSize = panelSize;
+    form.gradientTop = QColor::fromRgba(kCompanionGradientTop);
+    form.gradientBottom = Qt::white;
+    return form;
+}
+
+QLabel* navy(QLabel* label)
+{
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(kCaptionNavy).name()));
+    return label;
 }
 
 void topBar(QWidget* panel, const QRect& rect)

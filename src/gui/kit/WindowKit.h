@@ -200,8 +200,12 @@ QLabel* label(QWidget* parent, const QString& name, const QRect& rect, const QSt
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 QFont font(const QString& family, int pointSize, bool bold = false);
 
+// The layout of a companion window: a fixed dialog with the companions' gradient.
+FormLayout companionForm(const QString& caption, QSize clientSize, QSize panelSize);
 // The white top bar "shpSfondo" of a companion window, with its outline.
 void topBar(QWidget* panel, const QRect& rect);
+// Gives a label the navy of the companion windows' captions.
+QLabel* navy(QLabel* label);
 // The hint line at the foot of a companion window: the slate-blue band "shpInfo" at `band`
 // and, at `text` over it, the white label "panInfo" that shows the hints, starting with
 // `initial`.
