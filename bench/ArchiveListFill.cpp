@@ -1,7 +1,7 @@
 // The archive list on a crowded program folder: collecting and sorting the archive names,
 // and the whole fill of the window when it is shown (list entries and count label).
 #include "BenchSupport.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "gui/catalogue/ApriCatalogo.h"
 #include "core/archive/ArchiveFolder.h"
 #include "gui/start/AppWindows.h"
@@ -18,10 +18,10 @@
 namespace {
 
 // A program folder with `archives` archive files of mixed letter case, as many files that
-// are not archives, and a photo folder (benchdata::archiveFolder); made once per size.
+// are not archives, and a photo folder (bench_data::archiveFolder); made once per size.
 QString programFolder(int archives)
 {
-    return benchdata::archiveFolder(archives);
+    return bench_data::archiveFolder(archives);
 }
 
 void BM_ArchiveFileNames(benchmark::State& state)
@@ -35,7 +35,7 @@ BENCHMARK(BM_ArchiveFileNames)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 
 void BM_ShowArchiveList(benchmark::State& state)
 {
-    ProgramFolder::setForTesting(programFolder(int(state.range(0))));
+    program_folder::setForTesting(programFolder(int(state.range(0))));
     AppWindows windows;
     for (auto _ : state) {
         AppWindows::switchTo(windows.startScreen(), windows.archiveList());
@@ -44,7 +44,7 @@ void BM_ShowArchiveList(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    ProgramFolder::setForTesting({});
+    program_folder::setForTesting({});
 }
 BENCHMARK(BM_ShowArchiveList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <functional>
 
-namespace benchdata {
+namespace bench_data {
 
 inline QString folder()
 {
@@ -192,4 +192,4 @@ inline int runBenchmarks(int argc, char** argv)
     return 0;
 }
 
-} // namespace benchdata
+} // namespace bench_data

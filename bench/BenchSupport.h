@@ -17,7 +17,7 @@ namespace bench {
 
 using Sheet = FakeCardSheet;
 
-using benchdata::writeArchive;
+using bench_data::writeArchive;
 
 // Runs the registered benchmarks; `prepare` makes fixtures before any timing.
 inline int run(int argc, char** argv, const std::function<void()>& prepare = {})
@@ -27,7 +27,7 @@ inline int run(int argc, char** argv, const std::function<void()>& prepare = {})
     QApplication app(argc, argv);
     if (prepare)
         prepare();
-    return benchdata::runBenchmarks(argc, argv);
+    return bench_data::runBenchmarks(argc, argv);
 }
 
 } // namespace bench

@@ -4,7 +4,7 @@
 // photo itself is held by the caller, so anything near its size would be a second copy.
 // For comparison, Qt's own smooth scaling of the same photo in one piece.
 #include "BenchSupport.h"
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/print/CardSheetTemplate.h"
 
 #include <QBuffer>
 #include <QFile>

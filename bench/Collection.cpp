@@ -19,7 +19,7 @@ const QString kNumbering = QStringLiteral("1-960, X1-X30, 1A-10A");
 // Card i of a generated album: the generated card with a position in the album.
 card::CardRecord albumCard(int i)
 {
-    card::CardRecord r = benchdata::makeCard(i);
+    card::CardRecord r = bench_data::makeCard(i);
     const int h = int((quint32(i) * 2246822519u) >> 9);
     const int slot = h % 1100;
     QString position;
@@ -40,9 +40,9 @@ card::CardRecord albumCard(int i)
 
 QString album(int cards)
 {
-    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Album_%1.alb").arg(cards));
+    const QString path = QDir(bench_data::folder()).filePath(QStringLiteral("Album_%1.alb").arg(cards));
     if (QFileInfo(path).size() != qint64(cards) * card::kRecordSize)
-        benchdata::writeArchive(path, cards, albumCard);
+        bench_data::writeArchive(path, cards, albumCard);
     return path;
 }
 
@@ -105,5 +105,5 @@ BENCHMARK(BM_CollectionWindowData)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
-    return benchdata::runBenchmarks(argc, argv);
+    return bench_data::runBenchmarks(argc, argv);
 }

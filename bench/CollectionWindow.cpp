@@ -15,10 +15,10 @@ namespace {
 // less often, a few cards outside the numbering.
 QString collectionAlbum(int cards)
 {
-    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Collezione_%1.alb").arg(cards));
+    const QString path = QDir(bench_data::folder()).filePath(QStringLiteral("Collezione_%1.alb").arg(cards));
     if (QFileInfo(path).size() != qint64(cards) * card::kRecordSize) {
-        benchdata::writeArchive(path, cards, [](int i) {
-            card::CardRecord r = benchdata::makeCard(i);
+        bench_data::writeArchive(path, cards, [](int i) {
+            card::CardRecord r = bench_data::makeCard(i);
             const unsigned h = unsigned(i) * 2654435761u;
             if (h % 50 == 0)
                 r[card::Periodo] = QStringLiteral("X%1").arg(h / 50 % 40 + 1);

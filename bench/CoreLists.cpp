@@ -19,9 +19,9 @@
 namespace {
 
 // The three criteria that bench/compare.sh gives sqlite3 as LIKE '%..%'.
-const std::array<QString, cardsearch::kCriteriaCount>& threeCriteria()
+const std::array<QString, card_search::kCriteriaCount>& threeCriteria()
 {
-    static const std::array<QString, cardsearch::kCriteriaCount> typed = {
+    static const std::array<QString, card_search::kCriteriaCount> typed = {
         QStringLiteral("ma"),
         QStringLiteral("in"),
         QString(),
@@ -46,7 +46,7 @@ void sizes(benchmark::internal::Benchmark* b)
 // The floor: every byte of the file read into memory once, in large blocks.
 void BM_ReadWholeFile(benchmark::State& state)
 {
-    const QString path = benchdata::archive(int(state.range(0)));
+    const QString path = bench_data::archive(int(state.range(0)));
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (auto _ : state) {
         QFile file(path);
@@ -60,12 +60,12 @@ BENCHMARK(BM_ReadWholeFile)->Apply(sizes);
 
 void BM_SearchThreeCriteria(benchmark::State& state)
 {
-    const QString path = benchdata::archive(int(state.range(0)));
-    const cardsearch::Criteria criteria(threeCriteria());
+    const QString path = bench_data::archive(int(state.range(0)));
+    const card_search::Criteria criteria(threeCriteria());
     int found = 0;
     for (auto _ : state) {
         summary::LineList lines;
-        cardsearch::collectLines(
+        card_search::collectLines(
             path, [&](const char* record) { return criteria.matches(record); }, lines);
         found = lines.size();
     }
@@ -75,10 +75,10 @@ BENCHMARK(BM_SearchThreeCriteria)->Apply(sizes);
 
 void BM_FullSortedList(benchmark::State& state)
 {
-    const QString path = benchdata::archive(int(state.range(0)));
+    const QString path = bench_data::archive(int(state.range(0)));
     for (auto _ : state) {
         summary::LineList lines;
-        cardsearch::collectLines(
+        card_search::collectLines(
             path, [](const char*) { return true; }, lines);
         lines.sort();
         benchmark::DoNotOptimize(lines.size());
@@ -88,11 +88,11 @@ BENCHMARK(BM_FullSortedList)->Apply(sizes);
 
 void BM_ForSaleSortedList(benchmark::State& state)
 {
-    const QString path = benchdata::archive(int(state.range(0)));
+    const QString path = bench_data::archive(int(state.range(0)));
     int found = 0;
     for (auto _ : state) {
         summary::LineList lines;
-        cardsearch::collectLines(path, cardsearch::listedForSale, lines);
+        card_search::collectLines(path, card_search::listedForSale, lines);
         lines.sort();
         found = lines.size();
     }
@@ -104,8 +104,8 @@ BENCHMARK(BM_ForSaleSortedList)->Apply(sizes);
 void BM_FindCardsOfLine(benchmark::State& state)
 {
     const int cards = int(state.range(0));
-    const QString path = benchdata::archive(cards);
-    const QString line = summary::renderLine(benchdata::makeCard(cards / 2 + 1));
+    const QString path = bench_data::archive(cards);
+    const QString line = summary::renderLine(bench_data::makeCard(cards / 2 + 1));
     for (auto _ : state) {
         int found = 0;
         summary::findCardsOfLine(path, line, [&](const card::CardRecord&, int) { ++found; });
@@ -118,12 +118,12 @@ BENCHMARK(BM_FindCardsOfLine)->Apply(sizes);
 // temporary file that replaces the export file.
 void BM_ExportDocument(benchmark::State& state)
 {
-    const QString path = benchdata::archive(int(state.range(0)));
-    const QString target = QDir(benchdata::folder()).filePath(ExportDocument::fileName());
+    const QString path = bench_data::archive(int(state.range(0)));
+    const QString target = QDir(bench_data::folder()).filePath(export_document::fileName());
     for (auto _ : state) {
         ExportGridModel model;
         model.load(path);
-        if (!ExportDocument::writeFile(target, model))
+        if (!export_document::writeFile(target, model))
             state.SkipWithError("export not written");
     }
     state.counters["file_MB"] = double(QFile(target).size()) / (1024.0 * 1024.0);
@@ -133,12 +133,12 @@ BENCHMARK(BM_ExportDocument)->Apply(sizes);
 // The same document made in memory only: the work of the program without the disk.
 void BM_ExportDocumentInMemory(benchmark::State& state)
 {
-    const QString path = benchdata::archive(int(state.range(0)));
+    const QString path = bench_data::archive(int(state.range(0)));
     qsizetype size = 0;
     for (auto _ : state) {
         ExportGridModel model;
         model.load(path);
-        size = ExportDocument::document(model).size();
+        size = export_document::document(model).size();
     }
     state.counters["document_MB"] = double(size) / (1024.0 * 1024.0);
 }
@@ -152,10 +152,10 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string_view(argv[1]) == "--prepare") {
         for (int i = 2; i < argc; ++i)
-            benchdata::csv(std::atoi(argv[i]));
-        benchdata::archiveFolder(10000);
-        std::printf("%s\n", qPrintable(benchdata::folder()));
+            bench_data::csv(std::atoi(argv[i]));
+        bench_data::archiveFolder(10000);
+        std::printf("%s\n", qPrintable(bench_data::folder()));
         return 0;
     }
-    return benchdata::runBenchmarks(argc, argv);
+    return bench_data::runBenchmarks(argc, argv);
 }

@@ -32,7 +32,7 @@ long residentKb()
 // The generated archive of kCards cards.
 struct LargeArchive
 {
-    QString path = benchdata::archive(kCards);
+    QString path = bench_data::archive(kCards);
 };
 
 LargeArchive& archive()
@@ -77,9 +77,9 @@ void BM_WriteExportDocument(benchmark::State& state)
 {
     ExportGridModel model;
     model.load(archive().path);
-    const QString target = QDir(benchdata::folder()).filePath(ExportDocument::fileName());
+    const QString target = QDir(bench_data::folder()).filePath(export_document::fileName());
     for (auto _ : state) {
-        if (!ExportDocument::writeFile(target, model))
+        if (!export_document::writeFile(target, model))
             state.SkipWithError("export not written");
     }
     state.counters["file_MB"] = double(QFile(target).size()) / (1024.0 * 1024.0);

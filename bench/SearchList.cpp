@@ -36,7 +36,7 @@ void BM_FullListWindow(benchmark::State& state)
 {
     const int cards = int(state.range(0));
     bench::Sheet sheet;
-    sheet.path = benchdata::archive(cards);
+    sheet.path = bench_data::archive(cards);
     double memory = 0;
     double text = 0;
     for (auto _ : state) {
@@ -65,7 +65,7 @@ BENCHMARK(BM_FullListWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchma
 void BM_SearchWindowThreeCriteria(benchmark::State& state)
 {
     bench::Sheet sheet;
-    sheet.path = benchdata::archive(int(state.range(0)));
+    sheet.path = bench_data::archive(int(state.range(0)));
     int found = 0;
     for (auto _ : state) {
         TfrmTrovaCartoline window(sheet, nullptr);
@@ -82,7 +82,7 @@ BENCHMARK(BM_SearchWindowThreeCriteria)->Arg(100000)->Unit(benchmark::kMilliseco
 void BM_ForSaleWindow(benchmark::State& state)
 {
     bench::Sheet sheet;
-    sheet.path = benchdata::archive(int(state.range(0)));
+    sheet.path = bench_data::archive(int(state.range(0)));
     int found = 0;
     for (auto _ : state) {
         TfrmInVendita window(sheet, nullptr);

@@ -4,12 +4,12 @@
 // strings and from an .ods spreadsheet; then appending the cards to an album in one piece,
 // to the disk.
 #include "BenchData.h"
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/archive/CardArchive.h"
 #include "core/formats/CardCsv.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
-#include "core/formats/SheetFile.h"
+#include "core/formats/ImportFile.h"
 
 #include "support/ZipFixtures.h"
 #include <QFile>
@@ -21,12 +21,12 @@ namespace {
 
 QString csvOf(int cards)
 {
-    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Importa_%1.csv").arg(cards));
+    const QString path = QDir(bench_data::folder()).filePath(QStringLiteral("Importa_%1.csv").arg(cards));
     if (QFileInfo::exists(path))
         return path;
-    QString text = cardcsv::headerLine();
+    QString text = card_csv::headerLine();
     for (int i = 1; i <= cards; ++i)
-        text += cardcsv::cardLine(benchdata::makeCard(i));
+        text += card_csv::cardLine(bench_data::makeCard(i));
     QFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -34,10 +34,10 @@ QString csvOf(int cards)
     return path;
 }
 
-void writeZip(const QString& path, const QList<zipfixtures::Part>& parts)
+void writeZip(const QString& path, const QList<zip_fixtures::Part>& parts)
 {
     QFile file(path);
-    const QByteArray bytes = zipfixtures::zipOf(parts);
+    const QByteArray bytes = zip_fixtures::zipOf(parts);
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::abort();
 }
@@ -60,7 +60,7 @@ QByteArray columnName(int c)
 // workbook's shared strings.
 QString xlsxOf(int cards, bool shared)
 {
-    const QString path = QDir(benchdata::folder())
+    const QString path = QDir(bench_data::folder())
                              .filePath(QStringLiteral("Importa_%1%2.xlsx").arg(cards).arg(shared ? "_condivisi" : ""));
     if (QFileInfo::exists(path))
         return path;
@@ -68,7 +68,7 @@ QString xlsxOf(int cards, bool shared)
     QByteArray strings;
     QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/"
                        "spreadsheetml/2006/main\"><sheetData>";
-    const QList<cardcsv::Column>& columns = cardcsv::columns();
+    const QList<card_csv::Column>& columns = card_csv::columns();
     const auto row = [&](int r, const std::function<QString(card::Field)>& text) {
         sheet += "<row r=\"" + QByteArray::number(r) + "\">";
         for (int c = 0; c < columns.size(); ++c) {
@@ -91,9 +91,9 @@ QString xlsxOf(int cards, bool shared)
         }
         sheet += "</row>";
     };
-    row(1, [&](card::Field f) { return columnmatch::fieldName(f); });
+    row(1, [&](card::Field f) { return column_match::fieldName(f); });
     for (int i = 1; i <= cards; ++i) {
-        const card::CardRecord r = benchdata::makeCard(i);
+        const card::CardRecord r = bench_data::makeCard(i);
         row(i + 1, [&](card::Field f) { return r[f]; });
     }
     sheet += "</sheetData></worksheet>";
@@ -121,7 +121,7 @@ QString xlsxOf(int cards, bool shared)
 // empty, the texts in paragraphs, the year a number.
 QString odsOf(int cards)
 {
-    const QString path = QDir(benchdata::folder()).filePath(QStringLiteral("Importa_%1.ods").arg(cards));
+    const QString path = QDir(bench_data::folder()).filePath(QStringLiteral("Importa_%1.ods").arg(cards));
     if (QFileInfo::exists(path))
         return path;
     QByteArray content =
@@ -130,10 +130,10 @@ QString odsOf(int cards)
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.3\"><office:body>"
         "<office:spreadsheet><table:table table:name=\"Carte\">";
-    const QList<cardcsv::Column>& columns = cardcsv::columns();
+    const QList<card_csv::Column>& columns = card_csv::columns();
     const auto row = [&](const std::function<QString(card::Field)>& text) {
         content += "<table:table-row>";
-        for (const cardcsv::Column& column : columns) {
+        for (const card_csv::Column& column : columns) {
             const QString t = text(column.field);
             if (t.isEmpty())
                 content += "<table:table-cell/>";
@@ -146,9 +146,9 @@ QString odsOf(int cards)
         }
         content += "</table:table-row>";
     };
-    row([&](card::Field f) { return columnmatch::fieldName(f); });
+    row([&](card::Field f) { return column_match::fieldName(f); });
     for (int i = 1; i <= cards; ++i) {
-        const card::CardRecord r = benchdata::makeCard(i);
+        const card::CardRecord r = bench_data::makeCard(i);
         row([&](card::Field f) { return r[f]; });
     }
     content += "</table:table></office:spreadsheet></office:body></office:document-content>";
@@ -159,20 +159,20 @@ QString odsOf(int cards)
 void previewOf(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
-        sheetfile::Failure failure;
-        const std::optional<sheet::Table> table = sheetfile::read(path, &failure);
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::read(path, &failure);
         if (!table) {
             state.SkipWithError(qPrintable(failure.reason));
             break;
         }
-        const cardimport::Plan plan = cardimport::build(*table, columnmatch::match(table->header));
+        const card_import::Plan plan = card_import::build(*table, column_match::match(table->header));
         // Every row is read; the generated cards without a team (one in fifty) are rows in error.
         if (plan.rows.size() != size_t(state.range(0)) || plan.rowsInError != state.range(0) / 50)
             state.SkipWithError("rows missing");
         // The preview's rows as they will be stored.
         for (size_t i = 0; i < std::min<size_t>(100, plan.rows.size()); ++i) {
             if (plan.rows[i].card >= 0)
-                benchmark::DoNotOptimize(cardimport::cardOf(*table, plan, plan.rows[i]));
+                benchmark::DoNotOptimize(card_import::cardOf(*table, plan, plan.rows[i]));
         }
     }
 }
@@ -208,8 +208,8 @@ void BM_ReadOnly(benchmark::State& state)
     const int cards = int(state.range(0));
     const QString path = state.range(1) == 2 ? odsOf(cards) : xlsxOf(cards, state.range(1) == 1);
     for (auto _ : state) {
-        sheetfile::Failure failure;
-        if (!sheetfile::read(path, &failure)) {
+        import_file::Failure failure;
+        if (!import_file::read(path, &failure)) {
             state.SkipWithError(qPrintable(failure.reason));
             break;
         }
@@ -222,23 +222,23 @@ BENCHMARK(BM_ReadOnly)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})-
 void firstRowsOf(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
-        sheet::Watch watch;
-        std::optional<sheet::Table> first;
+        cell_table::Watch watch;
+        std::optional<cell_table::Table> first;
         watch.firstRows = 100;
-        watch.onFirstRows = [&](sheet::Table&& rows) {
+        watch.onFirstRows = [&](cell_table::Table&& rows) {
             first = std::move(rows);
             watch.stop = true;
         };
-        sheetfile::Failure failure;
-        benchmark::DoNotOptimize(sheetfile::read(path, &failure, &watch));
+        import_file::Failure failure;
+        benchmark::DoNotOptimize(import_file::read(path, &failure, &watch));
         if (!first) {
             state.SkipWithError("no first rows");
             break;
         }
-        const cardimport::Plan plan = cardimport::build(*first, columnmatch::match(first->header));
-        for (const cardimport::Outcome& outcome : plan.rows) {
+        const card_import::Plan plan = card_import::build(*first, column_match::match(first->header));
+        for (const card_import::Outcome& outcome : plan.rows) {
             if (outcome.card >= 0)
-                benchmark::DoNotOptimize(cardimport::cardOf(*first, plan, outcome));
+                benchmark::DoNotOptimize(card_import::cardOf(*first, plan, outcome));
         }
     }
 }
@@ -265,13 +265,13 @@ BENCHMARK(BM_FirstRows_Ods)->Arg(100000)->Unit(benchmark::kMillisecond);
 // preview's rows made.
 void BM_Replan(benchmark::State& state)
 {
-    sheetfile::Failure failure;
-    const std::optional<sheet::Table> table = sheetfile::read(csvOf(int(state.range(0))), &failure);
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::read(csvOf(int(state.range(0))), &failure);
     for (auto _ : state) {
-        const cardimport::Plan plan = cardimport::build(*table, columnmatch::match(table->header));
+        const card_import::Plan plan = card_import::build(*table, column_match::match(table->header));
         for (size_t i = 0; i < std::min<size_t>(100, plan.rows.size()); ++i) {
             if (plan.rows[i].card >= 0)
-                benchmark::DoNotOptimize(cardimport::cardOf(*table, plan, plan.rows[i]));
+                benchmark::DoNotOptimize(card_import::cardOf(*table, plan, plan.rows[i]));
         }
     }
 }
@@ -281,16 +281,16 @@ BENCHMARK(BM_Replan)->Arg(100000)->Unit(benchmark::kMillisecond);
 // on the disk when it returns: what "Importa" does once the file is read.
 void BM_Import(benchmark::State& state)
 {
-    sheetfile::Failure failure;
-    const std::optional<sheet::Table> table = sheetfile::read(csvOf(int(state.range(0))), &failure);
-    const cardimport::Plan plan = cardimport::build(*table, columnmatch::match(table->header));
-    const QString album = QDir(benchdata::folder()).filePath(QStringLiteral("Importa.alb"));
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::read(csvOf(int(state.range(0))), &failure);
+    const card_import::Plan plan = card_import::build(*table, column_match::match(table->header));
+    const QString album = QDir(bench_data::folder()).filePath(QStringLiteral("Importa.alb"));
     for (auto _ : state) {
         state.PauseTiming();
-        benchdata::writeArchive(album, 1000);
+        bench_data::writeArchive(album, 1000);
         state.ResumeTiming();
         CardArchive archive(album, CardArchive::Mode::ForWriting);
-        archive.appendAll(cardimport::cards(*table, plan));
+        archive.appendAll(card_import::cards(*table, plan));
         archive.close();
     }
     QFile::remove(album);

@@ -3,8 +3,8 @@
 // The first iteration of a process pays for loading fonts and plugins: bench/compare.sh runs
 // the "first" benchmarks once per fresh process; the others repeat in one process.
 #include "BenchSupport.h"
-#include "core/Formats.h"
-#include "core/ProgramFolder.h"
+#include "core/values/ProcessFormats.h"
+#include "core/system/ProgramFolder.h"
 #include "gui/start/AppWindows.h"
 #include "gui/start/Password.h"
 
@@ -29,7 +29,7 @@ void plainWindow()
 
 void passwordWindow()
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     AppWindows windows;
     windows.start();
     windows.password().repaint();
@@ -68,6 +68,6 @@ BENCHMARK(BM_PasswordWindow)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QTemporaryDir folder;
-    ProgramFolder::setForTesting(folder.path() + u'/');
+    program_folder::setForTesting(folder.path() + u'/');
     return bench::run(argc, argv);
 }

@@ -8,22 +8,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const cardimport::Plan plan =
-        cardimport::importFile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))).plan;
-    fuzzing::require(plan.cards.size() == plan.cardLines.size(), "every card has its line");
-    if (!plan.errors.isEmpty())
+    const card_import::FileImport first =
+        card_import::importFile(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    fuzzing::require(first.cards.size() == size_t(first.plan.cardCount), "every checked row gives its card");
+    if (!first.plan.errors.isEmpty())
         return 0;
 
-    QString document = cardcsv::headerLine();
-    for (const card::CardRecord& c : plan.cards)
-        document += cardcsv::cardLine(c);
-    const cardimport::Plan again = cardimport::importFile(document.toUtf8()).plan;
-    fuzzing::require(again.errors.isEmpty(), "what was accepted exports to a file that is accepted");
-    fuzzing::require(again.unknownColumns.isEmpty() && again.missingFields.isEmpty(), "the export has every column");
-    fuzzing::require(again.warnings.isEmpty(), "stored cards need no change to be stored again");
-    fuzzing::require(again.cards.size() == plan.cards.size(), "as many cards come back");
-    for (size_t i = 0; i < plan.cards.size(); ++i)
-        fuzzing::require(card::encodeRecord(again.cards[i]) == card::encodeRecord(plan.cards[i]),
+    QString document = card_csv::headerLine();
+    for (const card::CardRecord& c : first.cards)
+        document += card_csv::cardLine(c);
+    const card_import::FileImport again = card_import::importFile(document.toUtf8());
+    fuzzing::require(again.plan.errors.isEmpty(), "what was accepted exports to a file that is accepted");
+    fuzzing::require(again.plan.unknownColumns.isEmpty() && again.plan.missingFields.isEmpty(),
+                     "the export has every column");
+    fuzzing::require(again.plan.warnings.isEmpty(), "stored cards need no change to be stored again");
+    fuzzing::require(again.cards.size() == first.cards.size(), "as many cards come back");
+    for (size_t i = 0; i < first.cards.size(); ++i)
+        fuzzing::require(card::encodeRecord(again.cards[i]) == card::encodeRecord(first.cards[i]),
                          "every card comes back as stored");
     return 0;
 }

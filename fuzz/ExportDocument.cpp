@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                      "one row per card, or the empty rows");
 
     int pieces = 0;
-    ExportDocument::forEachPiece(grid, [&](QStringView) { ++pieces; });
+    export_document::forEachPiece(grid, [&](QStringView) { ++pieces; });
     fuzzing::require(pieces == 50 + 23 * rows + 3, "50 + 23 k + 3 pieces");
 
-    const QByteArray doc = ExportDocument::document(grid);
+    const QByteArray doc = export_document::document(grid);
     fuzzing::require(!doc.contains('\n') && !doc.contains('\r'), "the document is one line");
     fuzzing::require(doc.count("<tr>") == rows + 1 && doc.count("</tr>") == rows + 1, "every row closed");
-    fuzzing::require(doc.count("</td>") == ExportDocument::kColumnCount * (rows + 1), "every cell closed");
+    fuzzing::require(doc.count("</td>") == export_document::kColumnCount * (rows + 1), "every cell closed");
     // Outside the fixed pieces every < starts a tag of the table: the cells' own are escaped.
     const qsizetype table = doc.indexOf("<table x:str>");
     const QByteArray body = doc.mid(table);

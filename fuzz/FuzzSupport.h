@@ -2,7 +2,7 @@
 
 // Shared by the fuzz targets: a program folder of their own and a stop that libFuzzer
 // reports as a finding when a property of the code under test does not hold.
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -18,7 +18,7 @@ namespace fuzzing {
 inline const QTemporaryDir& programFolder()
 {
     static QTemporaryDir dir;
-    static const bool pointed = (ProgramFolder::setForTesting(dir.path()), true);
+    static const bool pointed = (program_folder::setForTesting(dir.path()), true);
     (void)pointed;
     return dir;
 }

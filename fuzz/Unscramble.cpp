@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString& hex : texts) {
         QString plain;
         try {
-            plain = Crypt::Unscramble(hex);
-        } catch (const Crypt::ConversionError&) {
+            plain = scrambler::Unscramble(hex);
+        } catch (const scrambler::ConversionError&) {
             continue;
         }
         fuzzing::require(plain.size() == hex.size() / 2, "one character per pair of digits");
-        fuzzing::require(Crypt::Scramble(plain) == hex.left(plain.size() * 2).toUpper(),
+        fuzzing::require(scrambler::Scramble(plain) == hex.left(plain.size() * 2).toUpper(),
                          "scramble gives the digits back");
     }
     return 0;

@@ -1,6 +1,6 @@
 // Value normalisation of any typed text: always an amount with a comma and two decimals,
 // and normalising it again changes nothing.
-#include "core/ValueNormalisation.h"
+#include "core/values/ValueNormalisation.h"
 #include "FuzzSupport.h"
 
 #include <QRegularExpression>

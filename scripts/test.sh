@@ -11,3 +11,7 @@ command -v soffice >/dev/null 2>&1 || extras+=(libreoffice-calc-nogui)
 scripts/setup.sh "${extras[@]}" || echo "warning: ${extras[*]} not installed; the tests that need them are skipped"
 scripts/build.sh
 ctest --test-dir build --output-on-failure
+
+# Every fuzz target is built (clang, libFuzzer, ASan and UBSan) and run briefly on its seeds,
+# so a target that no longer compiles, or an input that breaks the code at once, fails the run.
+scripts/fuzz.sh "${FUZZ_SECONDS:-5}"

@@ -1,5 +1,5 @@
 // albumero-tool: the command-line companion, on the core alone (no window library).
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "tools/Tool.h"
 
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    FileSafety::ignoreFileSizeSignal(); // a file-size limit fails the write, reported as a full disk
+    file_safety::ignoreFileSizeSignal(); // a file-size limit fails the write, reported as a full disk
     QCoreApplication app(argc, argv);
     QFile standardOutput;
     QFile standardError;

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString output = QString::fromLocal8Bit(argv[1]);
-    if (!HelpDocument::write(output)) {
+    if (!help_document::write(output)) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,7 +1,7 @@
 #include "tools/Tool.h"
 
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/AlbumScan.h"
@@ -378,15 +378,15 @@ void runExport(Context& c)
 {
     // A slip of the finger must not write the CSV over the album itself, however the path
     // reaches it (a hard link, a bind mount, another spelling of the folder).
-    if (FileSafety::sameFile(c.file, c.archive))
+    if (file_safety::sameFile(c.file, c.archive))
         throw usage(QStringLiteral("il file CSV non pu\u00F2 essere l'archivio stesso: %1")
                         .arg(QDir::toNativeSeparators(c.file)));
-    QString document = cardcsv::headerLine();
+    QString document = card_csv::headerLine();
     int cards = 0;
     readingArchive(c, [&] {
         CardArchive archive(c.archive, CardArchive::Mode::ReadOnly);
         archive.scan([&](int, const char* record) {
-            document += cardcsv::cardLine(card::decodeRecord(record));
+            document += card_csv::cardLine(card::decodeRecord(record));
             ++cards;
         });
         archive.close();
@@ -402,7 +402,7 @@ void runExport(Context& c)
         reason = file.errorString();
         file.cancelWriting();
     }
-    if (!written || !FileSafety::commit(file, &reason))
+    if (!written || !file_safety::commit(file, &reason))
         throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 scrivere (%1)").arg(reason));
     if (c.json()) {
         c.printJson(QJsonObject{{"file", QDir::toNativeSeparators(c.file)}, {"cards", cards}});
@@ -412,10 +412,10 @@ void runExport(Context& c)
           << QDir::toNativeSeparators(c.file) << '\n';
 }
 
-QJsonArray findingsJson(const QList<cardimport::Finding>& findings)
+QJsonArray findingsJson(const QList<card_import::Finding>& findings)
 {
     QJsonArray list;
-    for (const cardimport::Finding& f : findings)
+    for (const card_import::Finding& f : findings)
         list.append(QJsonObject{{"line", f.line}, {"column", f.column}, {"message", f.message}});
     return list;
 }
@@ -426,15 +426,15 @@ void runImport(Context& c)
     // is read.
     QFile input(c.file);
     QString reason;
-    if (!FileSafety::openRegular(input, QIODevice::ReadOnly, &reason))
+    if (!file_safety::openRegular(input, QIODevice::ReadOnly, &reason))
         throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(reason));
     const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
         throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));
     input.close();
 
-    const cardimport::FileImport file = cardimport::importFile(bytes);
-    const cardimport::Plan& plan = file.plan;
+    const card_import::FileImport file = card_import::importFile(bytes);
+    const card_import::Plan& plan = file.plan;
     const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
     for (const QString& name : plan.unknownColumns)
         c.warn(c.file, QStringLiteral("colonna sconosciuta \"%1\", ignorata").arg(name));
@@ -442,10 +442,10 @@ void runImport(Context& c)
         c.warn(
             c.file,
             QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingFields.join(QStringLiteral(", "))));
-    for (const cardimport::Finding& f : plan.warnings)
-        c.warn(c.file, cardimport::findingText(f));
-    for (const cardimport::Finding& f : plan.errors)
-        c.warn(c.file, cardimport::findingText(f));
+    for (const card_import::Finding& f : plan.warnings)
+        c.warn(c.file, card_import::findingText(f));
+    for (const card_import::Finding& f : plan.errors)
+        c.warn(c.file, card_import::findingText(f));
 
     QList<int> positions;
     QString failure;
@@ -511,7 +511,7 @@ void runImport(Context& c)
 
 void runSearch(Context& c)
 {
-    QList<cardsearch::Typed> criteria;
+    QList<card_search::Typed> criteria;
     for (const FieldOption& o : kSearchOptions)
         criteria.append({o.field, c.parser.value(QLatin1String(o.name))});
     const QList<facts::Found> found = readingArchive(c, [&] { return facts::search(c.archive, criteria); });
@@ -736,7 +736,7 @@ QString resolveArchive(const QString& given, const QCommandLineParser& parser)
             throw badFile(given, QStringLiteral("non \u00E8 un file di archivio"));
         return given;
     }
-    const QString folder = folderGiven ? parser.value(QStringLiteral("folder")) : ProgramFolder::path();
+    const QString folder = folderGiven ? parser.value(QStringLiteral("folder")) : program_folder::path();
     const QDir dir(folder);
     if (!dir.exists())
         throw badFile(folder, QStringLiteral("cartella non trovata"));

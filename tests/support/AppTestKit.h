@@ -8,7 +8,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestKit.h"
 
-namespace apptest {
+namespace app_test {
 
 using fixtures::readFile;
 using fixtures::writeFile;
@@ -22,4 +22,4 @@ inline QByteArray shippedSettings()
     return f.readAll();
 }
 
-} // namespace apptest
+} // namespace app_test

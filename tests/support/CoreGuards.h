@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Clock.h"
-#include "core/FileSafety.h"
+#include "core/system/Clock.h"
+#include "core/system/FileSafety.h"
 
 #include <QDateTime>
 
@@ -9,8 +9,8 @@
 class FixedClock
 {
 public:
-    explicit FixedClock(const QDateTime& at) { Clock::setForTesting(at); }
-    ~FixedClock() { Clock::setForTesting({}); }
+    explicit FixedClock(const QDateTime& at) { clock_seam::setForTesting(at); }
+    ~FixedClock() { clock_seam::setForTesting({}); }
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
 };
@@ -19,8 +19,8 @@ public:
 class WriterPatience
 {
 public:
-    explicit WriterPatience(std::chrono::milliseconds patience) { FileSafety::setWriterPatienceForTesting(patience); }
-    ~WriterPatience() { FileSafety::setWriterPatienceForTesting({}); }
+    explicit WriterPatience(std::chrono::milliseconds patience) { file_safety::setWriterPatienceForTesting(patience); }
+    ~WriterPatience() { file_safety::setWriterPatienceForTesting({}); }
     WriterPatience(const WriterPatience&) = delete;
     WriterPatience& operator=(const WriterPatience&) = delete;
 };

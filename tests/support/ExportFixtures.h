@@ -18,7 +18,7 @@
 // The three cards whose export is kept byte for byte in data/Export3Cards.xls: accents,
 // the three characters that must be escaped, empty fields, an attachment that is not
 // exported and the three kinds of for-sale flag ("Sì", "No", empty).
-namespace exportfixtures {
+namespace export_fixtures {
 
 // The 21 exported column headers, in order, as a spreadsheet shows them.
 inline QStringList exportedHeaders()
@@ -181,4 +181,4 @@ private:
     bool m_immutable = false;
 };
 
-} // namespace exportfixtures
+} // namespace export_fixtures

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 
-namespace photofixtures {
+namespace photo_fixtures {
 
 // A picture encoded as a file of `format` ("jpeg", "png", ...) would hold it; quality -1 is
 // the encoder's default. Empty when encoding failed.
@@ -31,4 +31,4 @@ inline QImage detailed(QSize size)
     return image;
 }
 
-} // namespace photofixtures
+} // namespace photo_fixtures

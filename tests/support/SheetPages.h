@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/print/CardSheetTemplate.h"
 #include "support/PdfReading.h"
 
 #include <QImage>
@@ -8,7 +8,7 @@
 
 // Reading a printed card sheet back: where its objects fall on the page, and the colours
 // seen on the rendered page.
-namespace sheetpages {
+namespace sheet_pages {
 
 using Sheet = CardSheetTemplate;
 
@@ -71,4 +71,4 @@ inline bool isGreen(QRgb c)
     return qGreen(c) > 150 && qRed(c) < 90 && qBlue(c) < 90;
 }
 
-} // namespace sheetpages
+} // namespace sheet_pages

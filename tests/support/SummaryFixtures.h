@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // Small archives for the tests of the summary lines and the list windows.
-namespace summaryfixtures {
+namespace summary_fixtures {
 
 inline card::CardRecord makeCard(const QString& name, const QString& team = QStringLiteral("Squadra"),
                                  const QString& country = QStringLiteral("Italia"),
@@ -57,4 +57,4 @@ inline QStringList namesOf(const QStringList& lines)
 using pdf::pdfText;
 using pdf::runTool;
 
-} // namespace summaryfixtures
+} // namespace summary_fixtures

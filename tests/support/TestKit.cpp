@@ -1,21 +1,21 @@
 #include "support/TestKit.h"
 
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 
 
 TestProgramFolder::TestProgramFolder()
 {
-    ProgramFolder::setForTesting(m_dir.path());
+    program_folder::setForTesting(m_dir.path());
 }
 
 TestProgramFolder::~TestProgramFolder()
 {
-    ProgramFolder::setForTesting({});
+    program_folder::setForTesting({});
 }
 
 QString TestProgramFolder::path() const
 {
-    return ProgramFolder::path();
+    return program_folder::path();
 }
 
 namespace fixtures {

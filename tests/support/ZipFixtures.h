@@ -8,7 +8,7 @@
 // Writes ZIP files part by part with libzip, as spreadsheet programs write their workbooks:
 // for the tests and benchmarks that make .xlsx and .ods files of their own. A program that
 // includes this links libzip.
-namespace zipfixtures {
+namespace zip_fixtures {
 
 struct Part
 {
@@ -62,4 +62,4 @@ inline QByteArray zipOf(const QList<Part>& parts)
     return out;
 }
 
-} // namespace zipfixtures
+} // namespace zip_fixtures

@@ -8,7 +8,7 @@
 // as a save does (open for writing, append, close), and prints the position each one got.
 // Exits with 1 at the first failure. The disk's sync is left out, so that the saves follow
 // each other as fast as the processor allows: the most chances for two saves to meet.
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/archive/CardArchive.h"
 #include "support/TestKit.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     const int first = std::atoi(argv[2]);
     const int count = std::atoi(argv[3]);
 
-    FileSafety::setSyncForTesting(false);
+    file_safety::setSyncForTesting(false);
     std::printf("ready\n");
     std::fflush(stdout);
     std::string go;

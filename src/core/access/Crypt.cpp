@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Crypt {
+namespace scrambler {
 
 namespace {
 constexpr std::uint16_t kStartKey = 23197;
@@ -60,4 +60,4 @@ QString Unscramble(const QString& hex)
     return out;
 }
 
-} // namespace Crypt
+} // namespace scrambler

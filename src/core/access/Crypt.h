@@ -6,7 +6,7 @@
 // A reversible stream scrambler over 8-bit character codes with a 16-bit running key,
 // the form in which the installation ships the initial password. It hides a value from
 // a casual look; it is not encryption (passwords the collector sets are stored hashed).
-namespace Crypt {
+namespace scrambler {
 
 class ConversionError : public std::runtime_error
 {
@@ -21,4 +21,4 @@ QString Scramble(const QString& plain);
 // ignored; a pair that is not two hexadecimal digits throws ConversionError.
 QString Unscramble(const QString& hex);
 
-} // namespace Crypt
+} // namespace scrambler

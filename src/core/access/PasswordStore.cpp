@@ -1,7 +1,7 @@
 #include "core/access/PasswordStore.h"
 
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/access/Crypt.h"
 #include "core/access/SettingsText.h"
 #include "core/text/Text.h"
@@ -11,7 +11,7 @@
 
 #include <sodium.h>
 
-namespace PasswordStore {
+namespace password_store {
 
 namespace {
 
@@ -19,7 +19,7 @@ const QString kFileName = QStringLiteral("unins000.dll");
 
 QString settingsPath()
 {
-    return ProgramFolder::file(kFileName);
+    return program_folder::file(kFileName);
 }
 
 bool sodiumReady()
@@ -47,7 +47,7 @@ QByteArray readFile(bool forWriting)
     // Opened without waiting, and only a regular file: a FIFO or a device in its place would
     // hold the login for ever; it counts as a damaged file instead.
     QString reason;
-    if (!FileSafety::openRegular(file, QIODevice::ReadOnly, &reason))
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly, &reason))
         fail(reason);
     // Read one byte past the limit, so a longer file (or a device that never ends) is known
     // without reading it all.
@@ -86,7 +86,7 @@ bool isHash(const QString& value)
 
 QString storedValue()
 {
-    return SettingsText::value(readFile(false));
+    return settings_text::value(readFile(false));
 }
 
 bool matches(const QString& typed)
@@ -113,31 +113,31 @@ bool matches(const QString& typed)
                                         static_cast<unsigned long long>(utf8.size())) == 0;
     }
     try {
-        return text::trimmed(Crypt::Unscramble(value)) == candidate;
-    } catch (const Crypt::ConversionError& e) {
+        return text::trimmed(scrambler::Unscramble(value)) == candidate;
+    } catch (const scrambler::ConversionError& e) {
         throw ReadError(e.what());
     }
 }
 
 void store(const QString& typed)
 {
-    const QByteArray content = SettingsText::withValue(readFile(true), hashOf(normalised(typed)));
+    const QByteArray content = settings_text::withValue(readFile(true), hashOf(normalised(typed)));
     QSaveFile file(settingsPath());
     // Qt's buffered write can report a short write (a full disk, a size limit) as success, so
     // the written size is checked before the new file takes the old one's place; the new file
     // is on the disk before the change is reported.
     // A link in place of the settings file is refused: the new password would go to its target.
     QString reason;
-    const bool opened = FileSafety::openForReplacing(file, &reason);
+    const bool opened = file_safety::openForReplacing(file, &reason);
     const bool written =
         opened && file.write(content) == content.size() && file.flush() && file.size() == content.size();
     if (opened)
         reason = file.errorString();
     if (opened && !written)
         file.cancelWriting();
-    if (!written || !FileSafety::commit(file, &reason))
+    if (!written || !file_safety::commit(file, &reason))
         throw WriteError("Cannot write the settings file " + settingsPath().toStdString() + ": " +
                          reason.toStdString());
 }
 
-} // namespace PasswordStore
+} // namespace password_store

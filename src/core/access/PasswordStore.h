@@ -10,7 +10,7 @@
 // The entry holds either a scrambled hexadecimal value (the form the installation ships the
 // initial password in, read through Crypt) or an Argon2id hash string, which is what a
 // password the collector sets is stored as. A missing file or entry is the empty password.
-namespace PasswordStore {
+namespace password_store {
 
 // The settings file could not be read, or its scrambled value is not hexadecimal.
 class ReadError : public std::runtime_error
@@ -43,4 +43,4 @@ QString storedValue();
 // True when a stored value is an Argon2id hash string rather than a scrambled value.
 bool isHash(const QString& value);
 
-} // namespace PasswordStore
+} // namespace password_store

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-namespace SettingsText {
+namespace settings_text {
 
 namespace {
 
@@ -115,4 +115,4 @@ QByteArray withValue(const QByteArray& content, const QByteArray& value)
     return IniText(content).withValue(value);
 }
 
-} // namespace SettingsText
+} // namespace settings_text

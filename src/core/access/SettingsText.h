@@ -8,7 +8,7 @@
 // are matched without regard to case, as INI readers do; the first matching section and the
 // first matching key in it count. Writing changes that entry alone and leaves every other
 // byte as it was.
-namespace SettingsText {
+namespace settings_text {
 
 // The entry's value, trimmed and without enclosing double quotes; empty when the entry or
 // the file is missing.
@@ -18,4 +18,4 @@ QString value(const QByteArray& content);
 // of its section, a missing section at the end of the file, with the file's own line ends.
 QByteArray withValue(const QByteArray& content, const QByteArray& value);
 
-} // namespace SettingsText
+} // namespace settings_text

@@ -171,10 +171,10 @@ Deletion removeAlbum(const QString& folder, const QString& archiveFileName, cons
         if (!remove(path))
             done.left.append(QDir::toNativeSeparators(dir.relativeFilePath(path)));
     };
-    const QDir photos(PhotoFiles::folderIn(folder));
+    const QDir photos(photo_files::folderIn(folder));
     const QStringList entries = photos.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
-        if (PhotoFiles::isPhotoFileOf(entry, name))
+        if (photo_files::isPhotoFileOf(entry, name))
             removeOrNote(photos.filePath(entry));
     }
     for (const QString& suffix : sideFileSuffixes)

@@ -62,7 +62,7 @@ struct Deletion
 
 // Deletes the album whose archive file is `archiveFileName` (a name as listed, "<name>.alb")
 // in `folder`: the archive file first and, once it is gone, its photo files in the photo
-// folder (PhotoFiles::isPhotoFileOf) and its side files, so that an album created later
+// folder (photo_files::isPhotoFileOf) and its side files, so that an album created later
 // under the same name starts without them. An archive that cannot be deleted keeps
 // everything of its album.
 Deletion removeAlbum(const QString& folder, const QString& archiveFileName,

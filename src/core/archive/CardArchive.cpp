@@ -1,6 +1,6 @@
 #include "core/archive/CardArchive.h"
 
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -23,7 +23,7 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
     // Opened without waiting, and only when it is a regular file: a FIFO or a device in the
     // folder would otherwise hold the program at the open or at the first read.
     QString error;
-    if (!FileSafety::openRegular(m_file, access, &error))
+    if (!file_safety::openRegular(m_file, access, &error))
         fail(QStringLiteral("open"), error);
     if (mode == Mode::ForWriting)
         lockForWriting();
@@ -32,7 +32,7 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
 CardArchive::~CardArchive()
 {
     if (m_file.isOpen()) {
-        FileSafety::unlock(m_file);
+        file_safety::unlock(m_file);
         m_file.close();
     }
 }
@@ -41,15 +41,15 @@ void CardArchive::lockForWriting()
 {
     if (m_locked)
         return;
-    switch (FileSafety::lockForWriting(m_file)) {
-    case FileSafety::Lock::Taken:
+    switch (file_safety::lockForWriting(m_file)) {
+    case file_safety::Lock::Taken:
         m_locked = true;
         return;
-    case FileSafety::Lock::Busy:
+    case file_safety::Lock::Busy:
         // The file itself is fine, so its error text would say nothing ("Unknown error").
         fail(QStringLiteral("lock"), QStringLiteral("another workstation kept writing for longer than %1 ms")
-                                         .arg(FileSafety::writerPatience().count()));
-    case FileSafety::Lock::Failed:
+                                         .arg(file_safety::writerPatience().count()));
+    case file_safety::Lock::Failed:
         fail(QStringLiteral("lock"));
     }
 }
@@ -241,11 +241,11 @@ void CardArchive::close()
         return;
     // The records reach the disk before the lock is given up and before the caller reports
     // the card as saved; a new file's name is made durable with its folder.
-    const bool synced = m_written ? FileSafety::syncToDisk(m_file) : m_file.flush();
-    FileSafety::unlock(m_file);
+    const bool synced = m_written ? file_safety::syncToDisk(m_file) : m_file.flush();
+    file_safety::unlock(m_file);
     m_file.close();
     if (m_written && m_created)
-        FileSafety::syncFolder(QFileInfo(m_file.fileName()).absolutePath());
+        file_safety::syncFolder(QFileInfo(m_file.fileName()).absolutePath());
     if (!synced || m_file.error() != QFileDevice::NoError)
         fail(QStringLiteral("close"));
 }

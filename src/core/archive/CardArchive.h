@@ -24,7 +24,7 @@ public:
 // Several workstations may work on one archive at once. An action that writes holds the
 // writers' lock of the file from its first write (from the opening, when opened ForWriting)
 // to its close, so two saves never take the same position and never interleave their bytes;
-// a writer that finds the lock taken waits for it a while (FileSafety::writerPatience()) and
+// a writer that finds the lock taken waits for it a while (file_safety::writerPatience()) and
 // then fails. Readers take no lock and never wait: they count whole records only, so a card
 // being appended elsewhere is seen once all of it is there. close() after a write returns
 // once the records are on the disk itself.

@@ -1,6 +1,6 @@
 #include "core/archive/Photo.h"
 
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,7 +26,7 @@ Photo Photo::read(const QString& path)
     // A FIFO or a device in place of a photo would hold the program at the open or the read:
     // anything but a regular file is a missing photo.
     QFile file(path);
-    if (!FileSafety::openRegular(file, QIODevice::ReadOnly))
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -1,7 +1,7 @@
 #include "core/archive/PhotoFiles.h"
 
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/text/Text.h"
 
 #include <QDir>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace PhotoFiles {
+namespace photo_files {
 
 namespace {
 QString photoPath(const QString& archiveName, const QString& side, const QString& position)
@@ -26,14 +26,14 @@ bool writeBytes(const QByteArray& bytes, const QString& path)
     if (bytes.isEmpty())
         return false;
     QSaveFile file(path);
-    if (!FileSafety::openForReplacing(file)) // never through a link planted in the photo folder
+    if (!file_safety::openForReplacing(file)) // never through a link planted in the photo folder
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit(); // removes the temporary file
         return false;
     }
-    return FileSafety::commit(file); // flushed and on the disk before the save is reported
+    return file_safety::commit(file); // flushed and on the disk before the save is reported
 }
 
 bool ensureFolder()
@@ -44,7 +44,7 @@ bool ensureFolder()
 
 QString folder()
 {
-    return ProgramFolder::file(QStringLiteral("Foto_Figurine"));
+    return program_folder::file(QStringLiteral("Foto_Figurine"));
 }
 
 QString folderIn(const QString& programFolder)
@@ -97,4 +97,4 @@ bool saveAs(const Photo& photo, const QString& path)
     return writeBytes(photo.encoded(QFileInfo(path).suffix().toLatin1()), path);
 }
 
-} // namespace PhotoFiles
+} // namespace photo_files

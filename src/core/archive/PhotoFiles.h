@@ -7,7 +7,7 @@
 // The two JPEG files of a card, in the photo folder shared by all archives:
 // <program folder>Foto_Figurine/<archive name>_Foto_A_<position>.jpg (front) and _Foto_B_ (back).
 // Files belong to a card only through the archive name and the position.
-namespace PhotoFiles {
+namespace photo_files {
 
 QString folder();                               // program folder + Foto_Figurine, no trailing separator
 QString folderIn(const QString& programFolder); // the same under any program folder
@@ -47,4 +47,4 @@ Loaded load(const QString& archiveName, const QString& position);
 // picture, an extension no encoder knows, or a write the disk refused.
 bool saveAs(const Photo& photo, const QString& path);
 
-} // namespace PhotoFiles
+} // namespace photo_files

@@ -3,7 +3,7 @@
 #include "core/archive/Cp1252.h"
 #include "core/text/Text.h"
 
-namespace saverules {
+namespace save_rules {
 
 const std::array<RequiredField, 5>& requiredFields()
 {
@@ -67,4 +67,4 @@ card::CardRecord asStored(const card::CardRecord& record)
     return card::decodeRecord(card::encodeRecord(record).constData());
 }
 
-} // namespace saverules
+} // namespace save_rules

@@ -9,7 +9,7 @@
 
 // The rules a card passes when the editor saves it, said without a window so that every
 // way into an archive (the editor, a spreadsheet import) stores cards the same way.
-namespace saverules {
+namespace save_rules {
 
 // A field a card cannot be saved without, with the warning the editor shows when it is blank.
 struct RequiredField
@@ -52,4 +52,4 @@ std::vector<Substitution> letterSubstitutions(const card::CardRecord& record);
 // writes the very same bytes.
 card::CardRecord asStored(const card::CardRecord& record);
 
-} // namespace saverules
+} // namespace save_rules

@@ -1,7 +1,7 @@
 #include "core/attachments/AttachmentFolder.h"
 
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/CardRecord.h"
 #include "core/archive/Cp1252.h"
 #include "core/text/Text.h"
@@ -12,7 +12,7 @@
 #include <QHash>
 #include <QSaveFile>
 
-namespace AttachmentFolder {
+namespace attachment_folder {
 
 namespace {
 constexpr qint64 kChunk = 256 * 1024;
@@ -34,7 +34,7 @@ bool isDriveLetter(QChar c)
 
 QString folder()
 {
-    return ProgramFolder::file(QStringLiteral("Documenti_Allegati"));
+    return program_folder::file(QStringLiteral("Documenti_Allegati"));
 }
 
 bool ensureFolder()
@@ -77,7 +77,7 @@ QString copyPath(const QString& name)
 
 bool isSameFile(const QString& a, const QString& b)
 {
-    return FileSafety::sameFile(a, b);
+    return file_safety::sameFile(a, b);
 }
 
 QString numberedName(const QString& name, int n)
@@ -95,7 +95,7 @@ bool sameBytes(const QString& a, const QString& b)
 {
     QFile first(a);
     QFile second(b);
-    if (!FileSafety::openRegular(first, QIODevice::ReadOnly) || !FileSafety::openRegular(second, QIODevice::ReadOnly) ||
+    if (!file_safety::openRegular(first, QIODevice::ReadOnly) || !file_safety::openRegular(second, QIODevice::ReadOnly) ||
         first.size() != second.size())
         return false;
     for (;;) {
@@ -143,8 +143,8 @@ std::optional<Attached> attach(const QString& source, QString* error)
         const QString destination = dir.filePath(candidate);
         QFile claim(destination);
         QString reason;
-        if (!FileSafety::openRegular(claim, QIODevice::WriteOnly | QIODevice::NewOnly, &reason)) {
-            if (QFileInfo::exists(destination) || FileSafety::isLink(destination))
+        if (!file_safety::openRegular(claim, QIODevice::WriteOnly | QIODevice::NewOnly, &reason)) {
+            if (QFileInfo::exists(destination) || file_safety::isLink(destination))
                 continue;
             fail(error, reason);
             return std::nullopt;
@@ -167,10 +167,10 @@ bool copyFile(const QString& source, const QString& destination, QString* error)
         return true;
     QFile in(source);
     QString reason;
-    if (!FileSafety::openRegular(in, QIODevice::ReadOnly, &reason)) // never waits on a FIFO
+    if (!file_safety::openRegular(in, QIODevice::ReadOnly, &reason)) // never waits on a FIFO
         return fail(error, reason);
     QSaveFile out(destination);
-    if (!FileSafety::openForReplacing(out, &reason)) // never through a link
+    if (!file_safety::openForReplacing(out, &reason)) // never through a link
         return fail(error, reason);
     QByteArray chunk(kChunk, Qt::Uninitialized);
     for (;;) {
@@ -192,4 +192,4 @@ bool copyFile(const QString& source, const QString& destination, QString* error)
     return true;
 }
 
-} // namespace AttachmentFolder
+} // namespace attachment_folder

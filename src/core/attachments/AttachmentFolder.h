@@ -8,7 +8,7 @@
 // every card of every archive. A card names each attached file by its file name alone; the
 // document itself is a copy in this folder, shared by every card that names the same file.
 // A copy is never replaced by a different file (see attach()).
-namespace AttachmentFolder {
+namespace attachment_folder {
 
 QString folder(); // program folder + Documenti_Allegati, no trailing separator
 
@@ -26,7 +26,7 @@ QString fileNameOf(const QString& name);
 // case, its path is returned.
 QString copyPath(const QString& name);
 
-// True when both paths lead to one existing file, however they reach it (FileSafety::sameFile).
+// True when both paths lead to one existing file, however they reach it (file_safety::sameFile).
 bool isSameFile(const QString& a, const QString& b);
 
 // The slot name of a copy: `name` with " (n)" before its extension ("ricevuta (2).txt",
@@ -60,4 +60,4 @@ std::optional<Attached> attach(const QString& source, QString* error = nullptr);
 // of the new one. On failure returns false and, when `error` is given, the system's reason.
 bool copyFile(const QString& source, const QString& destination, QString* error = nullptr);
 
-} // namespace AttachmentFolder
+} // namespace attachment_folder

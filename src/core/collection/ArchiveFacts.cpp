@@ -1,6 +1,6 @@
 #include "core/collection/ArchiveFacts.h"
 
-#include "core/ValueNormalisation.h"
+#include "core/values/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
 #include "core/lists/SummaryLine.h"
@@ -128,7 +128,7 @@ void StatsCounter::add(int record, const char* data)
     // no value, as an empty field or one that is not an amount does.
     if (!cents || *cents == 0)
         ++s.withoutValue;
-    if (cardsearch::listedForSale(data)) {
+    if (card_search::listedForSale(data)) {
         ++s.forSale;
         if (cents)
             m->forSaleTotal += *cents;
@@ -190,9 +190,9 @@ Stats stats(const QString& archivePath)
     return counter.finish();
 }
 
-QList<Found> search(const QString& archivePath, const QList<cardsearch::Typed>& criteria)
+QList<Found> search(const QString& archivePath, const QList<card_search::Typed>& criteria)
 {
-    const cardsearch::Criteria wanted(criteria);
+    const card_search::Criteria wanted(criteria);
     QList<Found> found;
     CardArchive archive(archivePath, CardArchive::Mode::ReadOnly);
     archive.scan([&](int position, const char* record) {

@@ -84,6 +84,6 @@ struct Found
 
 // The cards the search window's rule finds for texts in any fields, as summary lines in
 // the order of its list.
-QList<Found> search(const QString& archivePath, const QList<cardsearch::Typed>& criteria);
+QList<Found> search(const QString& archivePath, const QList<card_search::Typed>& criteria);
 
 } // namespace facts

@@ -1,6 +1,6 @@
 #include "core/collection/Numbering.h"
 
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/collection/CompactText.h"
@@ -366,10 +366,10 @@ NumberingRead readNumberingFile(const QString& archivePath, QString& text, QStri
 {
     const QString path = numberingFilePath(archivePath);
     text.clear();
-    if (!QFileInfo::exists(path) && !FileSafety::isLink(path))
+    if (!QFileInfo::exists(path) && !file_safety::isLink(path))
         return NumberingRead::Missing;
     QFile file(path);
-    if (!FileSafety::openRegular(file, QIODevice::ReadOnly, error))
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly, error))
         return NumberingRead::Failed;
     // A numbering of kMaxPositions positions written one by one stays far below this.
     constexpr qint64 kMaxBytes = 1 << 20;
@@ -396,7 +396,7 @@ bool writeNumberingFile(const QString& archivePath, const QString& text, QString
     const QString path = numberingFilePath(archivePath);
     const QString content = text::trimmed(text);
     if (content.isEmpty()) {
-        if (QFile::remove(path) || (!QFileInfo::exists(path) && !FileSafety::isLink(path)))
+        if (QFile::remove(path) || (!QFileInfo::exists(path) && !file_safety::isLink(path)))
             return true;
         if (error)
             *error = QStringLiteral("%1 cannot be deleted").arg(path);
@@ -405,13 +405,13 @@ bool writeNumberingFile(const QString& archivePath, const QString& text, QString
     const QByteArray bytes = (content + u'\n').toUtf8();
     QSaveFile file(path);
     QString reason;
-    const bool opened = FileSafety::openForReplacing(file, &reason);
+    const bool opened = file_safety::openForReplacing(file, &reason);
     const bool written = opened && file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size();
     if (opened && !written) {
         reason = file.errorString();
         file.cancelWriting();
     }
-    if (!written || !FileSafety::commit(file, &reason)) {
+    if (!written || !file_safety::commit(file, &reason)) {
         if (error)
             *error = reason;
         return false;

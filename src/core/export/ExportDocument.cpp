@@ -1,14 +1,14 @@
 #include "core/export/ExportDocument.h"
 
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/export/SpreadsheetCells.h"
 #include "core/text/Text.h"
 
 #include <QSaveFile>
 
-namespace ExportDocument {
+namespace export_document {
 
 const std::array<Column, kColumnCount>& columns()
 {
@@ -36,7 +36,7 @@ QString fileName()
 
 QString filePath()
 {
-    return ProgramFolder::file(fileName());
+    return program_folder::file(fileName());
 }
 
 namespace {
@@ -322,7 +322,7 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
         return false;
     };
     QString refusal;
-    if (!FileSafety::openForReplacing(file, &refusal)) { // a link in its place is refused
+    if (!file_safety::openForReplacing(file, &refusal)) { // a link in its place is refused
         if (error)
             *error = refusal;
         return false;
@@ -335,8 +335,8 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
     if (!ok)
         return failed();
     // QSaveFile::commit() does not see a short write of the last buffered bytes (a full disk)
-    // nor a failed sync; FileSafety::commit checks both before the file replaces the old one.
-    return FileSafety::commit(file, error);
+    // nor a failed sync; file_safety::commit checks both before the file replaces the old one.
+    return file_safety::commit(file, error);
 }
 
-} // namespace ExportDocument
+} // namespace export_document

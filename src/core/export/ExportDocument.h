@@ -12,7 +12,7 @@
 // The spreadsheet export: an HTML table carrying the worksheet options of Microsoft Excel,
 // one run of Windows-1252 text without any line break, saved as Zuzavizu_Dararuza.xls in
 // the program folder. Spreadsheet programs open it as a worksheet.
-namespace ExportDocument {
+namespace export_document {
 
 // The exported columns, which are columns 1 to 21 of the export grid (column 0 of the grid,
 // the row number, is not exported).
@@ -77,4 +77,4 @@ QByteArray document(const Rows& rows);
 // with the reason in `error` when given.
 bool writeFile(const QString& path, const Rows& rows, QString* error = nullptr);
 
-} // namespace ExportDocument
+} // namespace export_document

@@ -1,6 +1,6 @@
 #include "core/export/ExportGridModel.h"
 
-#include "core/LargeMemory.h"
+#include "core/system/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 
 #include <optional>
@@ -11,7 +11,7 @@ namespace {
 // The most bytes one card takes packed: a length byte and the whole capacity per column.
 const qsizetype kPackedMax = [] {
     qsizetype n = 0;
-    for (const auto& c : ExportDocument::columns())
+    for (const auto& c : export_document::columns())
         n += 1 + card::info(c.field).capacity;
     return n;
 }();
@@ -44,7 +44,7 @@ bool ExportGridModel::load(const CardSource& source)
         // Room for every card at its largest, so that packing moves nothing: the part not
         // written costs address space only, and is given back below.
         large_memory::reserve(m_packed, qsizetype(m_cardRows) * kPackedMax);
-        const auto& cols = ExportDocument::columns();
+        const auto& cols = export_document::columns();
         source.scan([&](int, const char* record) {
             if (int(m_starts.size()) == m_cardRows)
                 return; // a card added since the count has no row
@@ -85,12 +85,12 @@ QString ExportGridModel::text(int row, int column) const
     return card::decodeField(p, 255);
 }
 
-bool ExportGridModel::storedRow(int row, std::array<QByteArrayView, ExportDocument::kColumnCount>& cells) const
+bool ExportGridModel::storedRow(int row, std::array<QByteArrayView, export_document::kColumnCount>& cells) const
 {
     if (row < 0 || row >= cardCount())
         return false;
     const char* p = m_packed.constData() + m_starts[row];
-    for (int c = 0; c < ExportDocument::kColumnCount; ++c) {
+    for (int c = 0; c < export_document::kColumnCount; ++c) {
         const int length = uchar(*p);
         const bool typed = !m_edits.isEmpty() && m_edits.contains(key(row, c + 1));
         cells[c] = typed ? QByteArrayView() : QByteArrayView(p + 1, length);
@@ -103,12 +103,12 @@ QString ExportGridModel::columnName(int column)
 {
     if (column == 0)
         return QStringLiteral("colNum");
-    return QStringLiteral("col") + QLatin1String(card::info(ExportDocument::columns()[column - 1].field).stem);
+    return QStringLiteral("col") + QLatin1String(card::info(export_document::columns()[column - 1].field).stem);
 }
 
 int ExportGridModel::columnWidth(int column)
 {
-    return column == 0 ? 60 : ExportDocument::columns()[column - 1].gridWidth;
+    return column == 0 ? 60 : export_document::columns()[column - 1].gridWidth;
 }
 
 int ExportGridModel::rows() const
@@ -151,7 +151,7 @@ QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount)
         return {};
-    return section == 0 ? QStringLiteral("N.") : ExportDocument::header(section - 1);
+    return section == 0 ? QStringLiteral("N.") : export_document::header(section - 1);
 }
 
 Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const
@@ -159,7 +159,7 @@ Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() > 0 && ExportDocument::columns()[index.column() - 1].editable)
+    if (index.column() > 0 && export_document::columns()[index.column() - 1].editable)
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -12,11 +12,11 @@
 // unused bytes of each field; a cell is decoded when it is asked for. What the collector
 // types into an editable cell is kept apart and wins over the card's text; it goes into the
 // export and never into the archive.
-class ExportGridModel : public QAbstractTableModel, public ExportDocument::Rows
+class ExportGridModel : public QAbstractTableModel, public export_document::Rows
 {
     Q_OBJECT
 public:
-    static constexpr int kColumnCount = ExportDocument::kColumnCount + 1;
+    static constexpr int kColumnCount = export_document::kColumnCount + 1;
     static constexpr int kEmptyRows = 10; // an empty grid shows this many empty rows
 
     explicit ExportGridModel(QObject* parent = nullptr);
@@ -49,10 +49,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // ExportDocument::Rows: the exported columns are grid columns 1 to 21.
+    // export_document::Rows: the exported columns are grid columns 1 to 21.
     int size() const override;
     QString cell(int row, int column) const override { return text(row, column + 1); }
-    bool storedRow(int row, std::array<QByteArrayView, ExportDocument::kColumnCount>& cells) const override;
+    bool storedRow(int row, std::array<QByteArrayView, export_document::kColumnCount>& cells) const override;
 
 private:
     static quint64 key(int row, int column) { return (quint64(row) << 8) | quint64(column); }

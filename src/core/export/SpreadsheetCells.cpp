@@ -1,6 +1,6 @@
 #include "core/export/SpreadsheetCells.h"
 
-#include "core/ValueNormalisation.h"
+#include "core/values/ValueNormalisation.h"
 #include "core/text/Text.h"
 
 namespace spreadsheet_cells {

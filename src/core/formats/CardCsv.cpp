@@ -5,7 +5,7 @@
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/CsvText.h"
 
-namespace cardcsv {
+namespace card_csv {
 
 namespace {
 
@@ -17,10 +17,10 @@ const QList<Column>& columns()
 {
     static const QList<Column> table = [] {
         QList<Column> t;
-        for (int c = 0; c < ExportDocument::kColumnCount; ++c)
-            t.append({ExportDocument::columns()[c].field, ExportDocument::header(c)});
+        for (int c = 0; c < export_document::kColumnCount; ++c)
+            t.append({export_document::columns()[c].field, export_document::header(c)});
         for (card::Field f : {card::File01, card::Desc01, card::File02, card::Desc02, card::File03, card::Desc03})
-            t.append({f, columnmatch::fieldName(f)});
+            t.append({f, column_match::fieldName(f)});
         return t;
     }();
     return table;
@@ -42,4 +42,4 @@ QString cardLine(const card::CardRecord& record)
     return csv::line(cells, kSeparator);
 }
 
-} // namespace cardcsv
+} // namespace card_csv

@@ -9,8 +9,8 @@
 // Cards as comma-separated values for spreadsheets: the 21 columns of the spreadsheet export
 // under the same headers, then the three attachments (file name and description), ';' as the
 // separator, UTF-8 with a byte-order mark (what Italian spreadsheets open without questions).
-// Such a file comes back in through cardimport::importFile, like any other spreadsheet.
-namespace cardcsv {
+// Such a file comes back in through card_import::importFile, like any other spreadsheet.
+namespace card_csv {
 
 struct Column
 {
@@ -27,4 +27,4 @@ QString headerLine();
 // the import takes away again (spreadsheet_cells).
 QString cardLine(const card::CardRecord& record);
 
-} // namespace cardcsv
+} // namespace card_csv

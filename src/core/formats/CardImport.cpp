@@ -1,17 +1,17 @@
 #include "core/formats/CardImport.h"
 
-#include "core/ValueNormalisation.h"
+#include "core/values/ValueNormalisation.h"
 #include "core/archive/Cp1252.h"
 #include "core/archive/SaveRules.h"
 #include "core/export/SpreadsheetCells.h"
 #include "core/formats/CellText.h"
-#include "core/formats/SheetFile.h"
+#include "core/formats/ImportFile.h"
 #include "core/text/Text.h"
 
 #include <QRegularExpression>
 #include <thread>
 
-namespace cardimport {
+namespace card_import {
 
 namespace {
 
@@ -107,10 +107,10 @@ using ColumnNames = std::array<QString, card::kFieldCount>;
 // errors that keep it out and the warnings about texts stored otherwise than written (each
 // list only when given), and the stored card (only when given). The texts are looked at in
 // place; only those that change are copied.
-bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome, const ColumnNames& names,
+bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& outcome, const ColumnNames& names,
              QList<Finding>* errors, QList<Finding>* warnings, card::CardRecord* stored)
 {
-    const sheet::Row& row = table.rows[outcome.row];
+    const cell_table::Row& row = table.rows[outcome.row];
     bool ok = true;
     const auto error = [&](const QString& column, const QString& message) {
         ok = false;
@@ -143,16 +143,16 @@ bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome
     texts[card::Valore] = changed[card::Valore];
 
     const QString forSaleText = texts[card::InVendita].toString();
-    std::optional<bool> forSale = saverules::readForSale(forSaleText);
+    std::optional<bool> forSale = save_rules::readForSale(forSaleText);
     if (!forSale)
-        forSale = celltext::readTruth(forSaleText);
+        forSale = cell_text::readTruth(forSaleText);
     if (!forSale)
         error(names[card::InVendita],
               QStringLiteral("%1 non \u00E8 ammesso: scrivere S\u00EC oppure No").arg(quoted(forSaleText)));
-    changed[card::InVendita] = saverules::forSaleFlag(forSale.value_or(false));
+    changed[card::InVendita] = save_rules::forSaleFlag(forSale.value_or(false));
     texts[card::InVendita] = changed[card::InVendita];
 
-    for (const saverules::RequiredField& req : saverules::requiredFields()) {
+    for (const save_rules::RequiredField& req : save_rules::requiredFields()) {
         if (texts[req.field].isEmpty())
             error(names[req.field], QStringLiteral("campo obbligatorio vuoto"));
     }
@@ -163,7 +163,7 @@ bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome
     // become their nearest letters, each text is cut to its capacity, and each changed
     // text is reported as it is stored. A text of letters Windows-1252 holds as they are,
     // within its capacity, is stored unchanged and is not converted at all.
-    for (card::Field f : columnmatch::importable()) {
+    for (card::Field f : column_match::importable()) {
         const int capacity = card::info(f).capacity;
         if (storedAsItStands(texts[f], capacity)) {
             if (stored)
@@ -191,7 +191,7 @@ bool examine(const sheet::Table& table, const Plan& plan, const Outcome& outcome
 
 } // namespace
 
-Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping)
 {
     Plan plan;
     const qsizetype width = table.header.size();
@@ -202,11 +202,11 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
     plan.csv = table.kind == QLatin1String("CSV");
     // The names findings give the fields: the header of the column that feeds each, else the field's own.
     ColumnNames columnName;
-    for (card::Field f : columnmatch::importable())
-        columnName[f] = columnmatch::fieldName(f);
+    for (card::Field f : column_match::importable())
+        columnName[f] = column_match::fieldName(f);
     for (qsizetype i = 0; i < width; ++i) {
         const QString name = text::trimmed(table.header[i]);
-        const columnmatch::Choice choice = i < mapping.size() ? mapping[i] : std::nullopt;
+        const column_match::Choice choice = i < mapping.size() ? mapping[i] : std::nullopt;
         if (!choice) {
             plan.unknownColumns.append(name);
             continue;
@@ -222,11 +222,11 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
             columnName[*choice] = name;
     }
     // In the order of the program's own files: the export's columns, then the attachments.
-    for (card::Field f : columnmatch::importable()) {
+    for (card::Field f : column_match::importable()) {
         if (source[f] >= 0)
             continue;
-        plan.missingFields.append(columnmatch::fieldName(f));
-        for (const saverules::RequiredField& r : saverules::requiredFields()) {
+        plan.missingFields.append(column_match::fieldName(f));
+        for (const save_rules::RequiredField& r : save_rules::requiredFields()) {
             if (r.field == f) {
                 plan.errors.append({table.headerLine, columnName[f],
                                     QStringLiteral("colonna obbligatoria assente dall'intestazione")});
@@ -277,14 +277,14 @@ Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping)
     return plan;
 }
 
-card::CardRecord cardOf(const sheet::Table& table, const Plan& plan, const Outcome& outcome)
+card::CardRecord cardOf(const cell_table::Table& table, const Plan& plan, const Outcome& outcome)
 {
     card::CardRecord card;
     examine(table, plan, outcome, {}, nullptr, nullptr, &card);
     return card;
 }
 
-std::vector<card::CardRecord> cards(const sheet::Table& table, const Plan& plan)
+std::vector<card::CardRecord> cards(const cell_table::Table& table, const Plan& plan)
 {
     std::vector<card::CardRecord> out;
     out.reserve(size_t(plan.cardCount));
@@ -309,8 +309,8 @@ std::vector<int> cardLines(const Plan& plan)
 FileImport importFile(const QByteArray& bytes)
 {
     FileImport result;
-    sheetfile::Failure failure;
-    const std::optional<sheet::Table> table = sheetfile::fromBytes(bytes, &failure);
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
     if (!table) {
         result.plan.errors.append({failure.line, {}, failure.reason});
         result.plan.columnsInError = true;
@@ -324,9 +324,9 @@ FileImport importFile(const QByteArray& bytes)
         result.plan.columnsInError = true;
         return result;
     }
-    result.plan = build(*table, columnmatch::match(table->header));
+    result.plan = build(*table, column_match::match(table->header));
     result.cards = cards(*table, result.plan);
     return result;
 }
 
-} // namespace cardimport
+} // namespace card_import

@@ -2,7 +2,7 @@
 
 #include "core/archive/CardRecord.h"
 #include "core/formats/ColumnMatch.h"
-#include "core/formats/SheetTable.h"
+#include "core/formats/CellTable.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,7 @@
 // Turns the rows of an imported file into cards as the editor stores them. Every import
 // (the command line's, the import window's) goes through here, so a row comes in the same
 // way whichever way it came.
-namespace cardimport {
+namespace card_import {
 
 // A finding about one cell of an imported file. `line` counts from 1; `column` is the
 // header of the file's column (or the field's name when the file has no column for it),
@@ -30,7 +30,7 @@ struct Finding
 struct Outcome
 {
     int line = 0;
-    int row = 0;   // the row's index in sheet::Table::rows
+    int row = 0;   // the row's index in cell_table::Table::rows
     int card = -1; // the row's place among the plan's cards; -1 for a row in error
 };
 
@@ -45,7 +45,7 @@ struct Plan
     QList<Finding> warnings;    // texts cut to their field's capacity or holding letters the
                                 // archive cannot hold, with the text as it is stored
     QStringList unknownColumns; // headers of the columns not imported
-    QStringList missingFields;  // fields no column feeds, by their names (columnmatch::fieldName)
+    QStringList missingFields;  // fields no column feeds, by their names (column_match::fieldName)
     // The columns themselves are in error (a required field without a column, a field fed by
     // two columns): no row is read, nothing can be imported.
     bool columnsInError = false;
@@ -65,12 +65,12 @@ struct Plan
 // "No"; anything else is an error); a row without one of the editor's required fields, or
 // with text right of the header's last column, is an error. A CSV cell that the export wrote
 // after an apostrophe (a text a spreadsheet would take for a formula) loses the apostrophe.
-Plan build(const sheet::Table& table, const columnmatch::Mapping& mapping);
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping);
 
 // The card of a row without errors (outcome.card >= 0) as it will be stored.
-card::CardRecord cardOf(const sheet::Table& table, const Plan& plan, const Outcome& outcome);
+card::CardRecord cardOf(const cell_table::Table& table, const Plan& plan, const Outcome& outcome);
 // Every card of the plan, in file order.
-std::vector<card::CardRecord> cards(const sheet::Table& table, const Plan& plan);
+std::vector<card::CardRecord> cards(const cell_table::Table& table, const Plan& plan);
 // The line each card comes from.
 std::vector<int> cardLines(const Plan& plan);
 
@@ -94,4 +94,4 @@ FileImport importFile(const QByteArray& bytes);
 // "riga 3, colonna "Squadra": campo obbligatorio vuoto"
 QString findingText(const Finding& finding);
 
-} // namespace cardimport
+} // namespace card_import

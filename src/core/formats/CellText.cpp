@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <cmath>
 
-namespace celltext {
+namespace cell_text {
 
 QString number(double v)
 {
@@ -54,4 +54,4 @@ std::optional<bool> readTruth(const QString& text)
     return std::nullopt;
 }
 
-} // namespace celltext
+} // namespace cell_text

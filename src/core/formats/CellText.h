@@ -10,7 +10,7 @@
 // Italian spreadsheet shows it and as the program writes such values: the comma before the
 // decimals, dates day/month/year. Thousands separators and currency signs are left out, so
 // that an amount reads back as one.
-namespace celltext {
+namespace cell_text {
 
 // The shortest text that reads back as `v` ("12,5", "1998", "0,125"); "-" before a negative.
 QString number(double v);
@@ -26,4 +26,4 @@ QString truth(bool v);
 // letter case); nothing for any other text.
 std::optional<bool> readTruth(const QString& text);
 
-} // namespace celltext
+} // namespace cell_text

@@ -1,6 +1,6 @@
 #include "core/formats/ColumnMatch.h"
 
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/export/ExportDocument.h"
 
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace columnmatch {
+namespace column_match {
 
 namespace {
 
@@ -98,7 +98,7 @@ const std::array<card::Field, card::kFieldCount>& importable()
 
 QString fieldName(card::Field field)
 {
-    for (const ExportDocument::Column& c : ExportDocument::columns()) {
+    for (const export_document::Column& c : export_document::columns()) {
         if (c.field == field)
             return QString::fromUtf8(c.header);
     }
@@ -157,7 +157,7 @@ Remembered loadChoices(const QString& archivePath)
 {
     Remembered remembered;
     QFile file(choicesPath(archivePath));
-    if (!FileSafety::openRegular(file, QIODevice::ReadOnly))
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly))
         return remembered;
     const QString text = QString::fromUtf8(file.read(kMaxChoicesFile));
     QHash<QString, card::Field> byStem;
@@ -192,7 +192,7 @@ bool saveChoices(const QString& archivePath, const QStringList& header, const Ma
     }
     QSaveFile file(choicesPath(archivePath));
     QString reason;
-    bool written = FileSafety::openForReplacing(file, &reason);
+    bool written = file_safety::openForReplacing(file, &reason);
     if (written && file.write(bytes) != bytes.size()) {
         reason = file.errorString();
         written = false;
@@ -203,7 +203,7 @@ bool saveChoices(const QString& archivePath, const QStringList& header, const Ma
             *error = reason;
         return false;
     }
-    return FileSafety::commit(file, error);
+    return file_safety::commit(file, error);
 }
 
-} // namespace columnmatch
+} // namespace column_match

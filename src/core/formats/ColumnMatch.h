@@ -14,7 +14,7 @@
 // editor's label ("Nazionalità:"), the field's stem ("Tipologia") or a usual English name
 // ("Player", "Team", "Price"), letter case, accents, blanks and punctuation ignored. The
 // choices a collector makes for an album are kept beside it for its next import.
-namespace columnmatch {
+namespace column_match {
 
 // The field a column feeds, or nothing: the column is not imported.
 using Choice = std::optional<card::Field>;
@@ -55,4 +55,4 @@ Remembered loadChoices(const QString& archivePath);
 bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping,
                  QString* error = nullptr);
 
-} // namespace columnmatch
+} // namespace column_match

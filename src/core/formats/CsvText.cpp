@@ -84,7 +84,7 @@ QChar detectSeparator(QStringView text)
     return tab ? QChar(u'\t') : comma ? QChar(u',') : QChar(u';');
 }
 
-std::optional<ParseError> parse(QStringView text, QChar separator, sheet::TableBuilder& builder)
+std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::TableBuilder& builder)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;

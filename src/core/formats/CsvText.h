@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/formats/SheetTable.h"
+#include "core/formats/CellTable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,6 +38,6 @@ struct ParseError
 // of the cell, line ends included. A quote that is not at the start of a cell, or text after a
 // closing quote, is taken as it stands. A quoted cell that never closes is an error naming
 // the line it began on. An empty text has no records.
-std::optional<ParseError> parse(QStringView text, QChar separator, sheet::TableBuilder& builder);
+std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::TableBuilder& builder);
 
 } // namespace csv

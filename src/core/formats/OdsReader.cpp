@@ -19,7 +19,7 @@ namespace workbooks {
 
 namespace {
 
-using namespace xmlpart;
+using namespace xml_part;
 
 // A count attribute (number-columns-repeated, text:c): 1 when absent or not a positive number.
 qint64 countOf(const char** attributes, const char* name)
@@ -49,22 +49,22 @@ std::optional<QString> valueText(const char** a)
         bool ok = false;
         const double v = QByteArrayView(attribute(a, OFFICE_NS "value")).toDouble(&ok);
         if (ok)
-            return type == "percentage" ? celltext::percent(v) : celltext::number(v);
+            return type == "percentage" ? cell_text::percent(v) : cell_text::number(v);
     } else if (type == "date") {
         const QString d = QString::fromUtf8(attribute(a, OFFICE_NS "date-value"));
         const QDateTime dt = QDateTime::fromString(d, Qt::ISODate);
         const QDate day = QDate::fromString(d.left(10), Qt::ISODate);
         if (dt.isValid() && dt.time() != QTime(0, 0))
-            return celltext::dateTime(dt);
+            return cell_text::dateTime(dt);
         if (day.isValid())
-            return celltext::date(day);
+            return cell_text::date(day);
     } else if (type == "time") {
         const QTime t = durationTime(QString::fromUtf8(attribute(a, OFFICE_NS "time-value")));
         if (t.isValid())
-            return celltext::time(t, t.second() != 0);
+            return cell_text::time(t, t.second() != 0);
     } else if (type == "boolean") {
         const QByteArrayView b(attribute(a, OFFICE_NS "boolean-value"));
-        return celltext::truth(b == "true" || b == "1");
+        return cell_text::truth(b == "true" || b == "1");
     } else if (const char* s = attribute(a, OFFICE_NS "string-value")) {
         return QString::fromUtf8(s);
     }
@@ -99,7 +99,7 @@ public:
     bool found = false; // the document holds a table
 
 private:
-    static constexpr qint64 kColumnLimit = sheet::TableBuilder::kMaxColumns + 1;
+    static constexpr qint64 kColumnLimit = cell_table::TableBuilder::kMaxColumns + 1;
 
     void startElement(const char* name, const char** attributes) override
     {
@@ -244,7 +244,7 @@ private:
 
 } // namespace
 
-bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error)
+bool readOds(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
     table.kind = QStringLiteral("ODS");
     const QString manifestPart = QStringLiteral("META-INF/manifest.xml");
@@ -259,7 +259,7 @@ bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, 
         }
     }
     const QString part = QStringLiteral("content.xml");
-    sheet::TableBuilder builder(table, false, watch);
+    cell_table::TableBuilder builder(table, false, watch);
     RowFeed feed(builder);
     ContentPart content(feed);
     bool parsed = false;

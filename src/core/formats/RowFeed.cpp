@@ -35,7 +35,7 @@ struct RowFeed::Batch
     qint64 done = -1, total = -1; // how far the reading was, when it said so
 };
 
-RowFeed::RowFeed(sheet::TableBuilder& builder) : m_builder(builder), m_batch(std::make_unique<Batch>()) {}
+RowFeed::RowFeed(cell_table::TableBuilder& builder) : m_builder(builder), m_batch(std::make_unique<Batch>()) {}
 
 RowFeed::~RowFeed() = default;
 

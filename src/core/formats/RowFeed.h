@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/formats/Handover.h"
-#include "core/formats/SheetTable.h"
+#include "core/formats/CellTable.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-// Hands the rows a worksheet reader finds to a sheet::TableBuilder on another thread: the
+// Hands the rows a worksheet reader finds to a cell_table::TableBuilder on another thread: the
 // reader (unpacking and parsing the XML, turning values into text) runs on a thread of its
 // own and gives its rows here as it would give them to the builder; the calling thread takes
 // them in batches and builds the table meanwhile, so that the two halves of the work share
@@ -20,7 +20,7 @@
 class RowFeed
 {
 public:
-    explicit RowFeed(sheet::TableBuilder& builder);
+    explicit RowFeed(cell_table::TableBuilder& builder);
     ~RowFeed();
     RowFeed(const RowFeed&) = delete;
     RowFeed& operator=(const RowFeed&) = delete;
@@ -29,7 +29,7 @@ public:
     // rows it gives; returns when both are done.
     void run(const std::function<void()>& read);
 
-    // The reader's side, as sheet::TableBuilder has them.
+    // The reader's side, as cell_table::TableBuilder has them.
     void beginRow(int line);
     void cell(int column, QStringView text);
     // A cell's text in UTF-8, turned into characters on the building thread.
@@ -47,7 +47,7 @@ private:
     void hand();             // the reader's batch to the building thread
     void take(Batch& batch); // to the builder
 
-    sheet::TableBuilder& m_builder;
+    cell_table::TableBuilder& m_builder;
     std::unique_ptr<Batch> m_batch; // being filled by the reader
     QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString m_decoded; // a UTF-8 cell's characters, on the building thread

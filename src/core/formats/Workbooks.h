@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/formats/SheetTable.h"
+#include "core/formats/CellTable.h"
 
 #include <QString>
 
@@ -14,15 +14,15 @@ namespace workbooks {
 // An Office Open XML workbook (.xlsx): the first sheet of the workbook, its shared and
 // inline strings, numbers, dates and times as the cell's number format shows them, truth
 // values and the cached results of formulas.
-bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error);
+bool readXlsx(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error);
 
 // An OpenDocument spreadsheet (.ods): the first table, its cells by their value type,
 // repeated columns and rows taken as many times as they stand without spelling out the
 // blank ones, and paragraphs, spaces, tabs and line breaks of the cell text.
-bool readOds(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error);
+bool readOds(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error);
 
 // What both readers say at the end of a sheet read as XML: the reading cancelled, or a table
 // too large; true, with the watch's bar at its end, when there is neither.
-bool sheetRead(sheet::TableBuilder& builder, QString* error);
+bool sheetRead(cell_table::TableBuilder& builder, QString* error);
 
 } // namespace workbooks

@@ -134,7 +134,7 @@ struct Relationship
     QString target;
 };
 
-using namespace xmlpart;
+using namespace xml_part;
 
 // A part's relationships: <Relationship Id Type Target> by their Id.
 class RelationshipsPart : public XmlPart
@@ -239,7 +239,7 @@ private:
 class StringsPart : public XmlPart
 {
 public:
-    StringsPart(Workbook& book, sheet::Watch* watch) : m_book(book), m_watch(watch) {}
+    StringsPart(Workbook& book, cell_table::Watch* watch) : m_book(book), m_watch(watch) {}
 
 private:
     void startElement(const char* name, const char**) override
@@ -274,7 +274,7 @@ private:
     }
 
     Workbook& m_book;
-    sheet::Watch* m_watch;
+    cell_table::Watch* m_watch;
     int m_depth = 0; // inside an <si>
     RichText m_text;
 };
@@ -347,28 +347,28 @@ QString shownNumber(double v, Shown shown, bool date1904)
     const bool datable = v >= 0 && v < 2958466;
     switch (shown) {
     case Shown::Percent:
-        return celltext::percent(v);
+        return cell_text::percent(v);
     case Shown::Date:
         if (datable)
-            return celltext::date(serialDate(v, date1904).date());
+            return cell_text::date(serialDate(v, date1904).date());
         break;
     case Shown::Time:
         if (datable) {
             const QTime t = serialDate(v, date1904).time();
-            return celltext::time(t, t.second() != 0);
+            return cell_text::time(t, t.second() != 0);
         }
         break;
     case Shown::DateTime:
         if (datable)
-            return celltext::dateTime(serialDate(v, date1904));
+            return cell_text::dateTime(serialDate(v, date1904));
         break;
     case Shown::Number:
         break;
     }
-    return celltext::number(v);
+    return cell_text::number(v);
 }
 
-// A whole number written as celltext::number writes it ("1998", "-5", "0"): no leading zero,
+// A whole number written as cell_text::number writes it ("1998", "-5", "0"): no leading zero,
 // no sign but a minus, few enough digits to be exact as a double. Such a number is its own text.
 bool plainInteger(QByteArrayView n)
 {
@@ -546,7 +546,7 @@ private:
         }
         case Type::Truth:
             if (!value.trimmed().isEmpty())
-                text = made = celltext::truth(value.trimmed() != QByteArrayView("0"));
+                text = made = cell_text::truth(value.trimmed() != QByteArrayView("0"));
             break;
         case Type::Text:
             if (!value.isEmpty())
@@ -556,8 +556,8 @@ private:
             const QString written = QString::fromUtf8(value);
             const QDateTime dt = QDateTime::fromString(written.trimmed(), Qt::ISODate);
             text = made = !dt.isValid()              ? written
-                          : dt.time() == QTime(0, 0) ? celltext::date(dt.date())
-                                                     : celltext::dateTime(dt);
+                          : dt.time() == QTime(0, 0) ? cell_text::date(dt.date())
+                                                     : cell_text::dateTime(dt);
             break;
         }
         case Type::Number: {
@@ -598,10 +598,10 @@ private:
     RichText m_inline;
 };
 
-bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& book, sheet::Table& table,
-               sheet::Watch* watch, QString* error)
+bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& book, cell_table::Table& table,
+               cell_table::Watch* watch, QString* error)
 {
-    sheet::TableBuilder builder(table, false, watch);
+    cell_table::TableBuilder builder(table, false, watch);
     RowFeed feed(builder);
     SheetPart sheet(part, book, feed);
     bool parsed = false;
@@ -618,7 +618,7 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
 
 } // namespace
 
-bool sheetRead(sheet::TableBuilder& builder, QString* error)
+bool sheetRead(cell_table::TableBuilder& builder, QString* error)
 {
     if (builder.stopped()) {
         if (error)
@@ -634,7 +634,7 @@ bool sheetRead(sheet::TableBuilder& builder, QString* error)
     return true;
 }
 
-bool readXlsx(const ZipContainer& zip, sheet::Table& table, sheet::Watch* watch, QString* error)
+bool readXlsx(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
     table.kind = QStringLiteral("XLSX");
     // The package's relationships name the workbook part; xl/workbook.xml is where every

@@ -182,7 +182,7 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     return !fault;
 }
 
-namespace xmlpart {
+namespace xml_part {
 
 const char* localName(const char* name)
 {
@@ -209,4 +209,4 @@ const char* namespacedAttribute(const char** attributes, const char* local)
     return nullptr;
 }
 
-} // namespace xmlpart
+} // namespace xml_part

@@ -61,7 +61,7 @@ private:
     bool m_entities = false;
 };
 
-namespace xmlpart {
+namespace xml_part {
 
 // The local name of an element or attribute name, without its namespace.
 const char* localName(const char* name);
@@ -76,4 +76,4 @@ const char* attribute(const char** attributes, const char* name);
 // The value of the first attribute in any namespace with the local name `local`.
 const char* namespacedAttribute(const char** attributes, const char* local);
 
-} // namespace xmlpart
+} // namespace xml_part

@@ -1,7 +1,7 @@
 #include "core/help/HelpDocument.h"
 
-#include "core/Maker.h"
-#include "core/ProgramFolder.h"
+#include "core/help/Maker.h"
+#include "core/system/ProgramFolder.h"
 #include "core/help/HelpTopics.h"
 
 #include <QPageLayout>
@@ -13,7 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace HelpDocument {
+namespace help_document {
 
 namespace {
 
@@ -68,7 +68,7 @@ QString fileName()
 
 QString path()
 {
-    return ProgramFolder::file(fileName());
+    return program_folder::file(fileName());
 }
 
 void build(QTextDocument& document)
@@ -119,4 +119,4 @@ bool write(const QString& pdfPath)
     return file.commit();
 }
 
-} // namespace HelpDocument
+} // namespace help_document

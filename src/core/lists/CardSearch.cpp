@@ -4,7 +4,7 @@
 #include "core/lists/SummaryLine.h"
 #include "core/text/Text.h"
 
-namespace cardsearch {
+namespace card_search {
 
 const std::array<card::Field, kCriteriaCount>& criterionFields()
 {
@@ -72,4 +72,4 @@ void collectLines(const QString& archivePath, const std::function<bool(const cha
     lines.squeeze();
 }
 
-} // namespace cardsearch
+} // namespace card_search

@@ -12,7 +12,7 @@
 
 // Which cards the search and for-sale lists hold, decided on the stored record so that
 // only the fields a rule needs are decoded.
-namespace cardsearch {
+namespace card_search {
 
 constexpr int kCriteriaCount = 10;
 
@@ -61,4 +61,4 @@ bool listedForSale(const char* record);
 void collectLines(const QString& archivePath, const std::function<bool(const char* record)>& accept,
                   summary::LineList& lines);
 
-} // namespace cardsearch
+} // namespace card_search

@@ -1,6 +1,6 @@
 #include "core/lists/SummaryLine.h"
 
-#include "core/LargeMemory.h"
+#include "core/system/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
 #include "core/text/Text.h"

@@ -1,7 +1,7 @@
 #include "gui/catalogue/ApriCatalogo.h"
 
-#include "core/Formats.h"
-#include "core/ProgramFolder.h"
+#include "core/values/ProcessFormats.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/text/Text.h"
 #include "gui/kit/HelpSeam.h"
@@ -58,7 +58,7 @@ TfrmApriCatalogo::TfrmApriCatalogo(kit::WindowFlow& flow)
                        kit::WindowKind::Maximised, QColor::fromRgba(0xFF427AA8)}),
       m_flow(flow)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     QWidget* p = panel();
 
     // Backgrounds first, so everything else lies over them.
@@ -113,7 +113,7 @@ void TfrmApriCatalogo::showEvent(QShowEvent* event)
     kit::FormWindow::showEvent(event);
     if (event->spontaneous())
         return; // the window coming back from the task bar: the list stays as it is
-    m_lblFile->setText(ProgramFolder::path());
+    m_lblFile->setText(program_folder::path());
     fill();
 }
 
@@ -122,7 +122,7 @@ void TfrmApriCatalogo::fill()
     m_lblMemory->setText(kRouteStart);
     m_lstFiles->clear();
 
-    const QStringList names = archive_folder::archiveFileNames(ProgramFolder::path());
+    const QStringList names = archive_folder::archiveFileNames(program_folder::path());
     m_lstFiles->addItems(names);
     m_lblCreati->setText(countText(names.size()));
 }
@@ -136,17 +136,17 @@ QString TfrmApriCatalogo::selectedEntry() const
 void TfrmApriCatalogo::btnApriClick()
 {
     if (m_lstFiles->count() == 0) {
-        Notices::warning(this, kOpenEmptyList);
+        notices::warning(this, kOpenEmptyList);
         return;
     }
     const QString entry = selectedEntry();
     if (entry.isEmpty()) {
-        Notices::warning(this, kOpenNoSelection);
+        notices::warning(this, kOpenNoSelection);
         return;
     }
     // The entry is the name as stored on disk; it is used as it is, so a name that begins
     // with a blank still leads to its own file.
-    m_lblFile->setText(ProgramFolder::path() + entry);
+    m_lblFile->setText(program_folder::path() + entry);
     m_lblMemory->setText(kRouteEditor);
     close();
 }
@@ -164,28 +164,28 @@ bool TfrmApriCatalogo::eventFilter(QObject* watched, QEvent* event)
 void TfrmApriCatalogo::btnEliminaClick()
 {
     if (m_lstFiles->count() == 0) {
-        Notices::warning(this, kDeleteEmptyList);
+        notices::warning(this, kDeleteEmptyList);
         return;
     }
     const QString entry = selectedEntry();
     if (entry.isEmpty()) {
-        Notices::warning(this, kDeleteNoSelection);
+        notices::warning(this, kDeleteNoSelection);
         return;
     }
     // Nothing can bring a deleted album back: Enter answers No.
-    if (Notices::askDefaultNo(this, kDeleteQuestion) != Notices::Answer::Yes)
+    if (notices::askDefaultNo(this, kDeleteQuestion) != notices::Answer::Yes)
         return;
 
     // The archive file goes with its photo and side files; attachment copies, which other
     // albums may share, stay.
-    m_lblFile->setText(ProgramFolder::path() + entry);
-    const archive_folder::Deletion done = archive_folder::removeAlbum(ProgramFolder::path(), entry);
+    m_lblFile->setText(program_folder::path() + entry);
+    const archive_folder::Deletion done = archive_folder::removeAlbum(program_folder::path(), entry);
     if (!done.archiveGone)
-        Notices::error(this, kNotDeleted);
+        notices::error(this, kNotDeleted);
     else if (!done.left.isEmpty())
-        Notices::error(this, filesLeftText(done.left));
+        notices::error(this, filesLeftText(done.left));
     else
-        Notices::information(this, kDeleted);
+        notices::information(this, kDeleted);
 
     m_lblFile->clear();
     fill();
@@ -198,7 +198,7 @@ void TfrmApriCatalogo::btnAnnullaClick()
 
 void TfrmApriCatalogo::imgGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Archives);
+    help_seam::open(this, help::Topic::Archives);
 }
 
 void TfrmApriCatalogo::closeEvent(QCloseEvent* event)
@@ -210,7 +210,7 @@ void TfrmApriCatalogo::closeEvent(QCloseEvent* event)
 
     const QString entry = selectedEntry();
     if (text::trimmed(m_lblMemory->text()) == kRouteEditor && !entry.isEmpty()) {
-        m_lblFile->setText(ProgramFolder::path() + entry);
+        m_lblFile->setText(program_folder::path() + entry);
         m_flow.openArchive(*this, m_lblFile->text(), entry.left(entry.size() - archive_folder::kExtension.size()));
         return;
     }

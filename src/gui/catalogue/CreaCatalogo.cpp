@@ -1,7 +1,7 @@
 #include "gui/catalogue/CreaCatalogo.h"
 
-#include "core/Formats.h"
-#include "core/ProgramFolder.h"
+#include "core/values/ProcessFormats.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/text/Text.h"
 #include "gui/kit/HelpSeam.h"
@@ -40,7 +40,7 @@ TfrmCreaCatalogo::TfrmCreaCatalogo(kit::WindowFlow& flow)
                        kit::WindowKind::Maximised, QColor::fromRgba(0xFF427AA8)}),
       m_flow(flow)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     QWidget* p = panel();
 
     kit::place<TfrmCreaCatalogo>(this, p, QStringLiteral("catalogue"),
@@ -113,40 +113,40 @@ void TfrmCreaCatalogo::btnApplicaClick()
     m_lblFile->clear();
     const QString name = text::trimmed(m_txtFile->text());
     if (name.isEmpty()) {
-        Notices::warning(this, kNoName);
+        notices::warning(this, kNoName);
         m_txtFile->setFocus();
         return;
     }
     if (!archive_folder::isSafeName(name)) {
-        Notices::warning(this, kNameRefused);
+        notices::warning(this, kNameRefused);
         m_txtFile->setFocus();
         return;
     }
-    if (!archive_folder::nameFits(ProgramFolder::path(), name)) {
-        Notices::warning(this, kNameTooLong);
+    if (!archive_folder::nameFits(program_folder::path(), name)) {
+        notices::warning(this, kNameTooLong);
         m_txtFile->setFocus();
         return;
     }
     const QString fileName = name + archive_folder::kExtension;
-    const QString path = ProgramFolder::file(fileName);
+    const QString path = program_folder::file(fileName);
     m_lblFile->setText(QDir::toNativeSeparators(path));
-    if (archive_folder::nameTaken(ProgramFolder::path(), fileName)) {
-        Notices::warning(this, kNameUsed);
+    if (archive_folder::nameTaken(program_folder::path(), fileName)) {
+        notices::warning(this, kNameUsed);
         return;
     }
 
     QString error;
     if (!archive_folder::createEmpty(path, &error)) {
         // The window stays as it was, with the name typed, for another try.
-        Notices::errorReport(this, error);
+        notices::errorReport(this, error);
         return;
     }
 
-    Notices::information(this, kCreated);
+    notices::information(this, kCreated);
     close();
 }
 
 void TfrmCreaCatalogo::imgGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Archives);
+    help_seam::open(this, help::Topic::Archives);
 }

@@ -1,7 +1,7 @@
 #include "gui/collection/Collezione.h"
 
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/Swaps.h"
 #include "gui/collection/AlbumGrid.h"
@@ -149,7 +149,7 @@ void renderChart(QChartView* view, QPainter& painter, const QRectF& target)
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    return FileSafety::openForReplacing(file) && file.write(bytes) == bytes.size() && FileSafety::commit(file);
+    return file_safety::openForReplacing(file) && file.write(bytes) == bytes.size() && file_safety::commit(file);
 }
 
 } // namespace
@@ -477,7 +477,7 @@ void TfrmCollezione::cmdImportaClick()
 
 void TfrmCollezione::cmdGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Collection);
+    help_seam::open(this, help::Topic::Collection);
 }
 
 void TfrmCollezione::cmdEsciClick()
@@ -513,7 +513,7 @@ bool TfrmCollezione::scan(card::Field field)
         m_scan = collection::scanAlbum(m_sheet.archivePath(), field);
         return true;
     } catch (const ArchiveError&) {
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
         return false;
     }
 }
@@ -762,7 +762,7 @@ void TfrmCollezione::btnApplicaClick()
         return;
     QString error;
     if (!collection::writeNumberingFile(m_sheet.archivePath(), line, &error)) {
-        Notices::warning(this, QStringLiteral("La numerazione non \u00e8 stata salvata: %1").arg(error));
+        notices::warning(this, QStringLiteral("La numerazione non \u00e8 stata salvata: %1").arg(error));
         return;
     }
     setStatus(QStringLiteral("La numerazione \u00e8 stata salvata."));
@@ -847,7 +847,7 @@ void TfrmCollezione::bringCard(int record)
         archive.close();
         m_sheet.showCard(card, record);
     } catch (const ArchiveError&) {
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
         return;
     }
     accept();
@@ -859,7 +859,7 @@ void TfrmCollezione::copyList(ListBox* box)
     setStatus(QStringLiteral("%1 copiata negli appunti.").arg(box->title));
 }
 
-ListReport::Content TfrmCollezione::reportOf(const ListBox* box) const
+list_report::Content TfrmCollezione::reportOf(const ListBox* box) const
 {
     return {box->title, m_sheet.archiveName(), box->counts, box->text->toPlainText()};
 }
@@ -867,39 +867,39 @@ ListReport::Content TfrmCollezione::reportOf(const ListBox* box) const
 void TfrmCollezione::saveList(ListBox* box)
 {
     const QString suggested =
-        ProgramFolder::file(QStringLiteral("%1 - %2.txt").arg(m_sheet.archiveName(), box->title.toLower()));
+        program_folder::file(QStringLiteral("%1 - %2.txt").arg(m_sheet.archiveName(), box->title.toLower()));
     const QString path =
-        FileDialogs::saveFile(this, QStringLiteral("Salva la lista"), QStringLiteral("File di testo (*.txt)"),
+        file_dialogs::saveFile(this, QStringLiteral("Salva la lista"), QStringLiteral("File di testo (*.txt)"),
                               QStringLiteral("txt"), suggested);
     if (path.isEmpty())
         return;
     const QString text = QStringLiteral("%1 - %2\n%3\n\n%4\n")
                              .arg(box->title, m_sheet.archiveName(), box->counts, box->text->toPlainText());
-    if (FileSafety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, text.toUtf8()))
-        Notices::warning(this, kListSaveFailed);
+    if (file_safety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, text.toUtf8()))
+        notices::warning(this, kListSaveFailed);
 }
 
 void TfrmCollezione::previewList(ListBox* box)
 {
-    const ListReport::Content content = reportOf(box);
-    PreviewSeam::show(this, ListReport::pageLayout(),
-                      [content](QPrinter* printer) { ListReport::print(*printer, content); });
+    const list_report::Content content = reportOf(box);
+    preview_seam::show(this, list_report::pageLayout(),
+                      [content](QPrinter* printer) { list_report::print(*printer, content); });
 }
 
 void TfrmCollezione::printList(ListBox* box)
 {
-    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, ListReport::pageLayout());
+    const std::unique_ptr<QPrinter> printer = print_seam::askPrinter(this, list_report::pageLayout());
     if (!printer)
         return;
-    if (!ListReport::print(*printer, reportOf(box)))
-        Notices::errorReport(this, kPrintFailed);
+    if (!list_report::print(*printer, reportOf(box)))
+        notices::errorReport(this, kPrintFailed);
 }
 
 void TfrmCollezione::saveChart(QChartView* chart, const QString& suffix)
 {
-    const QString suggested = ProgramFolder::file(QStringLiteral("%1 - %2.png").arg(m_sheet.archiveName(), suffix));
+    const QString suggested = program_folder::file(QStringLiteral("%1 - %2.png").arg(m_sheet.archiveName(), suffix));
     const QString path =
-        FileDialogs::saveFile(this, QStringLiteral("Salva il grafico"), QStringLiteral("Immagini PNG (*.png)"),
+        file_dialogs::saveFile(this, QStringLiteral("Salva il grafico"), QStringLiteral("Immagini PNG (*.png)"),
                               QStringLiteral("png"), suggested);
     if (path.isEmpty())
         return;
@@ -917,20 +917,20 @@ void TfrmCollezione::saveChart(QChartView* chart, const QString& suffix)
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
     }
-    if (FileSafety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, bytes))
-        Notices::warning(this, kChartSaveFailed);
+    if (file_safety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, bytes))
+        notices::warning(this, kChartSaveFailed);
 }
 
 void TfrmCollezione::printChart(QChartView* chart)
 {
     const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
                              QPageLayout::Millimeter);
-    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, layout);
+    const std::unique_ptr<QPrinter> printer = print_seam::askPrinter(this, layout);
     if (!printer)
         return;
     QPainter p;
     if (!p.begin(printer.get())) {
-        Notices::errorReport(this, kPrintFailed);
+        notices::errorReport(this, kPrintFailed);
         return;
     }
     const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());

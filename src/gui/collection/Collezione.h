@@ -2,7 +2,7 @@
 
 #include "core/collection/AlbumScan.h"
 #include "core/collection/Completion.h"
-#include "core/collection/ListReport.h"
+#include "core/print/ListReport.h"
 #include "core/collection/Numbering.h"
 #include "gui/kit/WindowKit.h"
 
@@ -100,7 +100,7 @@ private:
     // Brings the stored card at archive position `record` onto the sheet (after the question
     // about unsaved changes) and closes the window.
     void bringCard(int record);
-    ListReport::Content reportOf(const ListBox* box) const;
+    list_report::Content reportOf(const ListBox* box) const;
 
     CardSheet& m_sheet;
     QTabWidget* m_tabs = nullptr;

@@ -182,25 +182,25 @@ void TfrmAllegaCartella::showEvent(QShowEvent* event)
 // the name are. A copy that fails is told and leaves the slot as it was.
 void TfrmAllegaCartella::btnSfogliaClick(int slot)
 {
-    const QString chosen = FileDialogs::openFile(this, kDialogTitle, kDialogFilter);
+    const QString chosen = file_dialogs::openFile(this, kDialogTitle, kDialogFilter);
     if (chosen.isEmpty())
         return;
     try {
-        const std::optional<AttachmentFolder::Attached> attached = AttachmentFolder::attach(chosen);
+        const std::optional<attachment_folder::Attached> attached = attachment_folder::attach(chosen);
         if (!attached) {
-            Notices::warning(this, kCopyFailed);
+            notices::warning(this, kCopyFailed);
             return;
         }
         if (attached->created)
-            m_created.append(QDir(AttachmentFolder::folder()).filePath(attached->name));
+            m_created.append(QDir(attachment_folder::folder()).filePath(attached->name));
         m_txtFile[slot]->setText(attached->name);
-        const QString chosenName = AttachmentFolder::fileNameOf(QFileInfo(chosen).fileName());
+        const QString chosenName = attachment_folder::fileNameOf(QFileInfo(chosen).fileName());
         if (attached->renamed)
-            Notices::information(this, storedUnderText(attached->ownName, attached->name));
+            notices::information(this, storedUnderText(attached->ownName, attached->name));
         else if (attached->ownName != chosenName)
-            Notices::information(this, lettersReplacedText(chosenName, attached->name));
+            notices::information(this, lettersReplacedText(chosenName, attached->name));
     } catch (const std::exception& e) {
-        Notices::error(this, QString::fromLocal8Bit(e.what()));
+        notices::error(this, QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -208,7 +208,7 @@ void TfrmAllegaCartella::btnSfogliaClick(int slot)
 // read from a record never opens anything outside the attachment folder.
 void TfrmAllegaCartella::btnApriClick(int slot)
 {
-    const QString path = AttachmentFolder::copyPath(m_txtFile[slot]->text());
+    const QString path = attachment_folder::copyPath(m_txtFile[slot]->text());
     if (!path.isEmpty())
         TMisc::Open(u'"' + path + u'"');
 }
@@ -240,7 +240,7 @@ void TfrmAllegaCartella::reject()
     for (const QString& copy : std::as_const(m_created)) {
         bool kept = false;
         for (int slot = 0; slot < 3 && !kept; ++slot)
-            kept = AttachmentFolder::isSameFile(AttachmentFolder::copyPath(m_sheet.attachmentFile(slot)), copy);
+            kept = attachment_folder::isSameFile(attachment_folder::copyPath(m_sheet.attachmentFile(slot)), copy);
         if (!kept)
             QFile::remove(copy);
     }

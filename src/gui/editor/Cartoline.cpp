@@ -1,7 +1,7 @@
 #include "gui/editor/Cartoline.h"
 
-#include "core/Formats.h"
-#include "core/ValueNormalisation.h"
+#include "core/values/ProcessFormats.h"
+#include "core/values/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/SaveRules.h"
@@ -126,7 +126,7 @@ TfrmCartoline::TfrmCartoline(kit::WindowFlow& flow)
                        kit::WindowKind::Maximised}),
       m_flow(flow)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     buildSheet();
     clearSheet();
 }
@@ -322,10 +322,10 @@ TfrmCartoline::Leaving TfrmCartoline::askToLeaveSheet()
 {
     if (!sheetChanged())
         return Leaving::GoOn;
-    switch (Notices::askOrCancel(this, kUnsaved)) {
-    case Notices::Answer::Yes:
+    switch (notices::askOrCancel(this, kUnsaved)) {
+    case notices::Answer::Yes:
         return save() ? Leaving::Saved : Leaving::Stay;
-    case Notices::Answer::No:
+    case notices::Answer::No:
         return Leaving::GoOn;
     default:
         return Leaving::Stay;
@@ -366,7 +366,7 @@ card::CardRecord TfrmCartoline::sheetRecord() const
         texts.values[f] = m_boxes[f]->text();
     for (int f = card::File01; f <= card::Desc03; ++f)
         texts.values[f] = attachmentLabel(Field(f))->text();
-    return saverules::sheetRecord(texts, m_chkInVendita->isChecked());
+    return save_rules::sheetRecord(texts, m_chkInVendita->isChecked());
 }
 
 void TfrmCartoline::showCard(const card::CardRecord& record, int position)
@@ -426,7 +426,7 @@ void TfrmCartoline::setAttachment(int i, const QString& file, const QString& des
 // shows its placeholder, and the other side still shows its photo.
 void TfrmCartoline::loadCardPhotos()
 {
-    const PhotoFiles::Loaded loaded = PhotoFiles::load(archiveName(), position());
+    const photo_files::Loaded loaded = photo_files::load(archiveName(), position());
     m_front->showPhoto(loaded.front);
     m_back->showPhoto(loaded.back);
 }
@@ -553,11 +553,11 @@ void TfrmCartoline::move(Move where)
             record = archive.read(target);
         archive.close();
     } catch (const ArchiveError&) {
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
         return;
     }
     if (empty) {
-        Notices::emptyArchive(this);
+        notices::emptyArchive(this);
         return;
     }
     if (target == 0)
@@ -579,9 +579,9 @@ void TfrmCartoline::move(Move where)
 
 bool TfrmCartoline::requiredFieldsFilled()
 {
-    for (const saverules::RequiredField& r : saverules::requiredFields()) {
+    for (const save_rules::RequiredField& r : save_rules::requiredFields()) {
         if (text::trimmed(box(r.field)->text()).isEmpty()) {
-            Notices::warning(this, r.warning());
+            notices::warning(this, r.warning());
             box(r.field)->setFocus();
             return false;
         }
@@ -593,17 +593,17 @@ bool TfrmCartoline::requiredFieldsFilled()
 // anything is written; agreeing puts the stored texts on the sheet.
 bool TfrmCartoline::lettersAccepted()
 {
-    const std::vector<saverules::Substitution> changed = saverules::letterSubstitutions(sheetRecord());
+    const std::vector<save_rules::Substitution> changed = save_rules::letterSubstitutions(sheetRecord());
     if (changed.empty())
         return true;
     QStringList lines;
-    for (const saverules::Substitution& s : changed)
+    for (const save_rules::Substitution& s : changed)
         lines.append(fieldLabel(s.field) + QStringLiteral(": ") + s.stored);
     const QString question =
         kLettersIntro + QStringLiteral("\n\n") + lines.join(u'\n') + QStringLiteral("\n\n") + kLettersQuestion;
-    if (Notices::ask(this, question) != Notices::Answer::Yes)
+    if (notices::ask(this, question) != notices::Answer::Yes)
         return false;
-    for (const saverules::Substitution& s : changed) {
+    for (const save_rules::Substitution& s : changed) {
         if (s.field < card::kSheetFieldCount) {
             box(s.field)->setText(s.stored);
             box(s.field)->setCursorPosition(0);
@@ -660,12 +660,12 @@ bool TfrmCartoline::save()
         }
         archive.close();
     } catch (const ArchiveError&) {
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
         return false;
     }
     writeCardPhotos();
     rememberSheet();
-    Notices::information(this, rewrite ? kRewritten : kInserted);
+    notices::information(this, rewrite ? kRewritten : kInserted);
     return true;
 }
 
@@ -675,12 +675,12 @@ void TfrmCartoline::writeCardPhotos()
 {
     const QString name = archiveName();
     const QString pos = position();
-    const PhotoFiles::WriteResult result =
-        PhotoFiles::write(name, pos, m_front->photoBox()->photo(), m_back->photoBox()->photo());
+    const photo_files::WriteResult result =
+        photo_files::write(name, pos, m_front->photoBox()->photo(), m_back->photoBox()->photo());
     if (result.ok())
         return;
-    const QString front = QFileInfo(PhotoFiles::frontPath(name, pos)).fileName();
-    const QString back = QFileInfo(PhotoFiles::backPath(name, pos)).fileName();
+    const QString front = QFileInfo(photo_files::frontPath(name, pos)).fileName();
+    const QString back = QFileInfo(photo_files::backPath(name, pos)).fileName();
     QString text;
     if (!result.front && !result.back)
         text = QStringLiteral("Attenzione: le foto del fronte e del retro non sono state salvate nei file \"%1\" e "
@@ -691,7 +691,7 @@ void TfrmCartoline::writeCardPhotos()
     else
         text = QStringLiteral("Attenzione: la foto del retro non \u00E8 stata salvata nel file \"%1\".").arg(back);
     text += QStringLiteral("\n\nAccertarsi di possedere i privilegi di scrittura nella cartella Foto_Figurine.");
-    Notices::warning(this, text);
+    notices::warning(this, text);
 }
 
 // --- Field editing --------------------------------------------------------------------
@@ -868,5 +868,5 @@ void TfrmCartoline::cmdSlideShowClick()
 
 void TfrmCartoline::cmdGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Editor);
+    help_seam::open(this, help::Topic::Editor);
 }

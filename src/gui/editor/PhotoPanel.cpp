@@ -96,7 +96,7 @@ QWidget* PhotoPanel::window() const
 
 void PhotoPanel::loadFromFile()
 {
-    const QString path = PhotoDialogs::chooseToLoad(window());
+    const QString path = photo_dialogs::chooseToLoad(window());
     if (path.isEmpty())
         return;
     const Photo loaded = Photo::read(path);
@@ -113,10 +113,10 @@ void PhotoPanel::captureFromCamera()
 
 void PhotoPanel::saveToFile()
 {
-    const QString path = PhotoDialogs::chooseToSave(window());
+    const QString path = photo_dialogs::chooseToSave(window());
     if (path.isEmpty())
         return;
-    PhotoDialogs::save(window(), m_photo->photo(), path);
+    photo_dialogs::save(window(), m_photo->photo(), path);
 }
 
 void PhotoPanel::clearPhoto()

@@ -1,6 +1,6 @@
 #include "gui/editor/Zoom.h"
 
-#include "core/Formats.h"
+#include "core/values/ProcessFormats.h"
 #include "gui/kit/PhotoBox.h"
 #include "gui/kit/ScreenPhoto.h"
 
@@ -20,7 +20,7 @@ kit::FormLayout formSpec()
 
 TfrmZoom::TfrmZoom(QWidget* parent) : kit::FormDialog(formSpec(), parent)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     m_imgFoto = new PhotoBox(panel(), QStringLiteral("imgFoto"), panel()->rect());
     kit::closeOnPhotoClick(this, panel(), m_imgFoto);
 }

@@ -1,6 +1,6 @@
 #include "gui/export/ExpCartoline.h"
 
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
 #include "gui/kit/CardSheet.h"
@@ -143,32 +143,32 @@ void TfrmExpCartoline::fillGrid()
     // failed read is not the album, and it is never exported.
     m_readFailed = !m_model->load(m_sheet.archivePath());
     if (m_readFailed)
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
 }
 
 void TfrmExpCartoline::cmdEsportaClick()
 {
     if (m_readFailed) { // the previous export stays: an empty or partial grid would replace it
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
         return;
     }
-    if (Notices::ask(this, kAskExport) == Notices::Answer::No)
+    if (notices::ask(this, kAskExport) == notices::Answer::No)
         return;
     static_cast<ExportGridView*>(m_grid)->commitOpenEdit(); // what is being typed is exported too
-    const QString path = ExportDocument::filePath();
+    const QString path = export_document::filePath();
     // The export file reached as the album itself (a hard link planted under its name) is
     // refused like any other failed write.
-    if (FileSafety::sameFile(path, m_sheet.archivePath()) || !ExportDocument::writeFile(path, *m_model)) {
-        Notices::plain(this, kExportFailed);
+    if (file_safety::sameFile(path, m_sheet.archivePath()) || !export_document::writeFile(path, *m_model)) {
+        notices::plain(this, kExportFailed);
         return;
     }
-    if (Notices::ask(this, kAskOpen) != Notices::Answer::No && !TMisc::Open(u'"' + path + u'"'))
-        Notices::information(this, nothingOpensText(path));
+    if (notices::ask(this, kAskOpen) != notices::Answer::No && !TMisc::Open(u'"' + path + u'"'))
+        notices::information(this, nothingOpensText(path));
 }
 
 void TfrmExpCartoline::cmdGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Export);
+    help_seam::open(this, help::Topic::Export);
 }
 
 void TfrmExpCartoline::cmdEsciClick()

@@ -74,7 +74,7 @@ void TfrmGuida::showTopic(help::Topic topic)
 
 QString TfrmGuida::documentTarget()
 {
-    return u'"' + QDir::toNativeSeparators(HelpDocument::path()) + u'"';
+    return u'"' + QDir::toNativeSeparators(help_document::path()) + u'"';
 }
 
 void TfrmGuida::lnkWebClick()
@@ -89,7 +89,7 @@ void TfrmGuida::btnChiudiClick()
 
 void TfrmGuida::installAsHelpWindow()
 {
-    HelpSeam::setWindow([](QWidget* opener, help::Topic topic) {
+    help_seam::setWindow([](QWidget* opener, help::Topic topic) {
         TfrmGuida window(opener);
         window.showTopic(topic);
         window.exec();

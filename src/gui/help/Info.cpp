@@ -1,6 +1,6 @@
 #include "gui/help/Info.h"
 
-#include "core/Maker.h"
+#include "core/help/Maker.h"
 #include "gui/help/LinkLabel.h"
 #include "gui/kit/OpenURL.h"
 

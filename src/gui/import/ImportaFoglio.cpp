@@ -2,7 +2,7 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/formats/ColumnMatch.h"
-#include "core/formats/SheetFile.h"
+#include "core/formats/ImportFile.h"
 #include "core/text/Text.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
@@ -193,11 +193,11 @@ void TfrmImportaFoglio::cmdScegliClick()
 {
     if (m_working)
         return;
-    const QString chosen = FileDialogs::openFile(this, kDialogTitle, kDialogFilter);
+    const QString chosen = file_dialogs::openFile(this, kDialogTitle, kDialogFilter);
     if (chosen.isEmpty())
         return;
-    sheetfile::Failure failure;
-    std::optional<sheet::Table> table;
+    import_file::Failure failure;
+    std::optional<cell_table::Table> table;
     if (!readFile(chosen, table, failure)) {
         setStatus(QStringLiteral("Lettura del file annullata."));
         return;
@@ -207,12 +207,12 @@ void TfrmImportaFoglio::cmdScegliClick()
         failure = {0, QStringLiteral("non contiene righe con del testo")};
     }
     if (!table) {
-        Notices::warning(this, sheetfile::refusal(chosen, failure));
+        notices::warning(this, import_file::refusal(chosen, failure));
         return;
     }
     m_filePath = chosen;
     m_table = std::move(table);
-    m_mapping = columnmatch::match(m_table->header, columnmatch::loadChoices(m_archivePath));
+    m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
     showTable();
 }
 
@@ -255,8 +255,8 @@ void TfrmImportaFoglio::showColumns()
         auto* combo = new QComboBox;
         combo->setObjectName(QStringLiteral("cboCampo%1").arg(c + 1));
         combo->addItem(kNotImported, -1);
-        for (card::Field f : columnmatch::importable())
-            combo->addItem(columnmatch::fieldName(f), int(f));
+        for (card::Field f : column_match::importable())
+            combo->addItem(column_match::fieldName(f), int(f));
         combo->setCurrentIndex(m_mapping[c] ? combo->findData(int(*m_mapping[c])) : 0);
         connect(combo, &QComboBox::activated, this, [this, c] { columnChosen(c); });
         m_grdColonne->setCellWidget(c, 1, combo);
@@ -269,7 +269,7 @@ void TfrmImportaFoglio::showColumns()
 void TfrmImportaFoglio::columnChosen(int column)
 {
     const int data = m_combos[column]->currentData().toInt();
-    const columnmatch::Choice choice = data < 0 ? std::nullopt : columnmatch::Choice(card::Field(data));
+    const column_match::Choice choice = data < 0 ? std::nullopt : column_match::Choice(card::Field(data));
     m_mapping[column] = choice;
     // A field is fed by one column: the column that fed it until now is left out.
     if (choice) {
@@ -285,7 +285,7 @@ void TfrmImportaFoglio::columnChosen(int column)
 
 void TfrmImportaFoglio::rebuild()
 {
-    m_plan = cardimport::build(*m_table, m_mapping);
+    m_plan = card_import::build(*m_table, m_mapping);
     showPreview();
     showFindings();
     const int rows = int(m_plan.rows.size());
@@ -306,8 +306,8 @@ void TfrmImportaFoglio::showPreview()
 {
     // The fields the file feeds, in the order of the sheet, with the line of each row first.
     QList<card::Field> shown;
-    for (card::Field f : columnmatch::importable()) {
-        if (m_mapping.contains(columnmatch::Choice(f)))
+    for (card::Field f : column_match::importable()) {
+        if (m_mapping.contains(column_match::Choice(f)))
             shown.append(f);
     }
     // Where each field comes from in the file, for the rows shown as read.
@@ -318,7 +318,7 @@ void TfrmImportaFoglio::showPreview()
     }
     QStringList headers{QStringLiteral("Riga")};
     for (card::Field f : shown)
-        headers.append(columnmatch::fieldName(f));
+        headers.append(column_match::fieldName(f));
     m_grdAnteprima->clear();
     m_grdAnteprima->setColumnCount(int(headers.size()));
     m_grdAnteprima->setHorizontalHeaderLabels(headers);
@@ -326,12 +326,12 @@ void TfrmImportaFoglio::showPreview()
     const int rows = m_plan.columnsInError ? 0 : std::min<int>(kPreviewRows, int(m_plan.rows.size()));
     m_grdAnteprima->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
-        const cardimport::Outcome& outcome = m_plan.rows[size_t(r)];
+        const card_import::Outcome& outcome = m_plan.rows[size_t(r)];
         const bool inError = outcome.card < 0;
         auto* line = new QTableWidgetItem(QString::number(outcome.line));
         m_grdAnteprima->setItem(r, 0, line);
         // A row in error is shown as read, the others as they will be stored.
-        const card::CardRecord stored = inError ? card::CardRecord() : cardimport::cardOf(*m_table, m_plan, outcome);
+        const card::CardRecord stored = inError ? card::CardRecord() : card_import::cardOf(*m_table, m_plan, outcome);
         for (int i = 0; i < shown.size(); ++i) {
             const card::Field f = shown[i];
             const QString text = inError ? m_table->cell(outcome.row, sourceOf[f]).toString() : stored[f];
@@ -355,11 +355,11 @@ void TfrmImportaFoglio::showFindings()
 {
     m_lstErrori->clear();
     int listed = 0;
-    const auto list = [&](const QList<cardimport::Finding>& findings, bool errors) {
-        for (const cardimport::Finding& f : findings) {
+    const auto list = [&](const QList<card_import::Finding>& findings, bool errors) {
+        for (const card_import::Finding& f : findings) {
             if (listed == kListedFindings)
                 return;
-            auto* item = new QListWidgetItem(cardimport::findingText(f), m_lstErrori);
+            auto* item = new QListWidgetItem(card_import::findingText(f), m_lstErrori);
             item->setForeground(errors ? QColor(Qt::darkRed) : QColor::fromRgba(kWarningText));
             ++listed;
         }
@@ -378,30 +378,30 @@ void TfrmImportaFoglio::cmdImportaClick()
     if (m_working)
         return;
     if (!m_table) {
-        Notices::warning(this, kNoFile);
+        notices::warning(this, kNoFile);
         return;
     }
     if (m_plan.columnsInError) {
-        Notices::warning(this, kColumnsInError);
+        notices::warning(this, kColumnsInError);
         return;
     }
     if (m_plan.cardCount == 0) {
-        Notices::warning(this, kNothingToImport);
+        notices::warning(this, kNothingToImport);
         return;
     }
     if (m_plan.rowsInError > 0 &&
-        Notices::ask(this, leaveOutQuestion(m_plan.rowsInError, m_plan.cardCount)) != Notices::Answer::Yes)
+        notices::ask(this, leaveOutQuestion(m_plan.rowsInError, m_plan.cardCount)) != notices::Answer::Yes)
         return;
     // The choices are kept for the next import into this album, whatever this one becomes;
     // an album folder that takes no side file imports all the same.
-    columnmatch::saveChoices(m_archivePath, m_table->header, m_mapping);
+    column_match::saveChoices(m_archivePath, m_table->header, m_mapping);
     if (!append())
         return;
-    Notices::information(this, doneText(m_appended, m_firstPosition));
+    notices::information(this, doneText(m_appended, m_firstPosition));
     accept();
 }
 
-bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table>& table, sheetfile::Failure& failure)
+bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::Table>& table, import_file::Failure& failure)
 {
     // A workbook of a hundred thousand rows takes a second or more to unpack and read: the
     // reading runs on a thread of its own while the window keeps drawing, its bar following
@@ -411,30 +411,30 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table
     // two ends first.
     struct Reading
     {
-        sheet::Watch watch;
+        cell_table::Watch watch;
         std::mutex lock;
-        std::optional<sheet::Table> firstRows; // under the lock
-        std::optional<sheet::Table> table;
-        sheetfile::Failure failure;
+        std::optional<cell_table::Table> firstRows; // under the lock
+        std::optional<cell_table::Table> table;
+        import_file::Failure failure;
         std::atomic<bool> done = false;
     };
     const auto reading = std::make_shared<Reading>();
     reading->watch.firstRows = kPreviewRows;
-    reading->watch.onFirstRows = [weak = std::weak_ptr<Reading>(reading)](sheet::Table&& rows) {
+    reading->watch.onFirstRows = [weak = std::weak_ptr<Reading>(reading)](cell_table::Table&& rows) {
         if (const auto r = weak.lock()) {
             const std::lock_guard<std::mutex> hold(r->lock);
             r->firstRows = std::move(rows);
         }
     };
     std::thread([reading, path] {
-        reading->table = sheetfile::read(path, &reading->failure, &reading->watch);
+        reading->table = import_file::read(path, &reading->failure, &reading->watch);
         reading->done = true;
     }).detach();
 
     // What the window shows now, put back if the reading is stopped.
-    std::optional<sheet::Table> shownTable = std::move(m_table);
+    std::optional<cell_table::Table> shownTable = std::move(m_table);
     const QString shownPath = m_filePath;
-    const columnmatch::Mapping shownMapping = m_mapping;
+    const column_match::Mapping shownMapping = m_mapping;
     bool previewed = false;
 
     m_stop = false;
@@ -449,7 +449,7 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table
             return;
         }
         m_prgImporta->setValue(reading->watch.permille.load());
-        std::optional<sheet::Table> first;
+        std::optional<cell_table::Table> first;
         {
             const std::lock_guard<std::mutex> hold(reading->lock);
             first = std::exchange(reading->firstRows, std::nullopt);
@@ -457,7 +457,7 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<sheet::Table
         if (first && !first->header.isEmpty()) {
             m_filePath = path;
             m_table = std::move(first);
-            m_mapping = columnmatch::match(m_table->header, columnmatch::loadChoices(m_archivePath));
+            m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
             showTable();
             m_lblRiepilogo->setText(QStringLiteral("Lettura del file in corso..."));
             previewed = true;
@@ -500,7 +500,7 @@ bool TfrmImportaFoglio::append()
         // The writers' lock is held from the count to the close: the cards stand together and
         // no other workstation's save comes between them.
         CardArchive archive(m_archivePath, CardArchive::Mode::ForWriting);
-        first = archive.appendAll(cardimport::cards(*m_table, m_plan), [this](int written) {
+        first = archive.appendAll(card_import::cards(*m_table, m_plan), [this](int written) {
             m_prgImporta->setValue(written);
             QCoreApplication::processEvents();
             return !m_stop;
@@ -512,11 +512,11 @@ bool TfrmImportaFoglio::append()
     setWorking(false);
     m_prgImporta->setValue(0);
     if (failed) {
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
         return false;
     }
     if (first == 0) {
-        Notices::information(this, kStopped);
+        notices::information(this, kStopped);
         return false;
     }
     m_appended = total;
@@ -545,7 +545,7 @@ void TfrmImportaFoglio::cmdAnnullaClick()
 
 void TfrmImportaFoglio::cmdGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Collection);
+    help_seam::open(this, help::Topic::Collection);
 }
 
 void TfrmImportaFoglio::cmdEsciClick()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/formats/CardImport.h"
-#include "core/formats/SheetFile.h"
-#include "core/formats/SheetTable.h"
+#include "core/formats/ImportFile.h"
+#include "core/formats/CellTable.h"
 #include "gui/kit/WindowKit.h"
 
 #include <optional>
@@ -54,15 +54,15 @@ private:
     void showFindings();
     // Reads the chosen file on a thread of its own, showing its first rows as soon as they are
     // read; false when "Annulla" stopped it.
-    bool readFile(const QString& path, std::optional<sheet::Table>& table, sheetfile::Failure& failure);
+    bool readFile(const QString& path, std::optional<cell_table::Table>& table, import_file::Failure& failure);
     bool append(); // false when stopped or failed; the album is then as it was
     void setWorking(bool working, const QString& status = {});
 
     QString m_archivePath;
     QString m_filePath;
-    std::optional<sheet::Table> m_table;
-    columnmatch::Mapping m_mapping;
-    cardimport::Plan m_plan;
+    std::optional<cell_table::Table> m_table;
+    column_match::Mapping m_mapping;
+    card_import::Plan m_plan;
 
     QLabel* m_lblFile = nullptr;
     QLabel* m_lblRiepilogo = nullptr;

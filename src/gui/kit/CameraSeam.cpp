@@ -2,7 +2,7 @@
 
 #include "gui/kit/DefaultCamera.h"
 
-namespace CameraSeam {
+namespace camera_seam {
 
 namespace {
 Factory& factory()
@@ -24,4 +24,4 @@ void setForTesting(Factory f)
     factory() = std::move(f);
 }
 
-} // namespace CameraSeam
+} // namespace camera_seam

@@ -26,11 +26,11 @@ signals:
 // Where the webcam window gets its camera: the system's default video input, looked up each
 // time the camera is switched on, so a camera plugged in after start is found (DefaultCamera).
 // Tests hand in a fake.
-namespace CameraSeam {
+namespace camera_seam {
 
 std::unique_ptr<FrameSource> makeSource(QObject* parent = nullptr);
 
 using Factory = std::function<std::unique_ptr<FrameSource>(QObject* parent)>;
 void setForTesting(Factory factory);
 
-} // namespace CameraSeam
+} // namespace camera_seam

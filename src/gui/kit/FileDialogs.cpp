@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-namespace FileDialogs {
+namespace file_dialogs {
 
 namespace {
 Responder& responder()
@@ -37,4 +37,4 @@ void setForTesting(Responder r)
     responder() = std::move(r);
 }
 
-} // namespace FileDialogs
+} // namespace file_dialogs

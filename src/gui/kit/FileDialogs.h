@@ -6,7 +6,7 @@
 class QWidget;
 
 // Every file dialog of the program goes through here. An empty result means cancel.
-namespace FileDialogs {
+namespace file_dialogs {
 
 QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder = {});
 QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultSuffix,
@@ -27,4 +27,4 @@ struct Request
 using Responder = std::function<QString(const Request&)>;
 void setForTesting(Responder responder);
 
-} // namespace FileDialogs
+} // namespace file_dialogs

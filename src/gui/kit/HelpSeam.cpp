@@ -1,6 +1,6 @@
 #include "gui/kit/HelpSeam.h"
 
-namespace HelpSeam {
+namespace help_seam {
 
 namespace {
 Responder& responder()
@@ -36,4 +36,4 @@ void setForTesting(Responder r)
     responder() = std::move(r);
 }
 
-} // namespace HelpSeam
+} // namespace help_seam

@@ -10,7 +10,7 @@ class QWidget;
 // `opener`, shown modally and freed when it closes. The help window registers how it is
 // opened (setWindow), so the windows that offer help need not know it. A test records the
 // requests instead.
-namespace HelpSeam {
+namespace help_seam {
 
 void open(QWidget* opener, help::Topic topic);
 
@@ -21,4 +21,4 @@ void setWindow(Opener opener);
 using Responder = std::function<void(QWidget* opener, help::Topic topic)>;
 void setForTesting(Responder responder);
 
-} // namespace HelpSeam
+} // namespace help_seam

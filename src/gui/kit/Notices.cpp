@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-namespace Notices {
+namespace notices {
 
 namespace {
 Responder& responder()
@@ -97,4 +97,4 @@ void setForTesting(Responder r)
     responder() = std::move(r);
 }
 
-} // namespace Notices
+} // namespace notices

@@ -7,7 +7,7 @@
 class QWidget;
 
 // Every message box of the program goes through here, so a test can answer it.
-namespace Notices {
+namespace notices {
 
 enum class Kind
 {
@@ -105,4 +105,4 @@ inline void emptyArchive(QWidget* parent)
 using Responder = std::function<Answer(const Notice&)>;
 void setForTesting(Responder responder);
 
-} // namespace Notices
+} // namespace notices

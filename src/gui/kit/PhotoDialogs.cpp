@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace PhotoDialogs {
+namespace photo_dialogs {
 
 namespace {
 // Qt's filter form: the description, then the patterns in brackets separated by blanks.
@@ -23,12 +23,12 @@ const QString kDefaultSuffix = QStringLiteral("jpg");
 
 QString chooseToLoad(QWidget* parent)
 {
-    return FileDialogs::openFile(parent, kLoadTitle, kLoadFilter);
+    return file_dialogs::openFile(parent, kLoadTitle, kLoadFilter);
 }
 
 QString chooseToSave(QWidget* parent)
 {
-    QString path = FileDialogs::saveFile(parent, kSaveTitle, kSaveFilter, kDefaultSuffix, kSuggestedName);
+    QString path = file_dialogs::saveFile(parent, kSaveTitle, kSaveFilter, kDefaultSuffix, kSuggestedName);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += u'.' + kDefaultSuffix;
     return path;
@@ -43,10 +43,10 @@ QString saveFailedText(const QString& path)
 
 bool save(QWidget* parent, const Photo& photo, const QString& path)
 {
-    if (PhotoFiles::saveAs(photo, path))
+    if (photo_files::saveAs(photo, path))
         return true;
-    Notices::warning(parent, saveFailedText(path));
+    notices::warning(parent, saveFailedText(path));
     return false;
 }
 
-} // namespace PhotoDialogs
+} // namespace photo_dialogs

@@ -7,7 +7,7 @@ class QWidget;
 
 // The file dialogs and the save step shared by the editor's photo panels and the webcam
 // window, so that both ask the same way and fail the same way.
-namespace PhotoDialogs {
+namespace photo_dialogs {
 
 // The picture to load: a JPEG, bitmap or PNG file. Empty when cancelled.
 QString chooseToLoad(QWidget* parent);
@@ -24,4 +24,4 @@ bool save(QWidget* parent, const Photo& photo, const QString& path);
 // The warning of a failed save.
 QString saveFailedText(const QString& path);
 
-} // namespace PhotoDialogs
+} // namespace photo_dialogs

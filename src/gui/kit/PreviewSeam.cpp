@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QToolBar>
 
-namespace PreviewSeam {
+namespace preview_seam {
 
 namespace {
 Responder& responder()
@@ -87,4 +87,4 @@ void setForTesting(Responder r)
     responder() = std::move(r);
 }
 
-} // namespace PreviewSeam
+} // namespace preview_seam

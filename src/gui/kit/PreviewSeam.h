@@ -13,7 +13,7 @@ class QWidget;
 //
 // The preview opens at 100 % and its toolbar offers printing, zoom, full screen and close
 // only; the page's orientation and setup stay as the program sets them.
-namespace PreviewSeam {
+namespace preview_seam {
 
 void show(QWidget* parent, const QPageLayout& layout, const std::function<void(QPrinter*)>& paint);
 
@@ -22,4 +22,4 @@ void show(QWidget* parent, const QPageLayout& layout, const std::function<void(Q
 using Responder = std::function<void(QPrintPreviewDialog& dialog)>;
 void setForTesting(Responder responder);
 
-} // namespace PreviewSeam
+} // namespace preview_seam

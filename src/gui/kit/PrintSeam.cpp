@@ -3,7 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace PrintSeam {
+namespace print_seam {
 
 namespace {
 Responder& responder()
@@ -33,4 +33,4 @@ void setForTesting(Responder r)
     responder() = std::move(r);
 }
 
-} // namespace PrintSeam
+} // namespace print_seam

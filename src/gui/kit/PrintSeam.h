@@ -11,7 +11,7 @@ class QWidget;
 // Where printing meets the person: every window that prints asks here for the printer.
 // In the program that is the print dialog; a test answers in its place (usually with a
 // printer writing PDF to a file it names).
-namespace PrintSeam {
+namespace print_seam {
 
 // A printer set to `layout` and chosen by the person in the print dialog (printer, copies,
 // pages); null when the dialog is cancelled, and then nothing is to be printed.
@@ -22,4 +22,4 @@ std::unique_ptr<QPrinter> askPrinter(QWidget* parent, const QPageLayout& layout)
 using Responder = std::function<bool(QPrinter& printer)>;
 void setForTesting(Responder responder);
 
-} // namespace PrintSeam
+} // namespace print_seam

@@ -2,7 +2,7 @@
 
 #include "gui/kit/Notices.h"
 
-#include "core/Formats.h"
+#include "core/values/ProcessFormats.h"
 #include "core/archive/CardArchive.h"
 #include "core/lists/CardSearch.h"
 #include "gui/kit/CardSheet.h"
@@ -14,7 +14,7 @@ TfrmInVendita::TfrmInVendita(CardSheet& sheet, QWidget* parent)
     : SummaryListDialog({QStringLiteral(" Riepilogo figurine in vendita"), QSize(862, 560), QSize(833, 529)}, sheet,
                         parent, {QStringLiteral("Riepilogo figurine in vendita"), "banner_forsale", 67})
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     buildListControls(panel());
 }
 
@@ -31,12 +31,12 @@ void TfrmInVendita::fillList()
     clearLines();
     summary::LineList found;
     try {
-        cardsearch::collectLines(sheet().archivePath(), cardsearch::listedForSale, found);
+        card_search::collectLines(sheet().archivePath(), card_search::listedForSale, found);
     } catch (const ArchiveError&) {
         // The list keeps the cards read before the failure, and says that it is not whole:
         // an album that cannot be read is never shown as one without cards for sale.
         showLines(std::move(found));
-        Notices::plain(this, Notices::accessFailureText());
+        notices::plain(this, notices::accessFailureText());
         findBox()->setFocus();
         return;
     }

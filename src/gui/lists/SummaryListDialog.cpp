@@ -2,7 +2,7 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/lists/SummaryLine.h"
-#include "core/lists/SummaryReport.h"
+#include "core/print/SummaryReport.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PrintSeam.h"
@@ -180,7 +180,7 @@ int SummaryListDialog::selectedRow() const
 void SummaryListDialog::btnTrovaClick()
 {
     if (m_lines.isEmpty()) {
-        Notices::plain(this, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        notices::plain(this, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
         return;
     }
     const int row = summary::findInList(m_lines, selectedRow(), m_txtTrova->text(), m_lastFindText);
@@ -191,11 +191,11 @@ void SummaryListDialog::btnTrovaClick()
 
 void SummaryListDialog::btnStampaClick()
 {
-    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, SummaryReport::pageLayout());
+    const std::unique_ptr<QPrinter> printer = print_seam::askPrinter(this, summary_report::pageLayout());
     if (!printer)
         return;
-    if (!SummaryReport::print(*printer, m_look.reportTitle, m_lines.toStringList()))
-        Notices::errorReport(this, QStringLiteral("La stampa del riepilogo non pu\u00F2 essere avviata."));
+    if (!summary_report::print(*printer, m_look.reportTitle, m_lines.toStringList()))
+        notices::errorReport(this, QStringLiteral("La stampa del riepilogo non pu\u00F2 essere avviata."));
 }
 
 void SummaryListDialog::lstRecordsDblClick()
@@ -216,7 +216,7 @@ void SummaryListDialog::lstRecordsDblClick()
                                      });
         }
     } catch (const std::exception&) {
-        Notices::plain(this, Notices::accessFailureText());
+        notices::plain(this, notices::accessFailureText());
     }
     accept();
 }

@@ -1,6 +1,6 @@
 #include "gui/lists/TrovaCartoline.h"
 
-#include "core/Formats.h"
+#include "core/values/ProcessFormats.h"
 #include "core/archive/CardArchive.h"
 #include "core/lists/CardSearch.h"
 #include "core/text/Text.h"
@@ -32,7 +32,7 @@ struct CriterionBox
 };
 
 constexpr QSize kBoxSize(320, 22);
-const std::array<CriterionBox, cardsearch::kCriteriaCount> kBoxes = {{
+const std::array<CriterionBox, card_search::kCriteriaCount> kBoxes = {{
     {"txtDenominazione", {144, 141}, "Nome giocatore:", "effCampo01"},
     {"txtTipologia", {488, 141}, "Squadra:", "effCampo02"},
     {"txtPaese", {144, 211}, "Nazionalit\u00E0:", "effCampo09"},
@@ -51,7 +51,7 @@ TfrmTrovaCartoline::TfrmTrovaCartoline(CardSheet& sheet, QWidget* parent)
     : SummaryListDialog({QStringLiteral(" Trova figurine in archivio"), QSize(862, 560), QSize(833, 529)}, sheet,
                         parent, {QStringLiteral("Riepilogo figurine in archivio"), "banner_search", 66})
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
 
     // The results panel, hidden until a search has run.
     QWidget* results = panel();
@@ -82,7 +82,7 @@ void TfrmTrovaCartoline::buildCriteriaPanel()
 
     const QFont captionFont = kit::pixelFont({}, 12);
     const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
-    for (int i = 0; i < cardsearch::kCriteriaCount; ++i) {
+    for (int i = 0; i < card_search::kCriteriaCount; ++i) {
         const CriterionBox& c = kBoxes[i];
         kit::label(p, QStringLiteral("lbl%1").arg(QLatin1String(c.box + 3)), c.at - QPoint(0, 21),
                    QString::fromUtf8(c.caption), captionFont);
@@ -153,21 +153,21 @@ bool TfrmTrovaCartoline::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmTrovaCartoline::btnCercaClick()
 {
-    std::array<QString, cardsearch::kCriteriaCount> typed;
-    for (int i = 0; i < cardsearch::kCriteriaCount; ++i)
+    std::array<QString, card_search::kCriteriaCount> typed;
+    for (int i = 0; i < card_search::kCriteriaCount; ++i)
         typed[i] = m_boxes[i]->text();
-    const cardsearch::Criteria criteria(typed);
+    const card_search::Criteria criteria(typed);
     m_lblConta->setText(QString::number(criteria.count()));
 
     clearLines();
     summary::LineList found;
     try {
-        cardsearch::collectLines(
+        card_search::collectLines(
             sheet().archivePath(), [&](const char* record) { return criteria.matches(record); }, found);
     } catch (const ArchiveError&) {
         // The search stops; the window stays on the criteria, so "Cerca" can be pressed again.
         showLines(std::move(found));
-        Notices::plain(this, Notices::accessFailureText());
+        notices::plain(this, notices::accessFailureText());
         return;
     }
     showLines(std::move(found));

@@ -1,6 +1,6 @@
 #include "gui/print/AnteprimaCartolina.h"
 
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/print/CardSheetTemplate.h"
 #include "gui/kit/PreviewSeam.h"
 
 #include <QPrinter>
@@ -31,7 +31,7 @@ bool TfrmAnteprimaCartolina::output(const CardSheetTemplate& sheet)
     // The preview draws its pages from within its own event handling: a page that cannot be
     // drawn is reported once the preview has closed.
     bool failed = false;
-    PreviewSeam::show(this, CardSheetTemplate::pageLayout(), [&sheet, &failed](QPrinter* printer) {
+    preview_seam::show(this, CardSheetTemplate::pageLayout(), [&sheet, &failed](QPrinter* printer) {
         if (!sheet.print(*printer))
             failed = true;
     });

@@ -1,7 +1,7 @@
 #include "gui/print/CardSheetDialog.h"
 
-#include "core/Formats.h"
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/values/ProcessFormats.h"
+#include "core/print/CardSheetTemplate.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PhotoBox.h"
@@ -40,7 +40,7 @@ QImage fallbackPicture()
 CardSheetDialog::CardSheetDialog(CardSheet& sheet, QWidget* parent, const Look& look)
     : kit::FormDialog(formOf(look.caption), parent), m_sheet(sheet), m_look(look)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     QWidget* p = panel();
     new kit::Shape(p, QStringLiteral("shpSfondo"), QRect(18, 18, 326, 215), Qt::white);
 
@@ -93,7 +93,7 @@ void CardSheetDialog::btnStampaClick()
         printed = output(sheet);
     }
     if (!printed)
-        Notices::warning(this, m_look.failureNotice);
+        notices::warning(this, m_look.failureNotice);
     close();
 }
 

@@ -1,6 +1,6 @@
 #include "gui/print/StampaCartolina.h"
 
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/print/CardSheetTemplate.h"
 #include "gui/kit/PrintSeam.h"
 
 #include <QPrinter>
@@ -19,7 +19,7 @@ TfrmStampaCartolina::TfrmStampaCartolina(CardSheet& sheet, QWidget* parent)
 
 bool TfrmStampaCartolina::output(const CardSheetTemplate& sheet)
 {
-    const std::unique_ptr<QPrinter> printer = PrintSeam::askPrinter(this, CardSheetTemplate::pageLayout());
+    const std::unique_ptr<QPrinter> printer = print_seam::askPrinter(this, CardSheetTemplate::pageLayout());
     if (!printer)
         return true; // the dialog was cancelled: nothing to print, nothing to report
     printer->setDocName(QStringLiteral("Scheda Figurina")); // the job's name in the printer queue

@@ -1,6 +1,6 @@
 #include "gui/slideshow/Slideshow_Euro_01.h"
 
-#include "core/Formats.h"
+#include "core/values/ProcessFormats.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/PhotoFiles.h"
 #include "core/text/Text.h"
@@ -33,7 +33,7 @@ kit::FormLayout formSpec()
 TfrmSlideshow_Euro_01::TfrmSlideshow_Euro_01(CardSheet& sheet, QWidget* parent)
     : kit::FormDialog(formSpec(), parent), m_sheet(sheet)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     QWidget* pan = panel();
 
     m_imgFoto = new PhotoBox(pan, QStringLiteral("imgFoto"), pan->rect());
@@ -129,7 +129,7 @@ void TfrmSlideshow_Euro_01::advance()
             m_lblPosizione->clear();
             archive.close();
             m_timer->stop();
-            Notices::emptyArchive(this);
+            notices::emptyArchive(this);
             reject();
             return;
         }
@@ -145,14 +145,14 @@ void TfrmSlideshow_Euro_01::advance()
         }
     } catch (const ArchiveError&) {
         // The timer goes on, so the next tick tries again.
-        Notices::accessFailure(this);
+        notices::accessFailure(this);
     }
 }
 
 void TfrmSlideshow_Euro_01::showPhoto(int position)
 {
     QImage photo;
-    if (QDir().mkpath(PhotoFiles::folder()))
-        photo = Photo::read(PhotoFiles::frontPath(m_sheet.archiveName(), QString::number(position))).image();
+    if (QDir().mkpath(photo_files::folder()))
+        photo = Photo::read(photo_files::frontPath(m_sheet.archiveName(), QString::number(position))).image();
     m_imgFoto->setImage(photo.isNull() ? m_banner : photo);
 }

@@ -1,7 +1,7 @@
 #include "gui/start/Avvio.h"
 
-#include "core/Formats.h"
-#include "core/Maker.h"
+#include "core/values/ProcessFormats.h"
+#include "core/help/Maker.h"
 #include "gui/catalogue/ApriCatalogo.h"
 #include "gui/catalogue/CreaCatalogo.h"
 #include "gui/help/Info.h"
@@ -16,7 +16,7 @@ TfrmAvvio::TfrmAvvio(AppWindows& windows)
     : kit::FormWindow({QStringLiteral(" Albumero"), QSize(1016, 713), QSize(995, 692), kit::WindowKind::Maximised}),
       m_windows(windows)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     QWidget* p = panel();
     const QColor white = Qt::white;
 
@@ -69,7 +69,7 @@ void TfrmAvvio::imgInfoClick()
 
 void TfrmAvvio::imgGuidaClick()
 {
-    HelpSeam::open(this, help::Topic::Overview);
+    help_seam::open(this, help::Topic::Overview);
 }
 
 void TfrmAvvio::imgSplashClick()

@@ -51,7 +51,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(AppWindows& windows)
     for (int i = 0; i < 3; ++i) {
         const Row& r = rows[i];
         kit::label(p, QString::fromLatin1(r.label), QPoint(16, r.top), QString::fromUtf8(r.caption), verdana);
-        boxes[i] = passwordkit::box(p, QString::fromLatin1(r.box), QRect(16, r.top + 21, 353, 22));
+        boxes[i] = password_kit::box(p, QString::fromLatin1(r.box), QRect(16, r.top + 21, 353, 22));
         new kit::FocusFrame(p, QString::fromLatin1(r.frame), QRect(12, r.top + 17, 361, 30), boxes[i]);
         boxes[i]->installEventFilter(this);
         connect(boxes[i], &QLineEdit::textChanged, this, &TfrmCambiaPassword::updateOk);
@@ -114,28 +114,28 @@ void TfrmCambiaPassword::updateOk()
 void TfrmCambiaPassword::cmdOKClick()
 {
     try {
-        if (!PasswordStore::matches(m_txtPasswordOld->text())) {
-            Notices::plain(this, kWrongOld);
+        if (!password_store::matches(m_txtPasswordOld->text())) {
+            notices::plain(this, kWrongOld);
             m_txtPasswordOld->clear();
             m_txtPasswordOld->setFocus();
             return;
         }
         // Letter case counts here, although both texts would be stored alike.
         if (text::trimmed(m_txtPasswordNew->text()) != text::trimmed(m_txtConferma->text())) {
-            Notices::plain(this, kNotConfirmed);
+            notices::plain(this, kNotConfirmed);
             m_txtPasswordNew->clear();
             m_txtConferma->clear();
             m_txtPasswordNew->setFocus();
             return;
         }
-        PasswordStore::store(m_txtPasswordNew->text());
-    } catch (const PasswordStore::ReadError&) {
-        Notices::plain(this, kChangeError);
+        password_store::store(m_txtPasswordNew->text());
+    } catch (const password_store::ReadError&) {
+        notices::plain(this, kChangeError);
         return;
-    } catch (const PasswordStore::WriteError&) {
-        Notices::plain(this, kChangeError);
+    } catch (const password_store::WriteError&) {
+        notices::plain(this, kChangeError);
         return;
     }
-    Notices::plain(this, kChanged);
+    notices::plain(this, kChanged);
     close();
 }

@@ -33,7 +33,7 @@ TfrmPassword::TfrmPassword(AppWindows& windows)
     new kit::Shape(p, QStringLiteral("bkgRigo05"), QRect(16, 184, 328, 81), QColor::fromRgba(0xFF7DA9CD), Qt::white);
     kit::label(p, QStringLiteral("lblRigo05"), QPoint(36, 200), QStringLiteral("Immetti la password e premi OK."),
                verdana);
-    m_txtPassword = passwordkit::box(p, QStringLiteral("txtPassword"), QRect(36, 222, 230, 22));
+    m_txtPassword = password_kit::box(p, QStringLiteral("txtPassword"), QRect(36, 222, 230, 22));
     new kit::FocusFrame(p, QStringLiteral("effPassword"), QRect(32, 218, 238, 30), m_txtPassword);
     m_cmdOK = kit::button(p, QStringLiteral("cmdOK"), QRect(280, 216, 49, 33), QStringLiteral("OK"));
     m_cmdOK->setEnabled(false);
@@ -98,9 +98,9 @@ void TfrmPassword::cmdOKClick()
 {
     bool correct = false;
     try {
-        correct = PasswordStore::matches(m_txtPassword->text());
-    } catch (const PasswordStore::ReadError&) {
-        Notices::plain(this, kReadingError);
+        correct = password_store::matches(m_txtPassword->text());
+    } catch (const password_store::ReadError&) {
+        notices::plain(this, kReadingError);
         return;
     }
     if (correct) {
@@ -109,7 +109,7 @@ void TfrmPassword::cmdOKClick()
         AppWindows::switchTo(*this, m_windows.startScreen());
         return;
     }
-    Notices::plain(this, kWrongPassword);
+    notices::plain(this, kWrongPassword);
     m_txtPassword->clear();
     m_txtPassword->setFocus();
 }

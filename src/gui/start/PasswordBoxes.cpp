@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-namespace passwordkit {
+namespace password_kit {
 
 QLineEdit* box(QWidget* panel, const QString& name, const QRect& rect)
 {
@@ -20,4 +20,4 @@ QLineEdit* box(QWidget* panel, const QString& name, const QRect& rect)
     return b;
 }
 
-} // namespace passwordkit
+} // namespace password_kit

@@ -83,7 +83,7 @@ TfrmWebCam::TfrmWebCam(CardSheet& sheet, QWidget* parent) : kit::FormDialog(form
 
     // camCamera: frames come on the camera's thread and are shown on this one, one at a time.
     m_handOff = std::make_unique<FrameHandOff>([this](const QImage& frame) { showFrame(frame); });
-    m_camera = CameraSeam::makeSource();
+    m_camera = camera_seam::makeSource();
     connect(m_camera.get(), &FrameSource::frameArrived, m_handOff.get(), &FrameHandOff::deliver, Qt::DirectConnection);
 }
 
@@ -133,7 +133,7 @@ void TfrmWebCam::btnAccendiClick()
     if (m_camera->switchOn())
         return;
     m_handOff->close();
-    Notices::information(this, kNoCamera);
+    notices::information(this, kNoCamera);
 }
 
 // The live view keeps the last frame shown.
@@ -164,10 +164,10 @@ void TfrmWebCam::btnSalvaFotogrammaClick()
 {
     if (!m_captured)
         return;
-    const QString path = PhotoDialogs::chooseToSave(this);
+    const QString path = photo_dialogs::chooseToSave(this);
     if (path.isEmpty())
         return;
-    PhotoDialogs::save(this, Photo(m_imgTarget->image()), path);
+    photo_dialogs::save(this, Photo(m_imgTarget->image()), path);
 }
 
 // Before a capture there is nothing to import: the window stays as it is.

@@ -37,31 +37,31 @@ private slots:
     void roundTrip()
     {
         QFETCH(QString, plain);
-        const QString scrambled = Crypt::Scramble(plain);
+        const QString scrambled = scrambler::Scramble(plain);
         QCOMPARE(scrambled.size(), plain.size() * 2);
         static const QRegularExpression upperHex(QStringLiteral("^[0-9A-F]*$"));
         QVERIFY(upperHex.match(scrambled).hasMatch());
-        QCOMPARE(Crypt::Scramble(plain), scrambled);
-        QCOMPARE(Crypt::Unscramble(scrambled), plain);
-        QCOMPARE(Crypt::Unscramble(scrambled.toLower()), plain);
+        QCOMPARE(scrambler::Scramble(plain), scrambled);
+        QCOMPARE(scrambler::Unscramble(scrambled), plain);
+        QCOMPARE(scrambler::Unscramble(scrambled.toLower()), plain);
     }
 
     void runningKeyChangesTheOutput()
     {
         // The same character gives different digits at different places.
-        const QString s = Crypt::Scramble(QStringLiteral("AAAA"));
+        const QString s = scrambler::Scramble(QStringLiteral("AAAA"));
         QVERIFY(s.mid(0, 2) != s.mid(2, 2) || s.mid(2, 2) != s.mid(4, 2));
     }
 
     void shippedInitialPassword()
     {
         // The settings file supplied with the installation holds this value.
-        QCOMPARE(Crypt::Scramble(QStringLiteral("ALBUMERO")), QStringLiteral("1B451E66EB423C48"));
+        QCOMPARE(scrambler::Scramble(QStringLiteral("ALBUMERO")), QStringLiteral("1B451E66EB423C48"));
     }
 
     void codeIsTakenModulo256()
     {
-        QCOMPARE(Crypt::Scramble(QStringLiteral("\u0141\u20AC")), Crypt::Scramble(QStringLiteral("\u0041\u00AC")));
+        QCOMPARE(scrambler::Scramble(QStringLiteral("\u0141\u20AC")), scrambler::Scramble(QStringLiteral("\u0041\u00AC")));
     }
 
     void lastUnpairedDigitIsIgnored_data()
@@ -74,8 +74,8 @@ private slots:
     void lastUnpairedDigitIsIgnored()
     {
         QFETCH(QString, extra);
-        QCOMPARE(Crypt::Unscramble(Crypt::Scramble(QStringLiteral("Roma")) + extra), QStringLiteral("Roma"));
-        QCOMPARE(Crypt::Unscramble(extra), QString());
+        QCOMPARE(scrambler::Unscramble(scrambler::Scramble(QStringLiteral("Roma")) + extra), QStringLiteral("Roma"));
+        QCOMPARE(scrambler::Unscramble(extra), QString());
     }
 
     void nonHexadecimalPairFails_data()
@@ -92,7 +92,7 @@ private slots:
     void nonHexadecimalPairFails()
     {
         QFETCH(QString, value);
-        QVERIFY_THROWS_EXCEPTION(Crypt::ConversionError, Crypt::Unscramble(value));
+        QVERIFY_THROWS_EXCEPTION(scrambler::ConversionError, scrambler::Unscramble(value));
     }
 };
 

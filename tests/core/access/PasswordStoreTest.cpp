@@ -11,7 +11,7 @@ const QString kSettings = QStringLiteral("unins000.dll");
 
 QByteArray scrambled(const QString& plain)
 {
-    return Crypt::Scramble(plain).toLatin1();
+    return scrambler::Scramble(plain).toLatin1();
 }
 } // namespace
 
@@ -39,8 +39,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
         TestProgramFolder folder;
-        QVERIFY(apptest::writeFile(folder.file(kSettings), apptest::shippedSettings()));
-        QCOMPARE(PasswordStore::matches(typed), accepted);
+        QVERIFY(app_test::writeFile(folder.file(kSettings), app_test::shippedSettings()));
+        QCOMPARE(password_store::matches(typed), accepted);
     }
 
     void accentedLettersKeepTheirCase_data()
@@ -55,14 +55,14 @@ private slots:
         QFETCH(bool, hashed);
         TestProgramFolder folder;
         if (hashed) {
-            QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=\r\n"));
-            PasswordStore::store(QStringLiteral(" città "));
+            QVERIFY(app_test::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=\r\n"));
+            password_store::store(QStringLiteral(" città "));
         } else {
-            QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + scrambled("CITTà") + "\r\n"));
+            QVERIFY(app_test::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + scrambled("CITTà") + "\r\n"));
         }
-        QVERIFY(PasswordStore::matches(QStringLiteral("città")));
-        QVERIFY(PasswordStore::matches(QStringLiteral("CITTà")));
-        QVERIFY(!PasswordStore::matches(QStringLiteral("CITTÀ")));
+        QVERIFY(password_store::matches(QStringLiteral("città")));
+        QVERIFY(password_store::matches(QStringLiteral("CITTà")));
+        QVERIFY(!password_store::matches(QStringLiteral("CITTÀ")));
     }
 
     void missingFileOrEntryIsTheEmptyPassword_data()
@@ -81,9 +81,9 @@ private slots:
         QFETCH(QByteArray, content);
         TestProgramFolder folder;
         if (!content.isNull())
-            QVERIFY(apptest::writeFile(folder.file(kSettings), content));
-        QCOMPARE(PasswordStore::storedValue(), QString());
-        QVERIFY(!PasswordStore::matches(QStringLiteral("albumero")));
+            QVERIFY(app_test::writeFile(folder.file(kSettings), content));
+        QCOMPARE(password_store::storedValue(), QString());
+        QVERIFY(!password_store::matches(QStringLiteral("albumero")));
     }
 
     void entryIsFoundAsIniReadersFindIt_data()
@@ -102,8 +102,8 @@ private slots:
     {
         QFETCH(QByteArray, content);
         TestProgramFolder folder;
-        QVERIFY(apptest::writeFile(folder.file(kSettings), content));
-        QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY(app_test::writeFile(folder.file(kSettings), content));
+        QVERIFY(password_store::matches(QStringLiteral("albumero")));
     }
 
     void damagedValueIsAReadingError_data()
@@ -117,8 +117,8 @@ private slots:
     {
         QFETCH(QByteArray, value);
         TestProgramFolder folder;
-        QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + value + "\r\n"));
-        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY(app_test::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + value + "\r\n"));
+        QVERIFY_THROWS_EXCEPTION(password_store::ReadError, password_store::matches(QStringLiteral("albumero")));
     }
 
     // The cost of checking a password is written in the hash itself. Only the program's own
@@ -144,8 +144,8 @@ private slots:
         QFETCH(QByteArray, hash);
         QFETCH(bool, accepted);
         TestProgramFolder folder;
-        QVERIFY(apptest::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + hash + "\r\n"));
-        QCOMPARE(PasswordStore::matches(QStringLiteral("albumero")), accepted);
+        QVERIFY(app_test::writeFile(folder.file(kSettings), "[Accesso]\r\nValore=" + hash + "\r\n"));
+        QCOMPARE(password_store::matches(QStringLiteral("albumero")), accepted);
     }
 
     // The settings file is a few short lines; one longer than 64 KiB is damaged, and is never
@@ -164,17 +164,17 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, damaged);
         TestProgramFolder folder;
-        QByteArray content = apptest::shippedSettings() + "[Note]\r\n";
+        QByteArray content = app_test::shippedSettings() + "[Note]\r\n";
         content += "Testo=" + QByteArray(size - content.size() - 8, 'x') + "\r\n";
         content += QByteArray(size - content.size(), ';');
         QCOMPARE(content.size(), size);
-        QVERIFY(apptest::writeFile(folder.file(kSettings), content));
+        QVERIFY(app_test::writeFile(folder.file(kSettings), content));
         if (!damaged) {
-            QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+            QVERIFY(password_store::matches(QStringLiteral("albumero")));
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
-        QVERIFY_THROWS_EXCEPTION(PasswordStore::WriteError, PasswordStore::store(QStringLiteral("nuova")));
+        QVERIFY_THROWS_EXCEPTION(password_store::ReadError, password_store::matches(QStringLiteral("albumero")));
+        QVERIFY_THROWS_EXCEPTION(password_store::WriteError, password_store::store(QStringLiteral("nuova")));
         QCOMPARE(QFileInfo(folder.file(kSettings)).size(), qint64(size));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{kSettings});
     }
@@ -186,7 +186,7 @@ private slots:
         if (!QFileInfo::exists(QStringLiteral("/dev/zero")) ||
             !QFile::link(QStringLiteral("/dev/zero"), folder.file(kSettings)))
             QSKIP("no endless device to link to on this system");
-        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY_THROWS_EXCEPTION(password_store::ReadError, password_store::matches(QStringLiteral("albumero")));
     }
 
     void unreadableFileIsAReadingError()
@@ -194,7 +194,7 @@ private slots:
         TestProgramFolder folder;
         // A folder where the file should be: it exists but cannot be read as a file.
         QVERIFY(QDir().mkpath(folder.file(kSettings)));
-        QVERIFY_THROWS_EXCEPTION(PasswordStore::ReadError, PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY_THROWS_EXCEPTION(password_store::ReadError, password_store::matches(QStringLiteral("albumero")));
     }
 
     void storeWritesAHashAndLeavesEveryOtherLine_data()
@@ -202,7 +202,7 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after"); // HASH stands for the written value
         const QByteArray v = scrambled("ALBUMERO");
-        QTest::newRow("shipped file") << apptest::shippedSettings() << QByteArray("[Accesso]\r\nValore=HASH\r\n");
+        QTest::newRow("shipped file") << app_test::shippedSettings() << QByteArray("[Accesso]\r\nValore=HASH\r\n");
         QTest::newRow("other sections, keys and comments")
             << "; impostazioni\r\n[Setup]\r\nLingua = "
                "\"it\"\r\nPercorso=C:\\Albumero\\\r\n\r\n[accesso]\r\nAltro=a,b,%c\r\n"
@@ -225,43 +225,43 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
         TestProgramFolder folder;
-        QVERIFY(apptest::writeFile(folder.file(kSettings), before));
+        QVERIFY(app_test::writeFile(folder.file(kSettings), before));
 
-        PasswordStore::store(QStringLiteral("  Nuova Parola  "));
+        password_store::store(QStringLiteral("  Nuova Parola  "));
 
-        const QString value = PasswordStore::storedValue();
+        const QString value = password_store::storedValue();
         QVERIFY2(value.startsWith(QStringLiteral("$argon2id$")), qPrintable(value));
-        QVERIFY(PasswordStore::isHash(value));
-        QCOMPARE(apptest::readFile(folder.file(kSettings)), QByteArray(after).replace("HASH", value.toLatin1()));
-        QVERIFY(PasswordStore::matches(QStringLiteral("nuova parola")));
-        QVERIFY(PasswordStore::matches(QStringLiteral("NUOVA PAROLA ")));
-        QVERIFY(!PasswordStore::matches(QStringLiteral("nuovaparola")));
-        QVERIFY(!PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY(password_store::isHash(value));
+        QCOMPARE(app_test::readFile(folder.file(kSettings)), QByteArray(after).replace("HASH", value.toLatin1()));
+        QVERIFY(password_store::matches(QStringLiteral("nuova parola")));
+        QVERIFY(password_store::matches(QStringLiteral("NUOVA PAROLA ")));
+        QVERIFY(!password_store::matches(QStringLiteral("nuovaparola")));
+        QVERIFY(!password_store::matches(QStringLiteral("albumero")));
     }
 
     void sameSecretGivesDifferentHashes()
     {
         TestProgramFolder folder;
-        PasswordStore::store(QStringLiteral("segreto"));
-        const QString first = PasswordStore::storedValue();
-        PasswordStore::store(QStringLiteral("segreto"));
-        QVERIFY(PasswordStore::storedValue() != first); // salted
+        password_store::store(QStringLiteral("segreto"));
+        const QString first = password_store::storedValue();
+        password_store::store(QStringLiteral("segreto"));
+        QVERIFY(password_store::storedValue() != first); // salted
         QVERIFY(!first.contains(QStringLiteral("SEGRETO")));
-        QVERIFY(PasswordStore::matches(QStringLiteral("Segreto")));
+        QVERIFY(password_store::matches(QStringLiteral("Segreto")));
     }
 
     void failedWriteLeavesTheFileWhole()
     {
         TestProgramFolder folder;
-        const QByteArray before = apptest::shippedSettings();
-        QVERIFY(apptest::writeFile(folder.file(kSettings), before));
+        const QByteArray before = app_test::shippedSettings();
+        QVERIFY(app_test::writeFile(folder.file(kSettings), before));
         {
             FileSizeLimit limit(before.size() + 8);
-            QVERIFY_THROWS_EXCEPTION(PasswordStore::WriteError, PasswordStore::store(QStringLiteral("nuova")));
+            QVERIFY_THROWS_EXCEPTION(password_store::WriteError, password_store::store(QStringLiteral("nuova")));
         }
-        QCOMPARE(apptest::readFile(folder.file(kSettings)), before);
+        QCOMPARE(app_test::readFile(folder.file(kSettings)), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{kSettings});
-        QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY(password_store::matches(QStringLiteral("albumero")));
     }
 };
 

@@ -194,9 +194,9 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
                  QStringList({"Prova.txt", "Prova_Foto_A.alb", "Prova_Foto_A.numeri"}));
         for (const QString& name : album)
-            QVERIFY(PhotoFiles::isPhotoFileOf(name, QStringLiteral("Prova")));
-        QVERIFY(!PhotoFiles::isPhotoFileOf(QStringLiteral("Prova_Foto_A_Foto_A_1.jpg"), QStringLiteral("Prova")));
-        QVERIFY(PhotoFiles::isPhotoFileOf(QStringLiteral("Prova_Foto_A_Foto_A_1.jpg"), QStringLiteral("Prova_Foto_A")));
+            QVERIFY(photo_files::isPhotoFileOf(name, QStringLiteral("Prova")));
+        QVERIFY(!photo_files::isPhotoFileOf(QStringLiteral("Prova_Foto_A_Foto_A_1.jpg"), QStringLiteral("Prova")));
+        QVERIFY(photo_files::isPhotoFileOf(QStringLiteral("Prova_Foto_A_Foto_A_1.jpg"), QStringLiteral("Prova_Foto_A")));
     }
 
     // An archive that stays keeps its photos; a photo that stays is named.

@@ -1,4 +1,4 @@
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/archive/CardArchive.h"
 #include "support/CoreGuards.h"
 #include "support/TestKit.h"
@@ -22,12 +22,12 @@ public:
     explicit OtherWriter(const QString& path) : m_file(path)
     {
         if (m_file.open(QIODevice::ReadWrite))
-            m_locked = FileSafety::lockForWriting(m_file, 0ms) == FileSafety::Lock::Taken;
+            m_locked = file_safety::lockForWriting(m_file, 0ms) == file_safety::Lock::Taken;
     }
     bool locked() const { return m_locked; }
     void finish()
     {
-        FileSafety::unlock(m_file);
+        file_safety::unlock(m_file);
         m_file.close();
     }
 

@@ -53,13 +53,13 @@ private slots:
         card::CardRecord r = fixtures::card(1);
         r[card::Denominazione] = QStringLiteral("Luka Modri\u0107");
         r[card::Desc02] = QStringLiteral("Ricevuta di \u0141\u00F3d\u017A");
-        const std::vector<saverules::Substitution> changed = saverules::letterSubstitutions(r);
+        const std::vector<save_rules::Substitution> changed = save_rules::letterSubstitutions(r);
         QCOMPARE(changed.size(), std::size_t(2));
         QCOMPARE(changed[0].field, card::Denominazione);
         QCOMPARE(changed[0].stored, QStringLiteral("Luka Modric"));
         QCOMPARE(changed[1].field, card::Desc02);
         QCOMPARE(changed[1].stored, QStringLiteral("Ricevuta di L\u00F3dz"));
-        QVERIFY(saverules::letterSubstitutions(saverules::withHoldableLetters(r)).empty());
+        QVERIFY(save_rules::letterSubstitutions(save_rules::withHoldableLetters(r)).empty());
     }
 
     // A criterion with a letter the code page lacks finds the card stored with its nearest
@@ -82,13 +82,13 @@ private slots:
         {
             card::CardRecord r = fixtures::card(1);
             r[card::Denominazione] = cp1252::holdable(QStringLiteral("Luka Modri\u0107"));
-            CardArchive(path).append(saverules::withHoldableLetters(r));
+            CardArchive(path).append(save_rules::withHoldableLetters(r));
         }
-        std::array<QString, cardsearch::kCriteriaCount> typed;
+        std::array<QString, card_search::kCriteriaCount> typed;
         typed[0] = criterion;
         summary::LineList lines;
-        const cardsearch::Criteria criteria(typed);
-        cardsearch::collectLines(
+        const card_search::Criteria criteria(typed);
+        card_search::collectLines(
             path, [&](const char* record) { return criteria.matches(record); }, lines);
         QCOMPARE(lines.size() == 1, found);
         QCOMPARE(cp1252::Pattern(criterion).foundIn("Luka Modric"), found);

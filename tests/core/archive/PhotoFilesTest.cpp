@@ -19,19 +19,19 @@ QImage filled(QColor colour, QSize size = QSize(40, 30))
     return image;
 }
 
-using photofixtures::detailed;
-using photofixtures::encode;
+using photo_fixtures::detailed;
+using photo_fixtures::encode;
 
 using fixtures::readFile;
 using fixtures::writeFile;
 
 QString front(const QString& position = QStringLiteral("1"))
 {
-    return PhotoFiles::frontPath(kAlbum, position);
+    return photo_files::frontPath(kAlbum, position);
 }
 QString back(const QString& position = QStringLiteral("1"))
 {
-    return PhotoFiles::backPath(kAlbum, position);
+    return photo_files::backPath(kAlbum, position);
 }
 } // namespace
 
@@ -43,19 +43,19 @@ private slots:
     void namesFollowArchiveAndPosition()
     {
         TestProgramFolder folder;
-        QCOMPARE(PhotoFiles::backPath(QStringLiteral(" Calciatori 1970 "), QStringLiteral("3")),
+        QCOMPARE(photo_files::backPath(QStringLiteral(" Calciatori 1970 "), QStringLiteral("3")),
                  folder.path() + QStringLiteral("Foto_Figurine/Calciatori 1970_Foto_B_3.jpg"));
-        QCOMPARE(PhotoFiles::frontPath(QStringLiteral("Calciatori 1970"), QStringLiteral(" 12\t")),
+        QCOMPARE(photo_files::frontPath(QStringLiteral("Calciatori 1970"), QStringLiteral(" 12\t")),
                  folder.path() + QStringLiteral("Foto_Figurine/Calciatori 1970_Foto_A_12.jpg"));
     }
 
     void writeCreatesTheFolderAndKeepsFullSize()
     {
         TestProgramFolder folder;
-        const auto written = PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red, {2000, 1500})),
+        const auto written = photo_files::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red, {2000, 1500})),
                                                Photo(filled(Qt::blue)));
         QVERIFY(written.ok());
-        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        const auto loaded = photo_files::load(kAlbum, QStringLiteral("1"));
         QCOMPARE(loaded.front.image().size(), QSize(2000, 1500));
         QCOMPARE(loaded.back.image().size(), QSize(40, 30));
         QVERIFY(qBlue(loaded.back.image().pixel(20, 15)) > 200);
@@ -67,7 +67,7 @@ private slots:
     {
         TestProgramFolder folder;
         const QImage frame = detailed({320, 240});
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(frame), Photo(frame)).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), Photo(frame), Photo(frame)).ok());
         QCOMPARE(readFile(front()), encode(frame, "jpeg", 95));
         QVERIFY(readFile(front()) != encode(frame, "jpeg")); // not the toolkit's default quality
     }
@@ -83,7 +83,7 @@ private slots:
 
         const Photo photo = Photo::read(source);
         QCOMPARE(photo.image().size(), QSize(4000, 3000));
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), photo, photo).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), photo, photo).ok());
         QCOMPARE(readFile(front()), original);
         QCOMPARE(readFile(back()), original);
         QCOMPARE(QImageReader(front()).size(), QSize(4000, 3000));
@@ -94,11 +94,11 @@ private slots:
     {
         TestProgramFolder folder;
         QVERIFY(
-            PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(detailed({300, 200})), Photo(filled(Qt::blue))).ok());
+            photo_files::write(kAlbum, QStringLiteral("1"), Photo(detailed({300, 200})), Photo(filled(Qt::blue))).ok());
         const QByteArray firstFront = readFile(front()), firstBack = readFile(back());
         for (int i = 0; i < 10; ++i) {
-            const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
-            QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.back).ok());
+            const auto loaded = photo_files::load(kAlbum, QStringLiteral("1"));
+            QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.back).ok());
         }
         QCOMPARE(readFile(front()), firstFront);
         QCOMPARE(readFile(back()), firstBack);
@@ -109,7 +109,7 @@ private slots:
     void largePhotoIsDecodedAndKept()
     {
         TestProgramFolder folder;
-        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QVERIFY(QDir().mkpath(photo_files::folder()));
         QImage big(8160, 6120, QImage::Format_RGB32);
         big.fill(QColor(30, 90, 160));
         const QByteArray original = encode(big, "jpeg", 90);
@@ -117,9 +117,9 @@ private slots:
         QVERIFY(!original.isEmpty());
         QVERIFY(writeFile(front(), original));
 
-        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        const auto loaded = photo_files::load(kAlbum, QStringLiteral("1"));
         QCOMPARE(loaded.front.image().size(), QSize(8160, 6120));
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
         QCOMPARE(readFile(front()), original);
     }
 
@@ -127,15 +127,15 @@ private slots:
     void undecodableFileSurvivesAWrite()
     {
         TestProgramFolder folder;
-        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QVERIFY(QDir().mkpath(photo_files::folder()));
         QByteArray cut = encode(detailed({200, 100}), "jpeg", 90);
         cut = "garbage" + cut.mid(7); // a damaged header: no decoder takes it
         QVERIFY(writeFile(front(), cut));
 
-        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        const auto loaded = photo_files::load(kAlbum, QStringLiteral("1"));
         QVERIFY(!loaded.front.isDecoded());
         QVERIFY(loaded.front.image().isNull());
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), loaded.front, Photo(filled(Qt::blue))).ok());
         QCOMPARE(readFile(front()), cut);
     }
 
@@ -143,28 +143,28 @@ private slots:
     void otherFormatIsStoredAsJpeg()
     {
         TestProgramFolder folder;
-        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QVERIFY(QDir().mkpath(photo_files::folder()));
         const QImage picture = detailed({64, 48});
         QVERIFY(writeFile(front(), encode(picture, "bmp")));
-        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        const auto loaded = photo_files::load(kAlbum, QStringLiteral("1"));
         QVERIFY(loaded.front.isDecoded());
         QVERIFY(!loaded.front.hasOriginal());
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.front).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), loaded.front, loaded.front).ok());
         QCOMPARE(readFile(front()), encode(picture, "jpeg", 95));
     }
 
     void frontAndBackLoadIndependently()
     {
         TestProgramFolder folder;
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("2"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("2"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
         QVERIFY(QFile::remove(back(QStringLiteral("2"))));
-        auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("2"));
+        auto loaded = photo_files::load(kAlbum, QStringLiteral("2"));
         QVERIFY(loaded.front.isDecoded()); // a missing back must not hide a real front
         QVERIFY(loaded.back.isEmpty());
 
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("3"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("3"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
         QVERIFY(writeFile(front(QStringLiteral("3")), "not a picture"));
-        loaded = PhotoFiles::load(kAlbum, QStringLiteral("3"));
+        loaded = photo_files::load(kAlbum, QStringLiteral("3"));
         QVERIFY(!loaded.front.isDecoded());
         QVERIFY(loaded.back.isDecoded());
     }
@@ -173,9 +173,9 @@ private slots:
     void emptyPhotoKeepsThePreviousFile()
     {
         TestProgramFolder folder;
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
         const QByteArray before = readFile(front());
-        const auto written = PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(), Photo(filled(Qt::green)));
+        const auto written = photo_files::write(kAlbum, QStringLiteral("1"), Photo(), Photo(filled(Qt::green)));
         QVERIFY(!written.front);
         QVERIFY(written.back);
         QCOMPARE(readFile(front()), before);
@@ -186,21 +186,21 @@ private slots:
     void fullDiskKeepsThePreviousFile()
     {
         TestProgramFolder folder;
-        QVERIFY(PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
+        QVERIFY(photo_files::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue))).ok());
         const QByteArray frontBefore = readFile(front()), backBefore = readFile(back());
         const Photo large(detailed({800, 600}));
         QVERIFY(large.toJpeg().size() > 64 * 1024);
-        PhotoFiles::WriteResult written;
+        photo_files::WriteResult written;
         bool savedAs = true;
         {
             FileSizeLimit limit(16 * 1024);
-            written = PhotoFiles::write(kAlbum, QStringLiteral("1"), large, large);
-            savedAs = PhotoFiles::saveAs(large, front());
+            written = photo_files::write(kAlbum, QStringLiteral("1"), large, large);
+            savedAs = photo_files::saveAs(large, front());
         }
         QVERIFY(!written.front && !written.back && !savedAs);
         QCOMPARE(readFile(front()), frontBefore);
         QCOMPARE(readFile(back()), backBefore);
-        QCOMPARE(QDir(PhotoFiles::folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(QDir(photo_files::folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void folderThatCannotBeCreated()
@@ -208,9 +208,9 @@ private slots:
         TestProgramFolder folder;
         QVERIFY(writeFile(folder.file(QStringLiteral("Foto_Figurine")), {})); // a file where the folder should be
         const auto written =
-            PhotoFiles::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue)));
+            photo_files::write(kAlbum, QStringLiteral("1"), Photo(filled(Qt::red)), Photo(filled(Qt::blue)));
         QVERIFY(!written.front && !written.back);
-        const auto loaded = PhotoFiles::load(kAlbum, QStringLiteral("1"));
+        const auto loaded = photo_files::load(kAlbum, QStringLiteral("1"));
         QVERIFY(loaded.front.isEmpty() && loaded.back.isEmpty());
     }
 
@@ -241,7 +241,7 @@ private slots:
             photo = Photo::read(folder.file(QStringLiteral("sorgente.jpg")));
         }
         const QString target = folder.file(name);
-        QCOMPARE(PhotoFiles::saveAs(photo, target), !format.isEmpty());
+        QCOMPARE(photo_files::saveAs(photo, target), !format.isEmpty());
         if (format.isEmpty()) {
             QVERIFY(!QFile::exists(target));
         } else if (format == "original") {

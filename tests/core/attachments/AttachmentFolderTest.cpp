@@ -70,7 +70,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, fileName);
-        QCOMPARE(AttachmentFolder::fileNameOf(name), fileName);
+        QCOMPARE(attachment_folder::fileNameOf(name), fileName);
     }
 
     // The numbered name of a copy: the number before the extension, and the whole no longer
@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, n);
         QFETCH(QString, numbered);
-        QCOMPARE(AttachmentFolder::numberedName(name, n), numbered);
+        QCOMPARE(attachment_folder::numberedName(name, n), numbered);
         QVERIFY(numbered.size() <= 250);
     }
 
@@ -107,33 +107,33 @@ private slots:
         QTemporaryDir elsewhere;
         const QString source = QDir(elsewhere.path()).filePath(QStringLiteral("\u6536\u636E?.pdf"));
         QVERIFY(writeFile(source, "ricevuta"));
-        const std::optional<AttachmentFolder::Attached> attached = AttachmentFolder::attach(source);
+        const std::optional<attachment_folder::Attached> attached = attachment_folder::attach(source);
         QVERIFY(attached);
         QCOMPARE(attached->name, QStringLiteral("___.pdf"));
-        QCOMPARE(readFile(QDir(AttachmentFolder::folder()).filePath(attached->name)), QByteArray("ricevuta"));
+        QCOMPARE(readFile(QDir(attachment_folder::folder()).filePath(attached->name)), QByteArray("ricevuta"));
     }
 
     void attachNeverWaitsOnAFifo()
     {
         TestProgramFolder program;
-        QVERIFY(AttachmentFolder::ensureFolder());
-        const QString planted = AttachmentFolder::folder() + QStringLiteral("/ricevuta.txt");
+        QVERIFY(attachment_folder::ensureFolder());
+        const QString planted = attachment_folder::folder() + QStringLiteral("/ricevuta.txt");
         QCOMPARE(::mkfifo(QFile::encodeName(planted).constData(), 0600), 0);
         const QString source = program.file(QStringLiteral("ricevuta.txt"));
         QVERIFY(writeFile(source, "ricevuta"));
-        std::optional<AttachmentFolder::Attached> attached;
-        QVERIFY(returnsWithinASecond(planted, [&] { attached = AttachmentFolder::attach(source); }));
+        std::optional<attachment_folder::Attached> attached;
+        QVERIFY(returnsWithinASecond(planted, [&] { attached = attachment_folder::attach(source); }));
         QVERIFY(attached);
         QCOMPARE(attached->name, QStringLiteral("ricevuta (2).txt"));
         QVERIFY(attached->created && attached->renamed);
-        QCOMPARE(readFile(AttachmentFolder::folder() + QStringLiteral("/ricevuta (2).txt")), QByteArray("ricevuta"));
+        QCOMPARE(readFile(attachment_folder::folder() + QStringLiteral("/ricevuta (2).txt")), QByteArray("ricevuta"));
 
         const QString fifo = program.file(QStringLiteral("tubo/ricevuta.txt"));
         QVERIFY(QDir().mkpath(program.file(QStringLiteral("tubo"))));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        QVERIFY(returnsWithinASecond(fifo, [&] { attached = AttachmentFolder::attach(fifo); }));
+        QVERIFY(returnsWithinASecond(fifo, [&] { attached = attachment_folder::attach(fifo); }));
         QVERIFY(!attached);
-        QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(attachment_folder::folder()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
                  QStringList({"ricevuta (2).txt", "ricevuta.txt"}));
     }
 
@@ -141,57 +141,57 @@ private slots:
     {
         TestProgramFolder program;
         const QString folder = program.file(QStringLiteral("Documenti_Allegati"));
-        QCOMPARE(AttachmentFolder::folder(), folder);
+        QCOMPARE(attachment_folder::folder(), folder);
         // A file of that name beside the folder is never the one meant.
         QVERIFY(writeFile(program.file(QStringLiteral("x")), "outside"));
-        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("../x")), folder + QStringLiteral("/x"));
-        QCOMPARE(AttachmentFolder::copyPath(program.file(QStringLiteral("x"))), folder + QStringLiteral("/x"));
-        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("..")), QString());
-        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral(" ")), QString());
+        QCOMPARE(attachment_folder::copyPath(QStringLiteral("../x")), folder + QStringLiteral("/x"));
+        QCOMPARE(attachment_folder::copyPath(program.file(QStringLiteral("x"))), folder + QStringLiteral("/x"));
+        QCOMPARE(attachment_folder::copyPath(QStringLiteral("..")), QString());
+        QCOMPARE(attachment_folder::copyPath(QStringLiteral(" ")), QString());
     }
 
     void copyPathIgnoresTheCaseOfLetters()
     {
         TestProgramFolder program;
-        QVERIFY(AttachmentFolder::ensureFolder());
-        const QString folder = AttachmentFolder::folder();
+        QVERIFY(attachment_folder::ensureFolder());
+        const QString folder = attachment_folder::folder();
         QVERIFY(writeFile(folder + QStringLiteral("/Bio.PDF"), "copy"));
-        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("bio.pdf")), folder + QStringLiteral("/Bio.PDF"));
+        QCOMPARE(attachment_folder::copyPath(QStringLiteral("bio.pdf")), folder + QStringLiteral("/Bio.PDF"));
         // Only a to z fold: an accented capital is another letter.
         QVERIFY(writeFile(folder + QStringLiteral("/\u00C8.txt"), "copy"));
-        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("\u00E8.txt")), folder + QStringLiteral("/\u00E8.txt"));
+        QCOMPARE(attachment_folder::copyPath(QStringLiteral("\u00E8.txt")), folder + QStringLiteral("/\u00E8.txt"));
         // A name with wildcard characters is a name, not a pattern.
-        QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("*.pdf")), folder + QStringLiteral("/*.pdf"));
+        QCOMPARE(attachment_folder::copyPath(QStringLiteral("*.pdf")), folder + QStringLiteral("/*.pdf"));
     }
 
     void copyReplacesTheDestinationWithEveryByte()
     {
         TestProgramFolder program;
-        QVERIFY(AttachmentFolder::ensureFolder());
+        QVERIFY(attachment_folder::ensureFolder());
         const QString source = program.file(QStringLiteral("bio.pdf"));
-        const QString destination = AttachmentFolder::folder() + QStringLiteral("/bio.pdf");
+        const QString destination = attachment_folder::folder() + QStringLiteral("/bio.pdf");
         // Larger than one chunk of the copy, and not a multiple of it.
         const QByteArray bytes = pattern(700 * 1024 + 13, 'a');
         QVERIFY(writeFile(source, bytes));
         QVERIFY(writeFile(destination, "old copy"));
         QString error;
-        QVERIFY(AttachmentFolder::copyFile(source, destination, &error));
+        QVERIFY(attachment_folder::copyFile(source, destination, &error));
         QCOMPARE(readFile(destination), bytes);
-        QCOMPARE(QDir(AttachmentFolder::folder()).entryList(QDir::Files), QStringList{QStringLiteral("bio.pdf")});
+        QCOMPARE(QDir(attachment_folder::folder()).entryList(QDir::Files), QStringList{QStringLiteral("bio.pdf")});
         QVERIFY(writeFile(source, QByteArray()));
-        QVERIFY(AttachmentFolder::copyFile(source, destination));
+        QVERIFY(attachment_folder::copyFile(source, destination));
         QCOMPARE(QFileInfo(destination).size(), 0);
     }
 
     void copyOntoItselfKeepsTheFile()
     {
         TestProgramFolder program;
-        QVERIFY(AttachmentFolder::ensureFolder());
-        const QString path = AttachmentFolder::folder() + QStringLiteral("/bio.pdf");
+        QVERIFY(attachment_folder::ensureFolder());
+        const QString path = attachment_folder::folder() + QStringLiteral("/bio.pdf");
         QVERIFY(writeFile(path, "the only original"));
-        QVERIFY(AttachmentFolder::isSameFile(
+        QVERIFY(attachment_folder::isSameFile(
             path, program.file(QStringLiteral("Documenti_Allegati/../Documenti_Allegati/bio.pdf"))));
-        QVERIFY(AttachmentFolder::copyFile(path, path));
+        QVERIFY(attachment_folder::copyFile(path, path));
         QCOMPARE(readFile(path), QByteArray("the only original"));
     }
 
@@ -208,8 +208,8 @@ private slots:
     {
         QFETCH(QString, failure);
         TestProgramFolder program;
-        QVERIFY(AttachmentFolder::ensureFolder());
-        const QString folder = AttachmentFolder::folder();
+        QVERIFY(attachment_folder::ensureFolder());
+        const QString folder = attachment_folder::folder();
         QString source = program.file(QStringLiteral("bio.pdf"));
         const QString destination = folder + QStringLiteral("/bio.pdf");
         QVERIFY(writeFile(source, pattern(200 * 1024, 'b')));
@@ -220,20 +220,20 @@ private slots:
         bool copied = true;
         if (failure == QLatin1String("disk full")) {
             FileSizeLimit limit(64 * 1024);
-            copied = AttachmentFolder::copyFile(source, destination, &error);
+            copied = attachment_folder::copyFile(source, destination, &error);
         } else if (failure == QLatin1String("source vanished")) {
             QVERIFY(QFile::remove(source));
-            copied = AttachmentFolder::copyFile(source, destination, &error);
+            copied = attachment_folder::copyFile(source, destination, &error);
         } else if (failure == QLatin1String("destination is a folder")) {
             QVERIFY(QDir(folder).mkdir(QStringLiteral("scan.jpg")));
             before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-            copied = AttachmentFolder::copyFile(source, folder + QStringLiteral("/scan.jpg"), &error);
+            copied = attachment_folder::copyFile(source, folder + QStringLiteral("/scan.jpg"), &error);
             QVERIFY(QFileInfo(folder + QStringLiteral("/scan.jpg")).isDir());
         } else {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
             const bool bypassed = writeFile(folder + QStringLiteral("/probe"), "x");
             if (!bypassed)
-                copied = AttachmentFolder::copyFile(source, destination, &error);
+                copied = attachment_folder::copyFile(source, destination, &error);
             QFile::remove(folder + QStringLiteral("/probe"));
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             if (bypassed)

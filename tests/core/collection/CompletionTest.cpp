@@ -2,7 +2,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/AlbumScan.h"
 #include "core/collection/Completion.h"
@@ -22,7 +22,7 @@ QString albumHolding(const QStringList& positions)
         c[card::Periodo] = positions[i];
         cards.append(c);
     }
-    return summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Album.alb")), cards);
+    return summary_fixtures::writeArchive(program_folder::file(QStringLiteral("Album.alb")), cards);
 }
 
 Numbering numbering(const QString& line)
@@ -47,7 +47,7 @@ QStringList progressOf(const Numbering& n, const Completion& c)
 card::CardRecord valued(const QString& name, const QString& team, const QString& year, const QString& value,
                         const QString& flag, const QString& position)
 {
-    card::CardRecord c = summaryfixtures::makeCard(name, team, QStringLiteral("Italia"), year, name, value);
+    card::CardRecord c = summary_fixtures::makeCard(name, team, QStringLiteral("Italia"), year, name, value);
     c[card::InVendita] = flag;
     c[card::Periodo] = position;
     return c;
@@ -153,7 +153,7 @@ private slots:
             c[card::Periodo] = QStringLiteral("1");
             cards.append(c);
         }
-        const QString path = summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Codici.alb")), cards);
+        const QString path = summary_fixtures::writeArchive(program_folder::file(QStringLiteral("Codici.alb")), cards);
         const AlbumScan scan = scanAlbum(path, card::Catalogo);
         const Numbering n = numbering(QStringLiteral("10-14"));
         const Completion c = complete(n, scan);
@@ -179,7 +179,7 @@ private slots:
         for (int i = 0; i < 8; ++i)
             cards.append(
                 valued(QStringLiteral("Uguale %1").arg(i), "Inter", "2000", "2,00", kNo, QString::number(10 + i)));
-        const QString path = summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Valori.alb")), cards);
+        const QString path = summary_fixtures::writeArchive(program_folder::file(QStringLiteral("Valori.alb")), cards);
         const facts::Stats s = scanAlbum(path).stats;
         QCOMPARE(s.cards, 14);
         QCOMPARE(s.totalValue, QStringLiteral("33,25"));
@@ -228,7 +228,7 @@ private slots:
             c[card::Valore] = i % 11 == 0 ? QString() : QStringLiteral("%1,50").arg(i % 97);
             cards.append(c);
         }
-        const QString path = summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Grande.alb")), cards);
+        const QString path = summary_fixtures::writeArchive(program_folder::file(QStringLiteral("Grande.alb")), cards);
         const AlbumScan scan = scanAlbum(path);
 
         // What one reading in file order gives.
@@ -286,7 +286,7 @@ private slots:
     void unreadableAlbum()
     {
         TestProgramFolder folder;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, scanAlbum(ProgramFolder::file(QStringLiteral("Manca.alb"))));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, scanAlbum(program_folder::file(QStringLiteral("Manca.alb"))));
     }
 };
 ALBUMERO_TEST(CompletionTest)

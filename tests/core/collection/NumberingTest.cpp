@@ -1,7 +1,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/collection/Numbering.h"

@@ -1,7 +1,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/AlbumScan.h"
 #include "core/collection/Swaps.h"
@@ -31,7 +31,7 @@ Completion mine(const Numbering& n, const QStringList& held)
         c[card::Periodo] = held[i];
         cards.append(c);
     }
-    const QString path = summaryfixtures::writeArchive(ProgramFolder::file(QStringLiteral("Mio.alb")), cards);
+    const QString path = summary_fixtures::writeArchive(program_folder::file(QStringLiteral("Mio.alb")), cards);
     return complete(n, scanAlbum(path));
 }
 

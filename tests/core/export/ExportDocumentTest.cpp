@@ -13,23 +13,23 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-using namespace exportfixtures;
+using namespace export_fixtures;
 
 namespace {
 
 // Rows given directly, for documents that need no archive.
-class ListRows : public ExportDocument::Rows
+class ListRows : public export_document::Rows
 {
 public:
-    std::vector<std::array<QString, ExportDocument::kColumnCount>> rows;
+    std::vector<std::array<QString, export_document::kColumnCount>> rows;
     int size() const override { return int(rows.size()); }
     QString cell(int row, int column) const override { return rows[row][column]; }
 };
 
-QStringList pieces(const ExportDocument::Rows& rows)
+QStringList pieces(const export_document::Rows& rows)
 {
     QStringList out;
-    ExportDocument::forEachPiece(rows, [&](QStringView p) { out.append(p.toString()); });
+    export_document::forEachPiece(rows, [&](QStringView p) { out.append(p.toString()); });
     return out;
 }
 
@@ -57,11 +57,11 @@ private slots:
 
         const QByteArray expected = readFile(QStringLiteral(TEST_DATA_DIR "/Export3Cards.xls"));
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(ExportDocument::document(model), expected);
+        QCOMPARE(export_document::document(model), expected);
 
-        QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
-        QCOMPARE(ExportDocument::filePath(), folder.file(QStringLiteral("Zuzavizu_Dararuza.xls")));
-        const QByteArray written = readFile(ExportDocument::filePath());
+        QVERIFY(export_document::writeFile(export_document::filePath(), model));
+        QCOMPARE(export_document::filePath(), folder.file(QStringLiteral("Zuzavizu_Dararuza.xls")));
+        const QByteArray written = readFile(export_document::filePath());
         QCOMPARE(written, expected);
         QVERIFY(!written.contains('\n') && !written.contains('\r'));
     }
@@ -94,13 +94,13 @@ private slots:
         ExportGridModel model;
         QVERIFY(model.load(archive));
         const auto expectedDocument = [&] { return card::toWindows1252(pieces(model).join(QString())); };
-        QCOMPARE(ExportDocument::document(model), expectedDocument());
+        QCOMPARE(export_document::document(model), expectedDocument());
 
         QVERIFY(model.setData(model.index(3, 2), QStringLiteral(" typed <&> \u0100 \u00e8\r\n"), Qt::EditRole));
         QVERIFY(model.setData(model.index(59, 21), QString(), Qt::EditRole));
         QVERIFY(model.setData(model.index(0, 9), QStringLiteral("1,00"), Qt::EditRole));
         QVERIFY(model.setData(model.index(7, 20), QString(70000, u'&'), Qt::EditRole)); // more than a block's room
-        QCOMPARE(ExportDocument::document(model), expectedDocument());
+        QCOMPARE(export_document::document(model), expectedDocument());
     }
 
     void emptyArchiveGivesTenEmptyRows()
@@ -114,7 +114,7 @@ private slots:
 
         const QStringList parts = pieces(model);
         QCOMPARE(parts.size(), 50 + 23 * 10 + 3);
-        const QByteArray doc = ExportDocument::document(model);
+        const QByteArray doc = export_document::document(model);
         const QByteArray emptyCell = "<td style=\"text-align: left;\"></td>";
         const QByteArray emptyRow = "<tr>" + emptyCell.repeated(21) + "</tr>";
         QVERIFY(doc.endsWith("</tr>" + emptyRow.repeated(10) + "</table></body></html>"));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(model.text(2, 1), QStringLiteral("Gigi Riva"));
         for (int column : {0, 1, 21})
             QCOMPARE(model.text(4, column), QString());
-        const QByteArray doc = ExportDocument::document(model);
+        const QByteArray doc = export_document::document(model);
         const QByteArray emptyCell = "<td style=\"text-align: left;\"></td>";
         QVERIFY(
             doc.endsWith("</tr>" + ("<tr>" + emptyCell.repeated(21) + "</tr>").repeated(2) + "</table></body></html>"));
@@ -174,7 +174,7 @@ private slots:
         ListRows rows;
         rows.rows.resize(1);
         rows.rows[0][19] = text; // the note column
-        const QByteArray doc = ExportDocument::document(rows);
+        const QByteArray doc = export_document::document(rows);
         QVERIFY(doc.contains("<td style=\"text-align: left;\">" + cell +
                              "</td><td style=\"text-align: left;\"></td></tr>"));
         QVERIFY(!doc.contains('\n') && !doc.contains('\r'));
@@ -212,8 +212,8 @@ private slots:
         ListRows rows;
         rows.rows.resize(1);
         rows.rows[0][0] = text;
-        const QByteArray cell = card::toWindows1252(ExportDocument::cellText(text)) + "</td>";
-        const QByteArray doc = ExportDocument::document(rows);
+        const QByteArray cell = card::toWindows1252(export_document::cellText(text)) + "</td>";
+        const QByteArray doc = export_document::document(rows);
         QVERIFY(doc.contains("<tr>" + (marked ? textCell : plainCell) + cell));
         QCOMPARE(doc.count("sdnum"), marked ? 1 : 0);
         QCOMPARE(doc, card::toWindows1252(pieces(rows).join(QString())));
@@ -227,7 +227,7 @@ private slots:
         ExportGridModel model;
         QVERIFY(model.load(archive));
         QVERIFY(model.setData(model.index(0, 14), text, Qt::EditRole)); // typed into "Posizione in album"
-        const QByteArray stored = ExportDocument::document(model);
+        const QByteArray stored = export_document::document(model);
         QCOMPARE(stored.count("sdnum"), marked ? 3 : 0);
         QCOMPARE(stored, card::toWindows1252(pieces(model).join(QString())));
     }
@@ -237,8 +237,8 @@ private slots:
         TestProgramFolder folder;
         ListRows rows;
         rows.rows.resize(2);
-        const QString path = ExportDocument::filePath();
-        QVERIFY(ExportDocument::writeFile(path, rows));
+        const QString path = export_document::filePath();
+        QVERIFY(export_document::writeFile(path, rows));
         const QByteArray before = readFile(path);
 
         // A folder that cannot take the temporary file: the target stays as it was.
@@ -248,7 +248,7 @@ private slots:
             if (!lock.locked())
                 QSKIP("cannot make the program folder refuse new files here (root without chattr)");
             QString error;
-            QVERIFY(!ExportDocument::writeFile(path, rows, &error));
+            QVERIFY(!export_document::writeFile(path, rows, &error));
             QVERIFY(!error.isEmpty());
         }
         QCOMPARE(readFile(path), before);
@@ -269,18 +269,18 @@ private slots:
         TestProgramFolder folder;
         ListRows rows;
         rows.rows.resize(1);
-        const QString path = ExportDocument::filePath();
-        QVERIFY(ExportDocument::writeFile(path, rows));
+        const QString path = export_document::filePath();
+        QVERIFY(export_document::writeFile(path, rows));
         const QByteArray before = readFile(path);
 
         rows.rows.resize(rowCount);
         for (auto& row : rows.rows)
             row[0] = QStringLiteral("Giocatore");
-        QVERIFY(ExportDocument::document(rows).size() > 4096);
+        QVERIFY(export_document::document(rows).size() > 4096);
         bool written = true;
         {
             FileSizeLimit limit(4096);
-            written = ExportDocument::writeFile(path, rows);
+            written = export_document::writeFile(path, rows);
         }
         QVERIFY(!written);
         QCOMPARE(readFile(path), before);
@@ -290,11 +290,11 @@ private slots:
     void directoryInPlaceOfTheFile()
     {
         TestProgramFolder folder;
-        QVERIFY(QDir().mkpath(ExportDocument::filePath()));
+        QVERIFY(QDir().mkpath(export_document::filePath()));
         ListRows rows;
         QString error;
-        QVERIFY(!ExportDocument::writeFile(ExportDocument::filePath(), rows, &error));
-        QVERIFY(QFileInfo(ExportDocument::filePath()).isDir());
+        QVERIFY(!export_document::writeFile(export_document::filePath(), rows, &error));
+        QVERIFY(QFileInfo(export_document::filePath()).isDir());
         // Nothing is left behind next to it.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
     }

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace exportfixtures;
+using namespace export_fixtures;
 
 namespace {
 
@@ -65,11 +65,11 @@ private slots:
         writeArchive(archive, threeCards());
         ExportGridModel model;
         QVERIFY(model.load(archive));
-        QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
+        QVERIFY(export_document::writeFile(export_document::filePath(), model));
 
         QTemporaryDir work;
         QString said;
-        QFile csv(saveAsCsvWithCalc(office, ExportDocument::filePath(), QStringLiteral("44,34,76"), work, &said));
+        QFile csv(saveAsCsvWithCalc(office, export_document::filePath(), QStringLiteral("44,34,76"), work, &said));
         QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("no CSV written; LibreOffice said: ") + said));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
 

@@ -1,5 +1,5 @@
 #include "core/formats/CardImport.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/formats/ColumnMatch.h"
 #include "support/TestKit.h"
@@ -10,14 +10,14 @@
 
 namespace {
 
-using columnmatch::Choice;
-using columnmatch::Mapping;
+using column_match::Choice;
+using column_match::Mapping;
 
 // A table as a CSV file of these rows gives it, below a header on line 1.
-sheet::Table tableOf(const QStringList& header, const QList<QStringList>& rows, const QString& kind = "XLSX")
+cell_table::Table tableOf(const QStringList& header, const QList<QStringList>& rows, const QString& kind = "XLSX")
 {
-    sheet::Table t;
-    sheet::TableBuilder builder(t, true);
+    cell_table::Table t;
+    cell_table::TableBuilder builder(t, true);
     const auto add = [&](int line, const QStringList& cells) {
         builder.beginRow(line);
         for (qsizetype i = 0; i < cells.size(); ++i)
@@ -50,7 +50,7 @@ QStringList withCell(QStringList row, int column, const QString& text)
 } // namespace
 
 Q_DECLARE_METATYPE(Choice)
-Q_DECLARE_METATYPE(QList<cardimport::Finding>)
+Q_DECLARE_METATYPE(QList<card_import::Finding>)
 
 // Headers matched to fields, and rows turned into cards by the editor's rules with every
 // row that cannot be stored reported.
@@ -92,7 +92,7 @@ private slots:
     {
         QFETCH(QString, header);
         QFETCH(Choice, field);
-        QCOMPARE(columnmatch::fieldFor(header), field);
+        QCOMPARE(column_match::fieldFor(header), field);
     }
 
     // The choices made for an album come back at its next import, before any name; they are
@@ -100,35 +100,35 @@ private slots:
     void choicesAreRememberedPerAlbum()
     {
         TestProgramFolder folder;
-        const QString album = ProgramFolder::file("Calciatori.alb");
-        const QString other = ProgramFolder::file("Altro.alb");
+        const QString album = program_folder::file("Calciatori.alb");
+        const QString other = program_folder::file("Altro.alb");
         QVERIFY(fixtures::writeFile(album, {}));
         QVERIFY(fixtures::writeFile(other, {}));
 
         const QStringList header = {"Player", "Colonna X", "Price", "Team"};
-        QCOMPARE(columnmatch::match(header),
+        QCOMPARE(column_match::match(header),
                  (Mapping{Choice(card::Denominazione), Choice(), Choice(card::Valore), Choice(card::Tipologia)}));
-        QVERIFY(columnmatch::saveChoices(
+        QVERIFY(column_match::saveChoices(
             album, header, {Choice(card::Denominazione), Choice(card::Note), Choice(), Choice(card::Tipologia)}));
-        QVERIFY(columnmatch::saveChoices(album, {"Anno"}, {Choice(card::Periodo)}));
-        QCOMPARE(columnmatch::choicesPath(album), ProgramFolder::file("Calciatori.colonne"));
+        QVERIFY(column_match::saveChoices(album, {"Anno"}, {Choice(card::Periodo)}));
+        QCOMPARE(column_match::choicesPath(album), program_folder::file("Calciatori.colonne"));
 
         const QStringList again = {"PLAYER", "colonna x", "Price", "Squadra", "Anno"};
-        QCOMPARE(columnmatch::match(again, columnmatch::loadChoices(album)),
+        QCOMPARE(column_match::match(again, column_match::loadChoices(album)),
                  (Mapping{Choice(card::Denominazione), Choice(card::Note), Choice(), Choice(card::Tipologia),
                           Choice(card::Periodo)}));
-        QCOMPARE(columnmatch::match(again, columnmatch::loadChoices(other)), columnmatch::match(again));
+        QCOMPARE(column_match::match(again, column_match::loadChoices(other)), column_match::match(again));
 
         // A side file that is not ours is read as no choice at all.
         QVERIFY(
-            fixtures::writeFile(columnmatch::choicesPath(other), QByteArray("\xFF\x00garbage\tNoSuchStem\n-\t", 16)));
-        QCOMPARE(columnmatch::match(again, columnmatch::loadChoices(other)), columnmatch::match(again));
+            fixtures::writeFile(column_match::choicesPath(other), QByteArray("\xFF\x00garbage\tNoSuchStem\n-\t", 16)));
+        QCOMPARE(column_match::match(again, column_match::loadChoices(other)), column_match::match(again));
 
         const archive_folder::Deletion deleted = archive_folder::removeAlbum(folder.path(), "Calciatori.alb");
         QVERIFY(deleted.archiveGone);
         QVERIFY(deleted.left.isEmpty());
-        QVERIFY(!QFile::exists(columnmatch::choicesPath(album)));
-        QVERIFY(QFile::exists(columnmatch::choicesPath(other)));
+        QVERIFY(!QFile::exists(column_match::choicesPath(album)));
+        QVERIFY(QFile::exists(column_match::choicesPath(other)));
     }
 
     void amounts_data()
@@ -168,21 +168,21 @@ private slots:
     {
         QFETCH(QString, cell);
         QFETCH(QString, stored);
-        QCOMPARE(cardimport::amount(cell).value_or(QString()), stored);
+        QCOMPARE(card_import::amount(cell).value_or(QString()), stored);
     }
 
     // Every row that cannot be stored is reported with its line, column and reason; the
     // others are the cards, so that they can be imported leaving the rows in error out.
     void rowsInErrorAreReportedAndLeftOut()
     {
-        const sheet::Table table =
+        const cell_table::Table table =
             tableOf(kHeader, {goodRow(), withCell(goodRow(), 1, "  "), withCell(goodRow(), 5, "12.500"),
                               withCell(goodRow(), 6, "forse"), withCell(goodRow(), 9, "di troppo"),
                               withCell(withCell(goodRow(), 0, ""), 4, ""), withCell(goodRow(), 6, "VERO")});
-        const cardimport::Plan plan = cardimport::build(table, columnmatch::match(table.header));
+        const card_import::Plan plan = card_import::build(table, column_match::match(table.header));
         QStringList said;
-        for (const cardimport::Finding& f : plan.errors)
-            said.append(cardimport::findingText(f));
+        for (const card_import::Finding& f : plan.errors)
+            said.append(card_import::findingText(f));
         QCOMPARE(said, (QStringList{
                            "riga 3, colonna \"Team\": campo obbligatorio vuoto",
                            "riga 4, colonna \"Price\": \"12.500\" non \u00E8 un importo (per esempio 12,50)",
@@ -192,8 +192,8 @@ private slots:
                            "riga 7, colonna \"Code\": campo obbligatorio vuoto",
                        }));
         QCOMPARE(plan.rowsInError, 5);
-        QCOMPARE(cardimport::cardLines(plan), (std::vector<int>{2, 8}));
-        const std::vector<card::CardRecord> cards = cardimport::cards(table, plan);
+        QCOMPARE(card_import::cardLines(plan), (std::vector<int>{2, 8}));
+        const std::vector<card::CardRecord> cards = card_import::cards(table, plan);
         QCOMPARE(cards[0][card::Valore], "12,50");
         QCOMPARE(cards[0][card::InVendita], "No");
         QCOMPARE(cards[1][card::InVendita], QStringLiteral("S\u00EC"));
@@ -207,16 +207,16 @@ private slots:
     // stores them, and each change is said.
     void changedTextsAreSaid()
     {
-        const sheet::Table table = tableOf(
+        const cell_table::Table table = tableOf(
             kHeader, {withCell(withCell(goodRow(), 0, QString(130, u'N')), 7, QStringLiteral("Vlahovi\u0107"))});
-        const cardimport::Plan plan = cardimport::build(table, columnmatch::match(table.header));
-        const std::vector<card::CardRecord> cards = cardimport::cards(table, plan);
+        const card_import::Plan plan = card_import::build(table, column_match::match(table.header));
+        const std::vector<card::CardRecord> cards = card_import::cards(table, plan);
         QCOMPARE(cards.size(), size_t(1));
         QCOMPARE(cards[0][card::Denominazione], QString(120, u'N'));
         QCOMPARE(cards[0][card::Note], "Vlahovic");
         QStringList said;
-        for (const cardimport::Finding& f : plan.warnings)
-            said.append(cardimport::findingText(f));
+        for (const card_import::Finding& f : plan.warnings)
+            said.append(card_import::findingText(f));
         QCOMPARE(said, (QStringList{"riga 2, colonna \"Player\": testo di 130 caratteri, ne sono tenuti i primi 120",
                                     "riga 2, colonna \"Notes\": lettere che l'archivio non pu\u00F2 contenere, "
                                     "conservato come \"Vlahovic\""}));
@@ -226,12 +226,12 @@ private slots:
     // a field fed twice or a required field without a column stops the whole file.
     void columnsChosenByHand()
     {
-        const sheet::Table table = tableOf(kHeader, {goodRow()});
-        Mapping mapping = columnmatch::match(table.header);
+        const cell_table::Table table = tableOf(kHeader, {goodRow()});
+        Mapping mapping = column_match::match(table.header);
         mapping[7] = card::Retro;
         mapping[5] = std::nullopt;
-        cardimport::Plan plan = cardimport::build(table, mapping);
-        const std::vector<card::CardRecord> cards = cardimport::cards(table, plan);
+        card_import::Plan plan = card_import::build(table, mapping);
+        const std::vector<card::CardRecord> cards = card_import::cards(table, plan);
         QCOMPARE(cards.size(), size_t(1));
         QCOMPARE(cards[0][card::Retro], "nota");
         QCOMPARE(cards[0][card::Note], "");
@@ -239,16 +239,16 @@ private slots:
         QCOMPARE(plan.unknownColumns, QStringList{"Price"});
 
         mapping[7] = card::Tipologia;
-        plan = cardimport::build(table, mapping);
+        plan = card_import::build(table, mapping);
         QVERIFY(plan.columnsInError);
         QCOMPARE(plan.cardCount, 0);
-        QCOMPARE(cardimport::findingText(plan.errors.value(0)), "riga 1, colonna \"Notes\": colonna ripetuta");
+        QCOMPARE(card_import::findingText(plan.errors.value(0)), "riga 1, colonna \"Notes\": colonna ripetuta");
 
         mapping[7] = std::nullopt;
         mapping[4] = std::nullopt;
-        plan = cardimport::build(table, mapping);
+        plan = card_import::build(table, mapping);
         QVERIFY(plan.columnsInError);
-        QCOMPARE(cardimport::findingText(plan.errors.value(0)),
+        QCOMPARE(card_import::findingText(plan.errors.value(0)),
                  "riga 1, colonna \"Codice figurina\": colonna obbligatoria assente dall'intestazione");
     }
 };

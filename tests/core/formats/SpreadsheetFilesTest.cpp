@@ -1,7 +1,7 @@
 #include "core/archive/SaveRules.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
-#include "core/formats/SheetFile.h"
+#include "core/formats/ImportFile.h"
 #include "support/SummaryFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -27,8 +27,8 @@ QByteArray dataBytes(const QString& name)
 card::CardRecord cardOf(const QString& name, const QString& team, const QString& country, const QString& year,
                         const QString& code, const QString& value, bool forSale)
 {
-    card::CardRecord r = summaryfixtures::makeCard(name, team, country, year, code, value);
-    r[card::InVendita] = saverules::forSaleFlag(forSale);
+    card::CardRecord r = summary_fixtures::makeCard(name, team, country, year, code, value);
+    r[card::InVendita] = save_rules::forSaleFlag(forSale);
     return r;
 }
 
@@ -56,17 +56,17 @@ Cards tableCards()
 
 // Reads a file through the whole import as the window does: the table, its columns
 // matched by their headers, the cards built.
-cardimport::Plan planOf(const QByteArray& bytes, sheet::Table* tableOut = nullptr)
+card_import::Plan planOf(const QByteArray& bytes, cell_table::Table* tableOut = nullptr)
 {
-    sheetfile::Failure failure;
-    const std::optional<sheet::Table> table = sheetfile::fromBytes(bytes, &failure);
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
     if (!table) {
         qWarning("refused: %s", qPrintable(failure.reason));
         return {};
     }
     if (tableOut)
         *tableOut = *table;
-    return cardimport::build(*table, columnmatch::match(table->header));
+    return card_import::build(*table, column_match::match(table->header));
 }
 
 QByteArray pngBytes()
@@ -139,8 +139,8 @@ private slots:
         QFETCH(QChar, separator);
         QVERIFY(!bytes.isEmpty());
 
-        sheet::Table table;
-        const cardimport::Plan plan = planOf(bytes, &table);
+        cell_table::Table table;
+        const card_import::Plan plan = planOf(bytes, &table);
         QCOMPARE(table.kind, kind);
         QCOMPARE(table.encoding, encoding);
         QCOMPARE(table.separator, separator);
@@ -148,12 +148,12 @@ private slots:
         QCOMPARE(plan.errors.size(), 0);
         QCOMPARE(plan.warnings.size(), 0);
         QCOMPARE(plan.unknownColumns, QStringList{"Scaffale"});
-        const Cards cards = cardimport::cards(table, plan);
+        const Cards cards = card_import::cards(table, plan);
         QCOMPARE(cards, tableCards());
         // The blank row between the second and the third card is left out, and counted.
-        QCOMPARE(cardimport::cardLines(plan), (std::vector<int>{2, 3, 5, 6}));
+        QCOMPARE(card_import::cardLines(plan), (std::vector<int>{2, 3, 5, 6}));
         for (const card::CardRecord& c : cards)
-            QCOMPARE(saverules::asStored(c), c);
+            QCOMPARE(save_rules::asStored(c), c);
     }
 
     // Shared and inline strings, a formula's text, an error value, the 1904 date system, the
@@ -161,8 +161,8 @@ private slots:
     // by the workbook's relationships wherever its part lies.
     void workbookOfAnotherProgram()
     {
-        sheet::Table table;
-        const cardimport::Plan plan = planOf(dataBytes("altri-programmi.xlsx"), &table);
+        cell_table::Table table;
+        const card_import::Plan plan = planOf(dataBytes("altri-programmi.xlsx"), &table);
         QCOMPARE(table.header, (QStringList{"Name", "Team", "Country", "Year", "Code", "Value", "For sale",
                                             "Date acquired", "Notes", "Rating"}));
         QCOMPARE(table.rows.size(), 2);
@@ -176,9 +176,9 @@ private slots:
         rossi[card::Data] = "23/09/2021";
         rossi[card::Note] = "12:30";
         rossi[card::Carta] = "25%";
-        QCOMPARE(cardimport::cards(table, plan), Cards{rossi});
+        QCOMPARE(card_import::cards(table, plan), Cards{rossi});
         QCOMPARE(plan.errors.size(), 1);
-        QCOMPARE(cardimport::findingText(plan.errors.first()),
+        QCOMPARE(card_import::findingText(plan.errors.first()),
                  QStringLiteral("riga 4, colonna \"Value\": \"#N/A\" non \u00E8 un importo (per esempio 12,50)"));
     }
 
@@ -188,14 +188,14 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        sheet::Table table;
-        const cardimport::Plan plan = planOf(dataBytes("padding.ods"), &table);
+        cell_table::Table table;
+        const card_import::Plan plan = planOf(dataBytes("padding.ods"), &table);
         QCOMPARE(table.header, (QStringList{"Nome", "Team", "Country", "Year", "Code", "Notes"}));
         QCOMPARE(table.rows.size(), 4);
         QCOMPARE(table.cell(0, 0), u"Gianni   Rivera");
         QCOMPARE(table.cell(0, 5), u"prima riga\nseconda riga"); // the note on the cell is not its text
-        QCOMPARE(cardimport::cardLines(plan), (std::vector<int>{2, 3, 4, 5}));
-        QCOMPARE(cardimport::cards(table, plan)[3][card::Denominazione], "Uguale");
+        QCOMPARE(card_import::cardLines(plan), (std::vector<int>{2, 3, 4, 5}));
+        QCOMPARE(card_import::cards(table, plan)[3][card::Denominazione], "Uguale");
         QCOMPARE(plan.errors.size(), 0);
     }
 
@@ -257,11 +257,11 @@ private slots:
         const QString path = dir.filePath(name);
         QVERIFY(fixtures::writeFile(path, bytes));
 
-        sheetfile::Failure failure;
+        import_file::Failure failure;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!sheetfile::read(path, &failure));
-        const QString message = sheetfile::refusal(path, failure);
+        QVERIFY(!import_file::read(path, &failure));
+        const QString message = import_file::refusal(path, failure);
         const QString start = QStringLiteral("Il file \"%1\" non si pu\u00F2 importare: ").arg(name);
         QVERIFY2(message.startsWith(start + reason), qPrintable(message));
         QVERIFY2(message.endsWith(u'.'), qPrintable(message));
@@ -277,16 +277,16 @@ private slots:
         QByteArray csv = "Nome;Squadra;Note\r\n";
         for (int i = 1; i <= 250; ++i)
             csv += QStringLiteral("Giocatore %1;Squadra;\"detto \"\"%1\"\"\"\r\n").arg(i).toUtf8();
-        sheet::Watch watch;
+        cell_table::Watch watch;
         watch.firstRows = 100;
-        std::optional<sheet::Table> first;
+        std::optional<cell_table::Table> first;
         int permilleAtFirst = -1;
-        watch.onFirstRows = [&](sheet::Table&& rows) {
+        watch.onFirstRows = [&](cell_table::Table&& rows) {
             permilleAtFirst = watch.permille;
             first = std::move(rows);
         };
-        sheetfile::Failure failure;
-        const std::optional<sheet::Table> whole = sheetfile::fromBytes(csv, &failure, &watch);
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> whole = import_file::fromBytes(csv, &failure, &watch);
         QVERIFY(whole && first);
         QCOMPARE(whole->rows.size(), 250);
         QCOMPARE(whole->cell(249, 2), u"detto \"250\"");
@@ -298,18 +298,18 @@ private slots:
         QVERIFY(permilleAtFirst > 0 && permilleAtFirst < 1000);
         QCOMPARE(watch.permille.load(), 1000);
 
-        sheet::Watch stopping;
+        cell_table::Watch stopping;
         stopping.firstRows = 10;
-        stopping.onFirstRows = [&](sheet::Table&&) { stopping.stop = true; };
-        QVERIFY(!sheetfile::fromBytes(csv, &failure, &stopping));
+        stopping.onFirstRows = [&](cell_table::Table&&) { stopping.stop = true; };
+        QVERIFY(!import_file::fromBytes(csv, &failure, &stopping));
         QCOMPARE(failure.reason, QStringLiteral("la lettura \u00E8 stata annullata"));
     }
 
     void readsRegularFilesOnly()
     {
         QTemporaryDir dir;
-        sheetfile::Failure failure;
-        QVERIFY(!sheetfile::read(dir.path(), &failure));
+        import_file::Failure failure;
+        QVERIFY(!import_file::read(dir.path(), &failure));
         QVERIFY2(failure.reason.startsWith(QStringLiteral("il file non si pu\u00F2 leggere")),
                  qPrintable(failure.reason));
     }

@@ -1,4 +1,4 @@
-#include "core/formats/SheetFile.h"
+#include "core/formats/ImportFile.h"
 #include "core/formats/ZipContainer.h"
 #include "support/TestRegistry.h"
 #include "support/ZipFixtures.h"
@@ -7,7 +7,7 @@
 
 namespace {
 
-using zipfixtures::Part;
+using zip_fixtures::Part;
 
 const QByteArray kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const QByteArray kWorksheetStart = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
@@ -75,12 +75,12 @@ QByteArray workbookParts(const QByteArray& sheet, const QByteArray& strings = {}
     };
     if (!strings.isEmpty())
         parts.append({"xl/sharedStrings.xml", strings});
-    return zipfixtures::zipOf(parts);
+    return zip_fixtures::zipOf(parts);
 }
 
 QByteArray spreadsheetParts(const QByteArray& content)
 {
-    return zipfixtures::zipOf(
+    return zip_fixtures::zipOf(
         {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", true}, {"content.xml", content}});
 }
 
@@ -176,9 +176,9 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(!bytes.isEmpty());
-        sheet::Watch watch;
-        sheetfile::Failure failure;
-        const std::optional<sheet::Table> table = sheetfile::fromBytes(bytes, &failure, &watch);
+        cell_table::Watch watch;
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure, &watch);
         QVERIFY2(table, qPrintable(failure.reason));
         QCOMPARE(table->header, kHeader);
         QCOMPARE(table->rows.size(), kRows);
@@ -195,15 +195,15 @@ private slots:
     void stoppedReadingGivesNoTable()
     {
         QFETCH(QByteArray, bytes);
-        sheet::Watch watch;
+        cell_table::Watch watch;
         watch.firstRows = 10;
         int offered = 0;
-        watch.onFirstRows = [&](sheet::Table&& first) {
+        watch.onFirstRows = [&](cell_table::Table&& first) {
             offered = int(first.rows.size());
             watch.stop = true;
         };
-        sheetfile::Failure failure;
-        QVERIFY(!sheetfile::fromBytes(bytes, &failure, &watch));
+        import_file::Failure failure;
+        QVERIFY(!import_file::fromBytes(bytes, &failure, &watch));
         QCOMPARE(failure.reason, QStringLiteral("la lettura \u00E8 stata annullata"));
         QCOMPARE(offered, 10);
         QVERIFY(watch.permille.load() < 1000);
@@ -227,8 +227,8 @@ private slots:
                                    repeated(2, "float", "12.5", "12,50") + "</table:table-row><table:table-row>" +
                                    repeated(3, "string", "", "Citt\xC3\xA0") + repeated(16384, "float", "7", "7") +
                                    "</table:table-row>" + kContentEnd;
-        sheetfile::Failure failure;
-        const std::optional<sheet::Table> table = sheetfile::fromBytes(spreadsheetParts(content), &failure);
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::fromBytes(spreadsheetParts(content), &failure);
         QVERIFY2(table, qPrintable(failure.reason));
         QCOMPARE(table->header, (QStringList{"Nome", "Squadra", "Squadra", "12,5", "12,5"}));
         QCOMPARE(table->rowCells(0), (QStringList{QStringLiteral("Citt\u00E0"), QStringLiteral("Citt\u00E0"),
@@ -249,8 +249,8 @@ private slots:
         };
         const QByteArray content =
             kXmlDeclaration + kContentStart + kSpreadsheetStart + row("Nome") + row("Rivera") + kContentEnd;
-        sheetfile::Failure failure;
-        const std::optional<sheet::Table> table = sheetfile::fromBytes(spreadsheetParts(content), &failure);
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::fromBytes(spreadsheetParts(content), &failure);
         QVERIFY2(table, qPrintable(failure.reason));
         QCOMPARE(table->header.size(), 16001);
         QCOMPARE(table->header[16000], QString::fromLatin1(text));
@@ -318,8 +318,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
         QVERIFY(!bytes.isEmpty());
-        sheetfile::Failure failure;
-        QVERIFY(!sheetfile::fromBytes(bytes, &failure));
+        import_file::Failure failure;
+        QVERIFY(!import_file::fromBytes(bytes, &failure));
         QVERIFY2(failure.reason.startsWith(reason), qPrintable(failure.reason));
     }
 };

@@ -19,14 +19,14 @@ QString flatText(const QString& pdf, int page = 0)
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
-    return summaryfixtures::runTool(QStringLiteral("pdftotext"), args)
+    return summary_fixtures::runTool(QStringLiteral("pdftotext"), args)
         .normalized(QString::NormalizationForm_KC)
         .simplified();
 }
 
 int pageCount(const QString& pdf)
 {
-    const QString info = summaryfixtures::runTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = summary_fixtures::runTool(QStringLiteral("pdfinfo"), {pdf});
     for (const QString& line : info.split(u'\n')) {
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
@@ -55,7 +55,7 @@ private slots:
             QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");
         const QString pdf = QStringLiteral(HELP_DOCUMENT_PATH);
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-        QVERIFY(summaryfixtures::runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
+        QVERIFY(summary_fixtures::runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("(A4)")));
 
         const QString titlePage = flatText(pdf, 1);
         QVERIFY(titlePage.startsWith(QStringLiteral("Albumero Guida all'utilizzo del software")));
@@ -83,8 +83,8 @@ private slots:
     void writeReportsAFileThatCannotBeWritten()
     {
         QTemporaryDir dir;
-        QVERIFY(!HelpDocument::write(dir.filePath(QStringLiteral("missing/Guida.pdf"))));
-        QVERIFY(HelpDocument::write(dir.filePath(QStringLiteral("Guida.pdf"))));
+        QVERIFY(!help_document::write(dir.filePath(QStringLiteral("missing/Guida.pdf"))));
+        QVERIFY(help_document::write(dir.filePath(QStringLiteral("Guida.pdf"))));
         QVERIFY(QFile(dir.filePath(QStringLiteral("Guida.pdf"))).size() > 1000);
     }
 };

@@ -100,10 +100,10 @@ private slots:
     // first time by reading the help.
     void overviewNamesTheInitialPasswordOfTheInstallation()
     {
-        const QString settings = QString::fromLatin1(apptest::shippedSettings());
+        const QString settings = QString::fromLatin1(app_test::shippedSettings());
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Valore=([0-9A-Fa-f]+)")).match(settings);
         QVERIFY(m.hasMatch());
-        const QString password = Crypt::Unscramble(m.captured(1));
+        const QString password = scrambler::Unscramble(m.captured(1));
         QVERIFY(!password.isEmpty());
         const QRegularExpression named(QStringLiteral("password è %1\\b").arg(QRegularExpression::escape(password)),
                                        QRegularExpression::CaseInsensitiveOption);

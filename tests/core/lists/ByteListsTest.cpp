@@ -118,18 +118,18 @@ private slots:
     void criteriaMatchAsOnTheDecodedFields()
     {
         QFETCH(QString, typed);
-        for (int box = 0; box < cardsearch::kCriteriaCount; ++box) {
-            std::array<QString, cardsearch::kCriteriaCount> boxes;
+        for (int box = 0; box < card_search::kCriteriaCount; ++box) {
+            std::array<QString, card_search::kCriteriaCount> boxes;
             boxes[box] = typed;
             if (box % 2)
-                boxes[(box + 3) % cardsearch::kCriteriaCount] = QStringLiteral("z");
-            const cardsearch::Criteria criteria(boxes);
+                boxes[(box + 3) % card_search::kCriteriaCount] = QStringLiteral("z");
+            const card_search::Criteria criteria(boxes);
             for (const QByteArray& record : pool()) {
                 bool expected = true;
-                for (int i = 0; i < cardsearch::kCriteriaCount; ++i) {
+                for (int i = 0; i < card_search::kCriteriaCount; ++i) {
                     if (text::trimmed(boxes[i]).isEmpty())
                         continue;
-                    const QString field = card::decodeRecordField(record.constData(), cardsearch::criterionFields()[i]);
+                    const QString field = card::decodeRecordField(record.constData(), card_search::criterionFields()[i]);
                     // A criterion is looked for as it would have been stored.
                     expected = expected && referenceLower(field).contains(referenceLower(cp1252::holdable(boxes[i])));
                 }
@@ -141,7 +141,7 @@ private slots:
     void forSaleRuleAsOnTheDecodedFlag()
     {
         for (const QByteArray& record : pool()) {
-            QCOMPARE(cardsearch::listedForSale(record.constData()),
+            QCOMPARE(card_search::listedForSale(record.constData()),
                      card::decodeRecordField(record.constData(), card::InVendita) != card::forSaleNo());
         }
     }
@@ -239,16 +239,16 @@ private slots:
                 const QByteArray record = pool().at(random.bounded(pool().size()));
                 QCOMPARE(file.write(record), qint64(card::kRecordSize));
                 all.append(summary::renderLine(record.constData()));
-                if (cardsearch::listedForSale(record.constData()))
+                if (card_search::listedForSale(record.constData()))
                     forSale.append(all.last());
             }
         }
         summary::LineList lines;
-        cardsearch::collectLines(
+        card_search::collectLines(
             path, [](const char*) { return true; }, lines);
         QCOMPARE(lines.toStringList(), all);
         lines.clear();
-        cardsearch::collectLines(path, cardsearch::listedForSale, lines);
+        card_search::collectLines(path, card_search::listedForSale, lines);
         QCOMPARE(lines.toStringList(), forSale);
     }
 

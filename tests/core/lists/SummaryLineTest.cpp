@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-using summaryfixtures::makeCard;
+using summary_fixtures::makeCard;
 
 class SummaryLineTest : public QObject
 {
@@ -186,7 +186,7 @@ private slots:
         // Names that differ only after the 28th character give one line too.
         cards[4] = makeCard(QStringLiteral("Nome lunghissimo di giocatore A"));
         cards[5] = makeCard(QStringLiteral("Nome lunghissimo di giocatore B"));
-        const QString path = summaryfixtures::writeArchive(folder.file(QStringLiteral("Prova.alb")), cards);
+        const QString path = summary_fixtures::writeArchive(folder.file(QStringLiteral("Prova.alb")), cards);
 
         QList<int> positions;
         QList<card::CardRecord> found;

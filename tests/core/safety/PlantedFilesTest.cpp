@@ -1,5 +1,5 @@
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/access/PasswordStore.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Photo.h"
@@ -40,7 +40,7 @@ bool plant(Planted kind, const QString& path)
 }
 
 // The export rows of a few cards, without a grid.
-class TwoRows : public ExportDocument::Rows
+class TwoRows : public export_document::Rows
 {
 public:
     int size() const override { return 2; }
@@ -71,9 +71,9 @@ private slots:
         QFETCH(Planted, kind);
         TestProgramFolder folder;
         const QString album = folder.file(QStringLiteral("Tubo.alb"));
-        const QString photo = PhotoFiles::backPath(QStringLiteral("Tubo"), QStringLiteral("1"));
+        const QString photo = photo_files::backPath(QStringLiteral("Tubo"), QStringLiteral("1"));
         const QString settings = folder.file(QStringLiteral("unins000.dll"));
-        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QVERIFY(QDir().mkpath(photo_files::folder()));
         QVERIFY(plant(kind, album));
         QVERIFY(plant(kind, photo));
         QVERIFY(plant(kind, settings));
@@ -97,17 +97,17 @@ private slots:
         bool damaged = false;
         QVERIFY(returnsWithinASecond(settings, [&] {
             try {
-                PasswordStore::matches(QStringLiteral("albumero"));
-            } catch (const PasswordStore::ReadError&) {
+                password_store::matches(QStringLiteral("albumero"));
+            } catch (const password_store::ReadError&) {
                 damaged = true;
             }
         }));
         QVERIFY(damaged);
 
         bool copied = true;
-        const QString copy = AttachmentFolder::copyPath(QStringLiteral("tubo.txt"));
-        QVERIFY(AttachmentFolder::ensureFolder());
-        QVERIFY(returnsWithinASecond(photo, [&] { copied = AttachmentFolder::copyFile(photo, copy); }));
+        const QString copy = attachment_folder::copyPath(QStringLiteral("tubo.txt"));
+        QVERIFY(attachment_folder::ensureFolder());
+        QVERIFY(returnsWithinASecond(photo, [&] { copied = attachment_folder::copyFile(photo, copy); }));
         QVERIFY(!copied);
         QVERIFY(!QFileInfo::exists(copy));
     }
@@ -135,48 +135,48 @@ private slots:
         const QByteArray before("dati di un altro file");
         if (!dangling)
             QVERIFY(writeFile(target, before));
-        QVERIFY(writeFile(folder.file(QStringLiteral("unins000.dll")), apptest::shippedSettings()));
-        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
-        QVERIFY(AttachmentFolder::ensureFolder());
+        QVERIFY(writeFile(folder.file(QStringLiteral("unins000.dll")), app_test::shippedSettings()));
+        QVERIFY(QDir().mkpath(photo_files::folder()));
+        QVERIFY(attachment_folder::ensureFolder());
         const QString source = folder.file(QStringLiteral("ricevuta.txt"));
         QVERIFY(writeFile(source, "ricevuta"));
 
         QString link;
         if (what == QLatin1String("photo"))
-            link = PhotoFiles::backPath(QStringLiteral("Album"), QStringLiteral("1"));
+            link = photo_files::backPath(QStringLiteral("Album"), QStringLiteral("1"));
         else if (what == QLatin1String("export"))
-            link = ExportDocument::filePath();
+            link = export_document::filePath();
         else if (what == QLatin1String("settings"))
             link = folder.file(QStringLiteral("unins000.dll"));
         else if (what == QLatin1String("attachment"))
-            link = AttachmentFolder::folder() + QStringLiteral("/ricevuta.txt");
+            link = attachment_folder::folder() + QStringLiteral("/ricevuta.txt");
         else
-            link = AttachmentFolder::folder() + QStringLiteral("/RICEVUTA.TXT");
+            link = attachment_folder::folder() + QStringLiteral("/RICEVUTA.TXT");
         QFile::remove(link);
         if (!QFile::link(target, link))
             QSKIP("this system cannot make symbolic links");
 
         bool written = true;
         if (what == QLatin1String("photo")) {
-            const Photo picture(photofixtures::detailed(QSize(40, 30)));
-            const PhotoFiles::WriteResult result =
-                PhotoFiles::write(QStringLiteral("Album"), QStringLiteral("1"), picture, picture);
+            const Photo picture(photo_fixtures::detailed(QSize(40, 30)));
+            const photo_files::WriteResult result =
+                photo_files::write(QStringLiteral("Album"), QStringLiteral("1"), picture, picture);
             QVERIFY(result.front);
             written = result.back;
-            QVERIFY(!PhotoFiles::saveAs(picture, link));
+            QVERIFY(!photo_files::saveAs(picture, link));
         } else if (what == QLatin1String("export")) {
-            written = ExportDocument::writeFile(link, TwoRows());
+            written = export_document::writeFile(link, TwoRows());
         } else if (what == QLatin1String("settings")) {
             try {
-                PasswordStore::store(QStringLiteral("nuova"));
-            } catch (const PasswordStore::WriteError&) {
+                password_store::store(QStringLiteral("nuova"));
+            } catch (const password_store::WriteError&) {
                 written = false;
             }
         } else {
             // The record names the file in its own letter case; the folder's name that
             // matches it without regard to case is the one written to.
-            QCOMPARE(AttachmentFolder::copyPath(QStringLiteral("Ricevuta.txt")), link);
-            written = AttachmentFolder::copyFile(source, AttachmentFolder::copyPath(QStringLiteral("Ricevuta.txt")));
+            QCOMPARE(attachment_folder::copyPath(QStringLiteral("Ricevuta.txt")), link);
+            written = attachment_folder::copyFile(source, attachment_folder::copyPath(QStringLiteral("Ricevuta.txt")));
         }
         QVERIFY(!written);
         QVERIFY(QFileInfo(link).isSymLink());
@@ -199,11 +199,11 @@ private slots:
         QVERIFY(QDir().mkpath(folder.file(QStringLiteral("alias"))));
         QCOMPARE(::link(QFile::encodeName(album).constData(), QFile::encodeName(alias).constData()), 0);
 
-        QVERIFY(FileSafety::sameFile(album, alias));
-        QVERIFY(FileSafety::sameFile(album, folder.file(QStringLiteral("alias/../Album.alb"))));
-        QVERIFY(AttachmentFolder::isSameFile(alias, album));
-        QVERIFY(!FileSafety::sameFile(album, twin));
-        QVERIFY(!FileSafety::sameFile(album, folder.file(QStringLiteral("assente.alb"))));
+        QVERIFY(file_safety::sameFile(album, alias));
+        QVERIFY(file_safety::sameFile(album, folder.file(QStringLiteral("alias/../Album.alb"))));
+        QVERIFY(attachment_folder::isSameFile(alias, album));
+        QVERIFY(!file_safety::sameFile(album, twin));
+        QVERIFY(!file_safety::sameFile(album, folder.file(QStringLiteral("assente.alb"))));
     }
 
     // An album whose length says more than 2^31 - 1 records (a sparse file of terabytes) is

@@ -1,5 +1,5 @@
 #include "ToolTestKit.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -38,10 +38,10 @@ private slots:
         QFETCH(int, cards);
         TestProgramFolder folder;
         QTemporaryDir other;
-        writeArchive(ProgramFolder::file("Calciatori.alb"), {fixtures::card(1), fixtures::card(2)});
+        writeArchive(program_folder::file("Calciatori.alb"), {fixtures::card(1), fixtures::card(2)});
         writeArchive(other.filePath("ciclisti.ALB"), {fixtures::card(3)});
         for (QString& a : arguments)
-            a.replace("%F", other.path()).replace("%P/", ProgramFolder::path());
+            a.replace("%F", other.path()).replace("%P/", program_folder::path());
         const Run r = run(QStringList{"stats"} + arguments + QStringList{"--json"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
@@ -100,12 +100,12 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, message);
         TestProgramFolder folder;
-        writeArchive(ProgramFolder::file("Album.alb"), {fixtures::card(1)});
-        QDir(ProgramFolder::path()).mkdir("Cartella.alb");
-        const QByteArray before = bytesOf(ProgramFolder::file("Album.alb"));
-        const QString programFolder = QDir::toNativeSeparators(ProgramFolder::path());
+        writeArchive(program_folder::file("Album.alb"), {fixtures::card(1)});
+        QDir(program_folder::path()).mkdir("Cartella.alb");
+        const QByteArray before = bytesOf(program_folder::file("Album.alb"));
+        const QString programFolder = QDir::toNativeSeparators(program_folder::path());
         for (QString& a : arguments)
-            a.replace("%P", ProgramFolder::path());
+            a.replace("%P", program_folder::path());
 
         const Run r = run(arguments);
         QCOMPARE(r.status, status);
@@ -113,8 +113,8 @@ private slots:
         QVERIFY2(r.err.startsWith(message.replace("%P", programFolder)), qPrintable(r.err));
         if (status == 2)
             QVERIFY2(r.err.contains("--help\" mostra"), qPrintable(r.err));
-        QCOMPARE(bytesOf(ProgramFolder::file("Album.alb")), before);
-        QVERIFY(!QFile::exists(ProgramFolder::file("Nessuno.alb")));
+        QCOMPARE(bytesOf(program_folder::file("Album.alb")), before);
+        QVERIFY(!QFile::exists(program_folder::file("Nessuno.alb")));
     }
 
     // Only an .alb file or an album's name is an archive: a CSV or a photo given in its place is
@@ -140,7 +140,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, given);
         TestProgramFolder folder;
-        writeArchive(ProgramFolder::file("Album.alb"), {fixtures::card(1)});
+        writeArchive(program_folder::file("Album.alb"), {fixtures::card(1)});
         QTemporaryDir files;
         const QByteArray csv = "Nome giocatore;Squadra\r\nRivera;Milan\r\n";
         QByteArray jpeg(5000, '\0');
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(bytesOf(files.filePath("nuove.csv")), csv);
         QCOMPARE(bytesOf(files.filePath("foto.jpg")), jpeg);
         QCOMPARE(bytesOf(files.filePath("FOTO.JPG")), jpeg);
-        QCOMPARE(bytesOf(ProgramFolder::file("Album.alb")), card::encodeRecord(fixtures::card(1)));
+        QCOMPARE(bytesOf(program_folder::file("Album.alb")), card::encodeRecord(fixtures::card(1)));
     }
 
     void helpOfEveryCommand_data()

@@ -1,5 +1,5 @@
 #include "ToolTestKit.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "support/ExportFixtures.h"
 #include "support/TestKit.h"
@@ -22,7 +22,7 @@ const QString kNo = QStringLiteral("No");
 
 QStringList csvHeaders()
 {
-    return exportfixtures::exportedHeaders() + QStringList{"Allegato 1", "Descrizione allegato 1",
+    return export_fixtures::exportedHeaders() + QStringList{"Allegato 1", "Descrizione allegato 1",
                                                            "Allegato 2", "Descrizione allegato 2",
                                                            "Allegato 3", "Descrizione allegato 3"};
 }
@@ -101,7 +101,7 @@ struct Paths
 
 Paths paths(const QString& name)
 {
-    return {ProgramFolder::file(name + QStringLiteral(".alb")), ProgramFolder::file(name + QStringLiteral(".csv"))};
+    return {program_folder::file(name + QStringLiteral(".alb")), program_folder::file(name + QStringLiteral(".csv"))};
 }
 
 // The album "Album" holding the editor's cards, and "Album.csv" holding `csv`.
@@ -154,7 +154,7 @@ private slots:
         TestProgramFolder folder;
         const Paths p = paths("Uno");
         writeArchive(p.archive, editorCards());
-        const QString missingFolder = ProgramFolder::file("manca/x.csv");
+        const QString missingFolder = program_folder::file("manca/x.csv");
         const Run r = run({"export-csv", p.archive, missingFolder});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QDir::toNativeSeparators(missingFolder)), qPrintable(r.err));
@@ -360,7 +360,7 @@ private slots:
     {
         QFETCH(QString, file);
         TestProgramFolder folder;
-        const QString archive = ProgramFolder::file("Album.alb");
+        const QString archive = program_folder::file("Album.alb");
         writeArchive(archive, {});
         const QString source = QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/formats/data/") + file;
 
@@ -381,7 +381,7 @@ private slots:
     void refusesWhatIsNoSpreadsheet()
     {
         TestProgramFolder folder;
-        const QString archive = ProgramFolder::file("Album.alb");
+        const QString archive = program_folder::file("Album.alb");
         writeArchive(archive, editorCards());
         const QString source = QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/formats/data/carte.xls");
         const Run r = run({"import-csv", archive, source});

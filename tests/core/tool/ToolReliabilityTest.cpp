@@ -1,6 +1,6 @@
 #include "ToolTestKit.h"
-#include "core/FileSafety.h"
-#include "core/ProgramFolder.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/formats/CardCsv.h"
 #include "support/CoreGuards.h"
 #include "support/FifoWatchdog.h"
@@ -75,7 +75,7 @@ private slots:
     {
         QFETCH(QString, alias);
         TestProgramFolder folder;
-        const QString album = ProgramFolder::file(QStringLiteral("Album.alb"));
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
         writeArchive(album, someCards(5));
         const QByteArray before = bytesOf(album);
 
@@ -83,7 +83,7 @@ private slots:
         QTemporaryDir elsewhere;
         std::optional<BindMount> mount; // unmounted first, before the folders are removed
         if (alias == QLatin1String("hard link")) {
-            csv = ProgramFolder::file(QStringLiteral("Album.csv"));
+            csv = program_folder::file(QStringLiteral("Album.csv"));
             QCOMPARE(::link(QFile::encodeName(album).constData(), QFile::encodeName(csv).constData()), 0);
         } else {
             mount.emplace(folder.path(), elsewhere.filePath(QStringLiteral("vista")));
@@ -101,8 +101,8 @@ private slots:
     void importOfAFifoReturnsAtOnce()
     {
         TestProgramFolder folder;
-        const QString album = ProgramFolder::file(QStringLiteral("Album.alb"));
-        const QString fifo = ProgramFolder::file(QStringLiteral("tubo.csv"));
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        const QString fifo = program_folder::file(QStringLiteral("tubo.csv"));
         writeArchive(album, someCards(1));
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
 
@@ -117,12 +117,12 @@ private slots:
     void writerThatWaitsTooLongGetsTheAccessFailure()
     {
         TestProgramFolder folder;
-        const QString album = ProgramFolder::file(QStringLiteral("Album.alb"));
-        const QString csv = ProgramFolder::file(QStringLiteral("Nuove.csv"));
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        const QString csv = program_folder::file(QStringLiteral("Nuove.csv"));
         writeArchive(album, someCards(2));
-        QString document = cardcsv::headerLine();
+        QString document = card_csv::headerLine();
         for (const card::CardRecord& c : someCards(3))
-            document += cardcsv::cardLine(c);
+            document += card_csv::cardLine(c);
         writeBytes(csv, document.toUtf8());
         const QByteArray before = bytesOf(album);
 
@@ -142,8 +142,8 @@ private slots:
     void fileSizeLimitIsAFailedWrite()
     {
         TestProgramFolder folder;
-        const QString album = ProgramFolder::file(QStringLiteral("Album.alb"));
-        const QString csv = ProgramFolder::file(QStringLiteral("Album.csv"));
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        const QString csv = program_folder::file(QStringLiteral("Album.csv"));
         writeArchive(album, someCards(200));
         QVERIFY(writeFile(csv, "esportazione precedente"));
 

@@ -1,5 +1,5 @@
 #include "ToolTestKit.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/lists/SummaryLine.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -81,7 +81,7 @@ QByteArray archiveBytes(const QString& kind)
 // An archive of the given kind in the test's program folder, by name.
 QString makeArchive(const QString& kind)
 {
-    const QString path = QStringLiteral("%1Archivio %2.alb").arg(ProgramFolder::path(), kind);
+    const QString path = QStringLiteral("%1Archivio %2.alb").arg(program_folder::path(), kind);
     writeBytes(path, archiveBytes(kind));
     return path;
 }
@@ -297,7 +297,7 @@ private slots:
         TestProgramFolder folder;
         const QString path = makeArchive(kind);
         if (!numbering.isNull())
-            writeBytes(ProgramFolder::file("Archivio " + kind + ".numeri"), numbering.toUtf8());
+            writeBytes(program_folder::file("Archivio " + kind + ".numeri"), numbering.toUtf8());
         arguments.insert(1, path);
         const Run json = run(arguments + QStringList{"--json"});
         QCOMPARE(json.err, QString());
@@ -328,7 +328,7 @@ private slots:
         QFETCH(QString, message);
         TestProgramFolder folder;
         const QString path = makeArchive("album");
-        const QString file = ProgramFolder::file("Archivio album.numeri");
+        const QString file = program_folder::file("Archivio album.numeri");
         writeBytes(file, numbering);
         const Run r = run({command, path});
         QCOMPARE(r.status, 1);

@@ -1,5 +1,5 @@
 #include "ToolTestKit.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
 #include "support/ExportFixtures.h"
@@ -29,7 +29,7 @@ private slots:
     void importsWhatCalcSaved()
     {
         QFETCH(QString, filterOptions);
-        const QString office = exportfixtures::calcProgram();
+        const QString office = export_fixtures::calcProgram();
         if (office.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed: no CSV saved by Calc to import here "
                   "(apt-get install libreoffice-calc-nogui)");
@@ -46,19 +46,19 @@ private slots:
         b[card::Disegnatore] = "1";
         card::CardRecord c = cardOf("Johan Cruyff", "Ajax", "Olanda", "1974", "A-74", "1234,05", "No");
         TestProgramFolder folder;
-        const QString original = ProgramFolder::file("Originale.alb");
+        const QString original = program_folder::file("Originale.alb");
         writeArchive(original, {a, b, c});
         ExportGridModel model;
         QVERIFY(model.load(original));
-        QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
+        QVERIFY(export_document::writeFile(export_document::filePath(), model));
 
         QTemporaryDir work;
         QString said;
         const QString csv =
-            exportfixtures::saveAsCsvWithCalc(office, ExportDocument::filePath(), filterOptions, work, &said);
+            export_fixtures::saveAsCsvWithCalc(office, export_document::filePath(), filterOptions, work, &said);
         QVERIFY2(!csv.isEmpty(), qPrintable("no CSV written; LibreOffice said: " + said));
 
-        const QString imported = ProgramFolder::file("Importato.alb");
+        const QString imported = program_folder::file("Importato.alb");
         writeArchive(imported, {});
         const Run r = run({"import-csv", imported, csv});
         QCOMPARE(r.status, 0);
@@ -78,7 +78,7 @@ private slots:
     void formulaTextsStayTextInCalc()
     {
         QFETCH(bool, csv);
-        const QString office = exportfixtures::calcProgram();
+        const QString office = export_fixtures::calcProgram();
         if (office.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed (apt-get install libreoffice-calc-nogui)");
 
@@ -87,22 +87,22 @@ private slots:
         a[card::Serie] = "-2+3";
         a[card::Note] = "+1+1";
         TestProgramFolder folder;
-        const QString album = ProgramFolder::file("Formule.alb");
+        const QString album = program_folder::file("Formule.alb");
         writeArchive(album, {a});
         QString file;
         if (csv) {
-            file = ProgramFolder::file("Formule.csv");
+            file = program_folder::file("Formule.csv");
             QCOMPARE(run({"export-csv", album, file}).status, 0);
         } else {
             ExportGridModel model;
             QVERIFY(model.load(album));
-            QVERIFY(ExportDocument::writeFile(ExportDocument::filePath(), model));
-            file = ExportDocument::filePath();
+            QVERIFY(export_document::writeFile(export_document::filePath(), model));
+            file = export_document::filePath();
         }
 
         QTemporaryDir work;
         QString said;
-        const QString saved = exportfixtures::saveAsCsvWithCalc(office, file, "59,34,76", work, &said,
+        const QString saved = export_fixtures::saveAsCsvWithCalc(office, file, "59,34,76", work, &said,
                                                                 csv ? "CSV:59,34,76,1" : QString());
         QVERIFY2(!saved.isEmpty(), qPrintable("no CSV written; LibreOffice said: " + said));
         const QStringList lines = QString::fromUtf8(bytesOf(saved)).split(QStringLiteral("\n"));

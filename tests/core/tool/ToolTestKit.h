@@ -38,7 +38,7 @@ inline Run run(const QStringList& arguments)
 inline card::CardRecord cardOf(const QString& name, const QString& team, const QString& country, const QString& year,
                                const QString& code, const QString& value, const QString& flag)
 {
-    card::CardRecord r = summaryfixtures::makeCard(name, team, country, year, code, value);
+    card::CardRecord r = summary_fixtures::makeCard(name, team, country, year, code, value);
     r[card::InVendita] = flag;
     return r;
 }

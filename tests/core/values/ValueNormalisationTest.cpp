@@ -1,4 +1,4 @@
-#include "core/ValueNormalisation.h"
+#include "core/values/ValueNormalisation.h"
 
 #include "support/TestRegistry.h"
 

@@ -19,10 +19,10 @@
 
 namespace {
 
-using Notices::Answer;
-using Notices::Buttons;
-using Notices::Kind;
-using Notices::Notice;
+using notices::Answer;
+using notices::Buttons;
+using notices::Kind;
+using notices::Notice;
 
 const QString kDeleteQuestion =
     QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Si ricorda che il file eliminato non "
@@ -339,10 +339,10 @@ void ApriCatalogoTest::deletesOnlyOnYes()
     // Photos of the archive to delete go with it, so an album created later under the same
     // name does not show them; those of an album whose name only begins with it stay.
     const Photo photo(QImage(8, 8, QImage::Format_RGB32));
-    QVERIFY(PhotoFiles::write("Beta", "1", photo, photo).ok());
-    QVERIFY(PhotoFiles::write("Beta", "27", photo, photo).ok());
-    QVERIFY(PhotoFiles::write("Beta_Foto_A", "1", photo, photo).ok());
-    QVERIFY(PhotoFiles::write("Alfa", "1", photo, photo).ok());
+    QVERIFY(photo_files::write("Beta", "1", photo, photo).ok());
+    QVERIFY(photo_files::write("Beta", "27", photo, photo).ok());
+    QVERIFY(photo_files::write("Beta_Foto_A", "1", photo, photo).ok());
+    QVERIFY(photo_files::write("Alfa", "1", photo, photo).ok());
     touch(m_folder->file("Beta_Foto_A.alb"));
 
     showList();
@@ -365,12 +365,12 @@ void ApriCatalogoTest::deletesOnlyOnYes()
                                    : QStringLiteral("Sono stati creati 4 archivi di figurine."));
     QVERIFY(QFile::exists(m_folder->file("Alfa.alb")));
     for (const char* position : {"1", "27"}) {
-        QCOMPARE(QFile::exists(PhotoFiles::frontPath("Beta", position)), !deleted);
-        QCOMPARE(QFile::exists(PhotoFiles::backPath("Beta", position)), !deleted);
+        QCOMPARE(QFile::exists(photo_files::frontPath("Beta", position)), !deleted);
+        QCOMPARE(QFile::exists(photo_files::backPath("Beta", position)), !deleted);
     }
     for (const char* album : {"Beta_Foto_A", "Alfa"}) {
-        QVERIFY(QFile::exists(PhotoFiles::frontPath(album, "1")));
-        QVERIFY(QFile::exists(PhotoFiles::backPath(album, "1")));
+        QVERIFY(QFile::exists(photo_files::frontPath(album, "1")));
+        QVERIFY(QFile::exists(photo_files::backPath(album, "1")));
     }
     QVERIFY(list().isVisible());
     if (deleted) {
@@ -449,12 +449,12 @@ void ApriCatalogoTest::namesThePhotosThatCannotBeDeleted()
 {
     touch(m_folder->file("Prova.alb"));
     const Photo photo(QImage(8, 8, QImage::Format_RGB32));
-    QVERIFY(PhotoFiles::write("Prova", "3", photo, photo).ok());
-    QVERIFY(QFile::remove(PhotoFiles::frontPath("Prova", "3"))); // the back alone: it may take the folder's rights
+    QVERIFY(photo_files::write("Prova", "3", photo, photo).ok());
+    QVERIFY(QFile::remove(photo_files::frontPath("Prova", "3"))); // the back alone: it may take the folder's rights
     showList();
     select("Prova.alb");
     {
-        Undeletable stuck(PhotoFiles::backPath("Prova", "3"));
+        Undeletable stuck(photo_files::backPath("Prova", "3"));
         if (!stuck.holds())
             QSKIP("no way to keep a file from being deleted here");
         click(control("btnElimina"));
@@ -470,7 +470,7 @@ void ApriCatalogoTest::namesThePhotosThatCannotBeDeleted()
                             "non siano di sola lettura e che non siano aperti su un'altra postazione.")
                  .arg(named));
     QVERIFY(!QFile::exists(m_folder->file("Prova.alb")));
-    QVERIFY(QFile::exists(PhotoFiles::backPath("Prova", "3")));
+    QVERIFY(QFile::exists(photo_files::backPath("Prova", "3")));
     QCOMPARE(entries(), QStringList());
 }
 

@@ -1,5 +1,5 @@
 #include "gui/catalogue/CreaCatalogo.h"
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "gui/start/AppWindows.h"
 #include "gui/start/Avvio.h"
 #include "support/TestKit.h"
@@ -115,8 +115,8 @@ private slots:
 
         const auto seen = c.notices.take();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].kind, Notices::Kind::Information);
-        QCOMPARE(seen[0].buttons, Notices::Buttons::OkCancel);
+        QCOMPARE(seen[0].kind, notices::Kind::Information);
+        QCOMPARE(seen[0].buttons, notices::Buttons::OkCancel);
         QCOMPARE(seen[0].text, kCreated);
         QCOMPARE(c.entries(), QStringList{file});
         QCOMPARE(QFileInfo(c.folder.file(file)).size(), 0);
@@ -176,8 +176,8 @@ private slots:
 
         const auto seen = c.notices.take();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].kind, Notices::Kind::Warning);
-        QCOMPARE(seen[0].buttons, Notices::Buttons::OkCancel);
+        QCOMPARE(seen[0].kind, notices::Kind::Warning);
+        QCOMPARE(seen[0].buttons, notices::Buttons::OkCancel);
         QCOMPARE(seen[0].text, notice);
         QCOMPARE(c.entries(), before);
         for (const QString& name : existing) {
@@ -204,7 +204,7 @@ private slots:
         Creation c;
         const QString gone = c.folder.path() + QStringLiteral("sparita/");
         if (folderGone)
-            ProgramFolder::setForTesting(gone);
+            program_folder::setForTesting(gone);
         c.box->setText(typed);
 
         // A real click, as the collector confirms.
@@ -212,7 +212,7 @@ private slots:
 
         const auto seen = c.notices.take();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].kind, Notices::Kind::Error);
+        QCOMPARE(seen[0].kind, notices::Kind::Error);
         QVERIFY2(seen[0].text.startsWith(QStringLiteral("Impossibile creare il file")), qPrintable(seen[0].text));
         QVERIFY(seen[0].text.contains(QStringLiteral(".alb")));
         QCOMPARE(c.entries(), QStringList());

@@ -1,4 +1,4 @@
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/archive/Cp1252.h"
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/EditorFixture.h"
@@ -12,13 +12,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-using Notices::Answer;
-using Notices::Buttons;
-using Notices::Kind;
+using notices::Answer;
+using notices::Buttons;
+using notices::Kind;
 
 namespace {
 
-Notices::Notice storedUnder(const QString& own, const QString& stored)
+notices::Notice storedUnder(const QString& own, const QString& stored)
 {
     return {Kind::Information, Buttons::OkCancel,
             QStringLiteral("Nella cartella dei documenti allegati \u00E8 gi\u00E0 presente un file diverso con il nome "
@@ -188,10 +188,10 @@ private slots:
         NextFileName chooses(f.document(QStringLiteral("carta2/ricevuta.txt"), "ricevuta della carta 2"));
         chooses.queue(f.document(QStringLiteral("carta3/RICEVUTA.TXT"), "ricevuta della carta 3"));
         f.browse(2);
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({storedUnder("ricevuta.txt", "ricevuta (2).txt")}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({storedUnder("ricevuta.txt", "ricevuta (2).txt")}));
         QCOMPARE(f.name(2)->text(), QStringLiteral("ricevuta (2).txt"));
         f.browse(3);
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({storedUnder("RICEVUTA.TXT", "RICEVUTA (3).TXT")}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({storedUnder("RICEVUTA.TXT", "RICEVUTA (3).TXT")}));
         QCOMPARE(f.name(3)->text(), QStringLiteral("RICEVUTA (3).TXT"));
 
         QCOMPARE(readFile(f.copyPath(QStringLiteral("ricevuta.txt"))), QByteArray("ricevuta della carta 1"));
@@ -228,13 +228,13 @@ private slots:
         NextFileName chooses(f.document(QStringLiteral("Modri\u0107.pdf"), "biografia"));
         f.browse(1);
         const QString stored = taken ? QStringLiteral("Modric (2).pdf") : QStringLiteral("Modric.pdf");
-        const Notices::Notice told =
+        const notices::Notice told =
             taken ? storedUnder("Modric.pdf", stored)
-                  : Notices::Notice{Kind::Information, Buttons::OkCancel,
+                  : notices::Notice{Kind::Information, Buttons::OkCancel,
                                     QStringLiteral("Il nome del file \"Modri\u0107.pdf\" contiene lettere che "
                                                    "l'archivio non pu\u00F2 contenere.\r\n\r\nIl file scelto \u00E8 "
                                                    "stato allegato con il nome \"Modric.pdf\".")};
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({told}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({told}));
         QCOMPARE(f.name(1)->text(), stored);
         QCOMPARE(readFile(f.copyPath(stored)), QByteArray("biografia"));
         QCOMPARE(cp1252::holdable(stored), stored);
@@ -277,7 +277,7 @@ private slots:
         NextFileName chooses(path);
         f.browse(1);
         QCOMPARE(f.notices.take(),
-                 told ? QList<Notices::Notice>({storedUnder("ricevuta.txt", slotName)}) : QList<Notices::Notice>());
+                 told ? QList<notices::Notice>({storedUnder("ricevuta.txt", slotName)}) : QList<notices::Notice>());
         QCOMPARE(f.name(1)->text(), slotName);
         QCOMPARE(f.folderEntries(), before);
         QCOMPARE(readFile(f.copyPath(QStringLiteral("ricevuta.txt"))), QByteArray("ricevuta"));
@@ -321,7 +321,7 @@ private slots:
         } else {
             f.browse(1);
         }
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Kind::Warning, Buttons::OkCancel, kCopyFailed}}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({{Kind::Warning, Buttons::OkCancel, kCopyFailed}}));
         QCOMPARE(f.name(1)->text(), QStringLiteral("vecchio.pdf"));
         QCOMPARE(f.folderEntries(), before);
         if (failure == QLatin1String("disk full over older"))
@@ -365,7 +365,7 @@ private slots:
         f.browse(1);
         f.browse(2);
         f.browse(3);
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({storedUnder("bio.pdf", "bio (2).pdf")}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({storedUnder("bio.pdf", "bio (2).pdf")}));
         f.browse(3);
         f.browse(1);
         f.description(1)->setText(QStringLiteral("Biografia"));
@@ -468,7 +468,7 @@ private slots:
         Fixture f;
         const QString folder = f.documents.filePath(QStringLiteral("Programmi di prova/Albumero 1.0"));
         QVERIFY(QDir().mkpath(folder));
-        ProgramFolder::setForTesting(folder); // the fixture's program folder is given back when it goes
+        program_folder::setForTesting(folder); // the fixture's program folder is given back when it goes
         f.setSlot(0, QStringLiteral(" scheda giocatore.pdf "), QString());
         f.open();
         f.click(QStringLiteral("btnApri01"));

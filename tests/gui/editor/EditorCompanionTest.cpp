@@ -95,7 +95,7 @@ private slots:
         f.writeCards(2, [](int i, card::CardRecord& r) { r[card::Periodo] = QString::number(i); });
         QVERIFY(collection::writeNumberingFile(f.archive, QStringLiteral("1-3")));
         f.box(card::Note)->setText(QStringLiteral("appunto da non perdere"));
-        f.notices.answerNext(Notices::Answer::No);
+        f.notices.answerNext(notices::Answer::No);
         onModal<TfrmCollezione>([cell](TfrmCollezione* window) {
             auto* grid = window->findChild<AlbumGrid*>(QStringLiteral("grdAlbum"));
             const QList<AlbumGrid::Cell>& cells = grid->sections().value(0).cells;

@@ -89,7 +89,7 @@ struct EditorFixture
     void writePhotos(int position, QColor front, QColor back)
     {
         QVERIFY(
-            PhotoFiles::write(archiveName, QString::number(position), Photo(filled(front)), Photo(filled(back))).ok());
+            photo_files::write(archiveName, QString::number(position), Photo(filled(front)), Photo(filled(back))).ok());
     }
 
     QByteArray archiveBytes() const

@@ -33,7 +33,7 @@ private slots:
         f.box(card::Denominazione)->setText(QStringLiteral("typed"));
         f.click(button.toLatin1());
         QCOMPARE(f.notices.take(),
-                 QList<Notices::Notice>({{Notices::Kind::Information, Notices::Buttons::OkCancel, kEmpty}}));
+                 QList<notices::Notice>({{notices::Kind::Information, notices::Buttons::OkCancel, kEmpty}}));
         QCOMPARE(f.text(card::Denominazione), QStringLiteral("typed"));
         QCOMPARE(f.position(), QString());
         QVERIFY(QFile::exists(f.archive)); // a missing archive is created empty
@@ -100,7 +100,7 @@ private slots:
         // a question when the press brings no card.
         f.box(card::Tipologia)->setText(QStringLiteral("not saved"));
 
-        f.notices.answerNext(Notices::Answer::No);
+        f.notices.answerNext(notices::Answer::No);
         f.click(button.toLatin1());
         if (to != QLatin1String("same"))
             QCOMPARE(f.notices.takeTexts(),
@@ -182,8 +182,8 @@ private slots:
         f.writePhotos(1, Qt::red, Qt::blue);
         f.writePhotos(2, Qt::red, Qt::blue);
         f.writePhotos(3, Qt::red, Qt::blue);
-        QVERIFY(QFile::remove(PhotoFiles::frontPath(f.archiveName, QStringLiteral("2"))));
-        QVERIFY(QFile::remove(PhotoFiles::backPath(f.archiveName, QStringLiteral("3"))));
+        QVERIFY(QFile::remove(photo_files::frontPath(f.archiveName, QStringLiteral("2"))));
+        QVERIFY(QFile::remove(photo_files::backPath(f.archiveName, QStringLiteral("3"))));
 
         f.click("cmdPrimo");
         QVERIFY(EditorFixture::looksLike(f.editor.frontPhoto(), Qt::red));
@@ -218,8 +218,8 @@ private slots:
         f.editor.setArchive(blocked, f.archiveName);
 
         f.click(button.toLatin1());
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Notices::Kind::Error, Notices::Buttons::OkCancel,
-                                                            Notices::accessFailureText()}}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({{notices::Kind::Error, notices::Buttons::OkCancel,
+                                                            notices::accessFailureText()}}));
         QCOMPARE(f.position(), QStringLiteral("2"));
         QCOMPARE(f.text(card::Denominazione), QStringLiteral("Giocatore 2"));
         QVERIFY(EditorFixture::looksLike(f.editor.frontPhoto(), Qt::red));

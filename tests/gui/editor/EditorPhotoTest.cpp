@@ -18,8 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using photofixtures::detailed;
-using photofixtures::encode;
+using photo_fixtures::detailed;
+using photo_fixtures::encode;
 
 using fixtures::readFile;
 using fixtures::writeFile;
@@ -40,8 +40,8 @@ void save(EditorFixture& f)
 
 QString stored(EditorFixture& f, bool front, int position = 1)
 {
-    return front ? PhotoFiles::frontPath(f.archiveName, QString::number(position))
-                 : PhotoFiles::backPath(f.archiveName, QString::number(position));
+    return front ? photo_files::frontPath(f.archiveName, QString::number(position))
+                 : photo_files::backPath(f.archiveName, QString::number(position));
 }
 
 } // namespace
@@ -131,7 +131,7 @@ private slots:
 
         chooses.queue(f.folder.file(QStringLiteral("copia")));
         f.click("btnSalvaFoto02");
-        const FileDialogs::Request asked = chooses.requests.last();
+        const file_dialogs::Request asked = chooses.requests.last();
         QVERIFY(asked.save);
         QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)"));
@@ -145,8 +145,8 @@ private slots:
         const QString blocked = f.folder.file(QStringLiteral("manca/copia.jpg"));
         chooses.queue(blocked);
         f.click("btnSalvaFoto02");
-        QCOMPARE(f.notices.take(), (QList<Notices::Notice>{{Notices::Kind::Warning, Notices::Buttons::OkCancel,
-                                                            PhotoDialogs::saveFailedText(blocked)}}));
+        QCOMPARE(f.notices.take(), (QList<notices::Notice>{{notices::Kind::Warning, notices::Buttons::OkCancel,
+                                                            photo_dialogs::saveFailedText(blocked)}}));
         QCOMPARE(f.editor.backPhoto(), shown);
     }
 
@@ -162,14 +162,14 @@ private slots:
         f.click("cmdUltimo");
         f.click("btnCancFoto");
         QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
-        f.notices.answerNext(Notices::Answer::No); // the changed sheet is not saved
+        f.notices.answerNext(notices::Answer::No); // the changed sheet is not saved
         f.click("cmdPrimo");
         QCOMPARE(f.notices.take().size(), 1);
         QCOMPARE(readFile(stored(f, true, 2)), front2);
         f.click("btnCancFoto");
         save(f);
         QCOMPARE(readFile(stored(f, true, 1)), encode(f.frontPlaceholder(), "jpeg", 95));
-        QVERIFY(EditorFixture::looksLike(PhotoFiles::load(f.archiveName, QStringLiteral("1")).back.image(), Qt::blue));
+        QVERIFY(EditorFixture::looksLike(photo_files::load(f.archiveName, QStringLiteral("1")).back.image(), Qt::blue));
     }
 
     // A 50-megapixel photo in the photo folder is shown, and a save that changed only the
@@ -178,7 +178,7 @@ private slots:
     {
         EditorFixture f;
         f.writeCards(1);
-        QVERIFY(QDir().mkpath(PhotoFiles::folder()));
+        QVERIFY(QDir().mkpath(photo_files::folder()));
         QImage big(8160, 6120, QImage::Format_RGB32);
         big.fill(QColor(200, 40, 40));
         const QByteArray bigBytes = encode(big, "jpeg", 90);

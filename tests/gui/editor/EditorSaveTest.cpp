@@ -8,9 +8,9 @@ const QString kInserted = QStringLiteral("La scheda corrente \u00E8 stata inseri
 const QString kRewritten =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 
-Notices::Notice info(const QString& text)
+notices::Notice info(const QString& text)
 {
-    return {Notices::Kind::Information, Notices::Buttons::OkCancel, text};
+    return {notices::Kind::Information, notices::Buttons::OkCancel, text};
 }
 
 void fillSheet(EditorFixture& f, const card::CardRecord& r)
@@ -69,10 +69,10 @@ private slots:
 
         f.click("cmdSalva");
         QCOMPARE(f.notices.take(),
-                 QList<Notices::Notice>({{Notices::Kind::Warning, Notices::Buttons::OkCancel, warning}}));
+                 QList<notices::Notice>({{notices::Kind::Warning, notices::Buttons::OkCancel, warning}}));
         QCOMPARE(QApplication::focusWidget(), f.find(focus));
         QVERIFY(!QFile::exists(f.archive));
-        QVERIFY(!QFile::exists(PhotoFiles::folder()));
+        QVERIFY(!QFile::exists(photo_files::folder()));
         QCOMPARE(f.position(), QString());
     }
 
@@ -90,7 +90,7 @@ private slots:
         f.editor.setAttachment(1, QStringLiteral(" doc.pdf "), QStringLiteral("Certificato"));
 
         f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kInserted)}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({info(kInserted)}));
         QCOMPARE(f.position(), QStringLiteral("1"));
         const QByteArray bytes = f.archiveBytes();
         QCOMPARE(bytes.size(), card::kRecordSize);
@@ -102,13 +102,13 @@ private slots:
         QCOMPARE(card::decodeRecordField(bytes.constData(), card::Desc02), QStringLiteral("Certificato"));
         // The sheet stays as it was; a card saved without photos has the placeholders.
         QCOMPARE(f.text(card::Tipologia), QStringLiteral("  Juventus  "));
-        const auto photos = PhotoFiles::load(f.archiveName, QStringLiteral("1"));
+        const auto photos = photo_files::load(f.archiveName, QStringLiteral("1"));
         QCOMPARE(photos.front.image().size(), QSize(366, 260));
         QCOMPARE(photos.back.image().size(), QSize(366, 260));
 
         f.forSale()->setChecked(false);
         f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kRewritten)}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({info(kRewritten)}));
         QCOMPARE(f.position(), QStringLiteral("1"));
         const QByteArray again = f.archiveBytes();
         QCOMPARE(again.size(), card::kRecordSize);
@@ -139,14 +139,14 @@ private slots:
         const QByteArray before = f.archiveBytes();
         fillSheet(f, fixtures::card(1)); // equal to card 1: no duplicate check
         f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kInserted)}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({info(kInserted)}));
         QCOMPARE(f.position(), QString::number(position));
         const QByteArray after = f.archiveBytes();
         QCOMPARE(after.size(), position * card::kRecordSize);
         QCOMPARE(after.left(cards * card::kRecordSize), before.left(cards * card::kRecordSize));
         QCOMPARE(after.mid((position - 1) * card::kRecordSize), after.left(card::kRecordSize));
-        QVERIFY(QFile::exists(PhotoFiles::frontPath(f.archiveName, QString::number(position))));
-        QVERIFY(QFile::exists(PhotoFiles::backPath(f.archiveName, QString::number(position))));
+        QVERIFY(QFile::exists(photo_files::frontPath(f.archiveName, QString::number(position))));
+        QVERIFY(QFile::exists(photo_files::backPath(f.archiveName, QString::number(position))));
     }
 
     // Shown card 2, team changed: only record 2 and the photo files of position 2 change.
@@ -160,8 +160,8 @@ private slots:
         const QByteArray before = f.archiveBytes();
         auto photo = [&](int p, bool front) {
             const QString pos = QString::number(p);
-            return fileBytes(front ? PhotoFiles::frontPath(f.archiveName, pos)
-                                   : PhotoFiles::backPath(f.archiveName, pos));
+            return fileBytes(front ? photo_files::frontPath(f.archiveName, pos)
+                                   : photo_files::backPath(f.archiveName, pos));
         };
         const QByteArray front1 = photo(1, true), back1 = photo(1, false), front3 = photo(3, true),
                          back3 = photo(3, false);
@@ -171,7 +171,7 @@ private slots:
         f.box(card::Tipologia)->setText(QStringLiteral("Torino"));
         f.editor.setFrontPhoto(EditorFixture::filled(Qt::green, {200, 100}));
         f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kRewritten)}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({info(kRewritten)}));
         QCOMPARE(f.position(), QStringLiteral("2"));
 
         const QByteArray after = f.archiveBytes();
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(photo(1, false), back1);
         QCOMPARE(photo(3, true), front3);
         QCOMPARE(photo(3, false), back3);
-        const auto written = PhotoFiles::load(f.archiveName, QStringLiteral("2"));
+        const auto written = photo_files::load(f.archiveName, QStringLiteral("2"));
         QCOMPARE(written.front.image().size(), QSize(200, 100)); // full size, not the panel's
         QVERIFY(EditorFixture::looksLike(written.front.image(), Qt::green));
         QVERIFY(EditorFixture::looksLike(written.back.image(), Qt::blue));
@@ -220,7 +220,7 @@ private slots:
         value->clear();
         QTest::keyClicks(value, typed);
         f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({info(kInserted)}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({info(kInserted)}));
         QCOMPARE(value->text(), shown);
         QCOMPARE(card::decodeRecordField(f.archiveBytes().constData(), card::Valore), stored);
 
@@ -253,7 +253,7 @@ private slots:
                                                "privilegi di scrittura nella cartella Foto_Figurine.");
         QCOMPARE(
             f.notices.take(),
-            QList<Notices::Notice>({{Notices::Kind::Warning, Notices::Buttons::OkCancel, warning}, info(kInserted)}));
+            QList<notices::Notice>({{notices::Kind::Warning, notices::Buttons::OkCancel, warning}, info(kInserted)}));
         QCOMPARE(f.archiveBytes().size(), card::kRecordSize);
         QCOMPARE(f.position(), QStringLiteral("1"));
         QCOMPARE(f.editor.frontPhoto(), front);
@@ -264,7 +264,7 @@ private slots:
     {
         EditorFixture f;
         QVERIFY(f.active());
-        QVERIFY(QDir().mkpath(PhotoFiles::backPath(f.archiveName, QStringLiteral("1")))); // a folder in the way
+        QVERIFY(QDir().mkpath(photo_files::backPath(f.archiveName, QStringLiteral("1")))); // a folder in the way
         fillSheet(f, fixtures::card(1));
         f.click("cmdSalva");
         const QString warning =
@@ -273,8 +273,8 @@ private slots:
                            "nella cartella Foto_Figurine.");
         QCOMPARE(
             f.notices.take(),
-            QList<Notices::Notice>({{Notices::Kind::Warning, Notices::Buttons::OkCancel, warning}, info(kInserted)}));
-        QVERIFY(QFile::exists(PhotoFiles::frontPath(f.archiveName, QStringLiteral("1"))));
+            QList<notices::Notice>({{notices::Kind::Warning, notices::Buttons::OkCancel, warning}, info(kInserted)}));
+        QVERIFY(QFile::exists(photo_files::frontPath(f.archiveName, QStringLiteral("1"))));
     }
 
     void accessFailureWritesNothing()
@@ -286,10 +286,10 @@ private slots:
         f.editor.setArchive(blocked, QStringLiteral("Bloccato"));
         fillSheet(f, fixtures::card(1));
         f.click("cmdSalva");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Notices::Kind::Error, Notices::Buttons::OkCancel,
-                                                            Notices::accessFailureText()}}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({{notices::Kind::Error, notices::Buttons::OkCancel,
+                                                            notices::accessFailureText()}}));
         QCOMPARE(f.position(), QString());
-        QVERIFY(!QFile::exists(PhotoFiles::frontPath(QStringLiteral("Bloccato"), QStringLiteral("1"))));
+        QVERIFY(!QFile::exists(photo_files::frontPath(QStringLiteral("Bloccato"), QStringLiteral("1"))));
     }
 };
 

@@ -13,7 +13,7 @@
 // archive cannot hold are shown as they will be stored before the card is saved, and a
 // command that replaces a changed sheet first asks whether to save it.
 namespace {
-using Notices::Answer;
+using notices::Answer;
 
 const QString kUnsaved =
     QStringLiteral("Le modifiche alla scheda non sono state salvate. Salvarle prima di continuare?");
@@ -21,9 +21,9 @@ const QString kRewritten =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString kInserted = QStringLiteral("La scheda corrente \u00E8 stata inserita in archivio.");
 
-Notices::Notice unsavedQuestion()
+notices::Notice unsavedQuestion()
 {
-    return {Notices::Kind::Confirmation, Notices::Buttons::YesNoCancel, kUnsaved};
+    return {notices::Kind::Confirmation, notices::Buttons::YesNoCancel, kUnsaved};
 }
 
 // The stored text of field `f` of card `position` in the archive bytes.
@@ -89,10 +89,10 @@ private slots:
 
         f.notices.answerNext(answer);
         QTest::mouseClick(f.find(QStringLiteral("cmdSalva")), Qt::LeftButton);
-        const QList<Notices::Notice> seen = f.notices.take();
+        const QList<notices::Notice> seen = f.notices.take();
         QVERIFY(!seen.isEmpty());
-        QCOMPARE(seen.first().kind, Notices::Kind::Confirmation);
-        QCOMPARE(seen.first().buttons, Notices::Buttons::YesNo);
+        QCOMPARE(seen.first().kind, notices::Kind::Confirmation);
+        QCOMPARE(seen.first().buttons, notices::Buttons::YesNo);
         const QString question = seen.first().text;
         QVERIFY2(
             question.contains(QStringLiteral("\nNome giocatore: Luka Modric\nSquadra: L\u00F3dz\nDescrizione 2\u00B0 "
@@ -169,9 +169,9 @@ private slots:
             QTest::mouseClick(f.find(command), Qt::LeftButton);
         }
 
-        QList<Notices::Notice> expected{unsavedQuestion()};
+        QList<notices::Notice> expected{unsavedQuestion()};
         if (answer == Answer::Yes)
-            expected.append({Notices::Kind::Information, Notices::Buttons::OkCancel, kRewritten});
+            expected.append({notices::Kind::Information, notices::Buttons::OkCancel, kRewritten});
         QCOMPARE(f.notices.take(), expected);
 
         const QByteArray after = f.archiveBytes();
@@ -232,7 +232,7 @@ private slots:
         }
         f.notices.answerNext(Answer::Cancel);
         f.click("cmdAvanti");
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>{unsavedQuestion()});
+        QCOMPARE(f.notices.take(), QList<notices::Notice>{unsavedQuestion()});
         QCOMPARE(f.position(), QStringLiteral("1"));
     }
 
@@ -278,8 +278,8 @@ private slots:
         f.notices.answerNext(Answer::Yes);
         f.click("cmdUltimo");
         QCOMPARE(f.notices.take(),
-                 (QList<Notices::Notice>{unsavedQuestion(),
-                                         {Notices::Kind::Information, Notices::Buttons::OkCancel, kInserted}}));
+                 (QList<notices::Notice>{unsavedQuestion(),
+                                         {notices::Kind::Information, notices::Buttons::OkCancel, kInserted}}));
         QCOMPARE(f.archiveBytes().size(), 3 * card::kRecordSize);
         QCOMPARE(f.position(), QStringLiteral("3"));
         QCOMPARE(f.text(card::Denominazione), typed[card::Denominazione]);
@@ -295,10 +295,10 @@ private slots:
         f.box(card::Tipologia)->clear();
         f.notices.answerNext(Answer::Yes);
         f.click("cmdAvanti");
-        const QList<Notices::Notice> seen = f.notices.take();
+        const QList<notices::Notice> seen = f.notices.take();
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen.at(0), unsavedQuestion());
-        QCOMPARE(seen.at(1).kind, Notices::Kind::Warning);
+        QCOMPARE(seen.at(1).kind, notices::Kind::Warning);
         QCOMPARE(f.position(), QStringLiteral("1"));
         QCOMPARE(f.text(card::Tipologia), QString());
     }

@@ -40,7 +40,7 @@ private slots:
         f.editor.setBackPhoto(red);
         QCOMPARE(f.find<PhotoBox>(QStringLiteral("imgFoto02"))->image(), red);
         QCOMPARE(f.editor.frontPhoto(), f.frontPlaceholder());
-        f.notices.answerNext(Notices::Answer::No); // the new photo is not kept
+        f.notices.answerNext(notices::Answer::No); // the new photo is not kept
         f.click("cmdNuovo");
         QCOMPARE(f.notices.take().size(), 1);
         QCOMPARE(f.editor.backPhoto(), f.backPlaceholder());

@@ -20,8 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace exportfixtures;
-using Notices::Answer;
+using namespace export_fixtures;
+using notices::Answer;
 
 namespace {
 
@@ -136,17 +136,17 @@ private slots:
             QVERIFY(QDir().mkpath(sheet.path));
         const QString exportPath = folder.file(QStringLiteral("Zuzavizu_Dararuza.xls"));
         QVERIFY(fixtures::writeFile(exportPath, "previous export"));
-        const Notices::Notice accessFailure{Notices::Kind::Error, Notices::Buttons::OkCancel,
-                                            Notices::accessFailureText()};
+        const notices::Notice accessFailure{notices::Kind::Error, notices::Buttons::OkCancel,
+                                            notices::accessFailureText()};
 
         TfrmExpCartoline window(sheet, &sheet.window);
         window.show();
-        QCOMPARE(notices.take(), QList<Notices::Notice>{accessFailure});
+        QCOMPARE(notices.take(), QList<notices::Notice>{accessFailure});
         QCOMPARE(window.grid()->model()->rowCount(), 10);
         QVERIFY(window.grid()->model()->index(0, 1).data().toString().isEmpty());
 
         QTest::mouseClick(window.findChild<kit::Picture*>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
-        QCOMPARE(notices.take(), QList<Notices::Notice>{accessFailure});
+        QCOMPARE(notices.take(), QList<notices::Notice>{accessFailure});
         QCOMPARE(readFile(exportPath), QByteArray("previous export"));
         QVERIFY(shell.opened.isEmpty());
     }
@@ -220,9 +220,9 @@ private slots:
 
         const auto seen = f.notices.take();
         QCOMPARE(seen.size(), written ? 2 : 1);
-        QCOMPARE(seen[0], (Notices::Notice{Notices::Kind::Confirmation, Notices::Buttons::YesNo, kAskExport}));
+        QCOMPARE(seen[0], (notices::Notice{notices::Kind::Confirmation, notices::Buttons::YesNo, kAskExport}));
         if (written)
-            QCOMPARE(seen[1], (Notices::Notice{Notices::Kind::Confirmation, Notices::Buttons::YesNo, kAskOpen}));
+            QCOMPARE(seen[1], (notices::Notice{notices::Kind::Confirmation, notices::Buttons::YesNo, kAskOpen}));
         QCOMPARE(QFile::exists(f.exportPath()), written);
         QCOMPARE(f.shell.opened, opened ? QStringList{u'"' + f.exportPath() + u'"'} : QStringList());
         QVERIFY(f.window->isVisible()); // the window stays open after an export
@@ -237,7 +237,7 @@ private slots:
         const auto seen = f.notices.take();
         QCOMPARE(seen.size(), 3);
         const QString folder = QDir::toNativeSeparators(QFileInfo(f.exportPath()).absolutePath());
-        QCOMPARE(seen[2], (Notices::Notice{Notices::Kind::Information, Notices::Buttons::OkCancel,
+        QCOMPARE(seen[2], (notices::Notice{notices::Kind::Information, notices::Buttons::OkCancel,
                                            QStringLiteral("Nessun programma del sistema \u00e8 in grado di aprire il "
                                                           "file di Excel \"Zuzavizu_Dararuza.xls\".\r\n\r\nIl file "
                                                           "esportato si trova nella cartella \"%1\".")
@@ -253,7 +253,7 @@ private slots:
         f.clickExport();
         const auto seen = f.notices.take();
         QCOMPARE(seen.size(), 2);
-        QCOMPARE(seen[1], (Notices::Notice{Notices::Kind::Plain, Notices::Buttons::Ok, kFailed}));
+        QCOMPARE(seen[1], (notices::Notice{notices::Kind::Plain, notices::Buttons::Ok, kFailed}));
         QVERIFY(f.shell.opened.isEmpty());
         QVERIFY(QFileInfo(f.exportPath()).isDir());
     }

@@ -2,7 +2,7 @@
 #include "support/TestRegistry.h"
 #include "support/gui/Guards.h"
 
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 #include "core/help/HelpTopics.h"
 #include "gui/help/Guida.h"
 #include "gui/help/Info.h"
@@ -41,10 +41,10 @@ public:
     FolderWithBlanks()
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("Programmi di casa/Albumero 2"));
-        ProgramFolder::setForTesting(m_dir.filePath(QStringLiteral("Programmi di casa/Albumero 2")));
+        program_folder::setForTesting(m_dir.filePath(QStringLiteral("Programmi di casa/Albumero 2")));
     }
-    ~FolderWithBlanks() { ProgramFolder::setForTesting({}); }
-    QString path() const { return ProgramFolder::path(); }
+    ~FolderWithBlanks() { program_folder::setForTesting({}); }
+    QString path() const { return program_folder::path(); }
 
 private:
     QTemporaryDir m_dir;

@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
-using Notices::Answer;
+using notices::Answer;
 
 namespace {
 
@@ -214,7 +214,7 @@ private slots:
         f.open();
         f.choose("altre.csv", (kHeader + "\r\n").toUtf8() + goodRows(3, 3));
         QCOMPARE(f.combo(7)->currentText(), "Luogo conservazione");
-        QVERIFY(QFileInfo::exists(columnmatch::choicesPath(f.album)));
+        QVERIFY(QFileInfo::exists(column_match::choicesPath(f.album)));
     }
 
     void importAllAppendsInOnePiece()

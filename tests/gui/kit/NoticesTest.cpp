@@ -18,9 +18,9 @@ private slots:
     {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("question") << int(Notices::Buttons::YesNo) << QStringList{"No", "S\u00EC"};
-        QTest::newRow("report") << int(Notices::Buttons::OkCancel) << QStringList{"Annulla", "OK"};
-        QTest::newRow("plain") << int(Notices::Buttons::Ok) << QStringList{"OK"};
+        QTest::newRow("question") << int(notices::Buttons::YesNo) << QStringList{"No", "S\u00EC"};
+        QTest::newRow("report") << int(notices::Buttons::OkCancel) << QStringList{"Annulla", "OK"};
+        QTest::newRow("plain") << int(notices::Buttons::Ok) << QStringList{"OK"};
     }
     void buttonsReadItalian()
     {
@@ -32,7 +32,7 @@ private slots:
                 seen << b->text().remove(u'&');
             box->buttons().first()->click();
         });
-        Notices::show(nullptr, Notices::Kind::Confirmation, Notices::Buttons(buttons), QStringLiteral("Si conferma?"));
+        notices::show(nullptr, notices::Kind::Confirmation, notices::Buttons(buttons), QStringLiteral("Si conferma?"));
         seen.sort();
         QCOMPARE(seen, texts);
     }
@@ -42,29 +42,29 @@ private slots:
     void enterPressesTheDefaultButton_data()
     {
         QTest::addColumn<bool>("defaultNo");
-        QTest::addColumn<Notices::Answer>("answer");
-        QTest::newRow("ordinary question") << false << Notices::Answer::Yes;
-        QTest::newRow("default No") << true << Notices::Answer::No;
+        QTest::addColumn<notices::Answer>("answer");
+        QTest::newRow("ordinary question") << false << notices::Answer::Yes;
+        QTest::newRow("default No") << true << notices::Answer::No;
     }
     void enterPressesTheDefaultButton()
     {
         QFETCH(bool, defaultNo);
-        QFETCH(Notices::Answer, answer);
+        QFETCH(notices::Answer, answer);
         const QString text = QStringLiteral("Si conferma l'eliminazione?");
         bool shown = false;
         onModal<QMessageBox>([&](QMessageBox* box) {
             shown = true;
             QTest::keyClick(box, Qt::Key_Return);
         });
-        const auto ask = defaultNo ? Notices::askDefaultNo : Notices::ask;
+        const auto ask = defaultNo ? notices::askDefaultNo : notices::ask;
         QCOMPARE(ask(nullptr, text), answer);
         QVERIFY(shown);
 
         NoticeRecorder recorder;
         ask(nullptr, text);
-        const std::optional<Notices::Answer> named = defaultNo ? std::optional(Notices::Answer::No) : std::nullopt;
+        const std::optional<notices::Answer> named = defaultNo ? std::optional(notices::Answer::No) : std::nullopt;
         QCOMPARE(recorder.take(),
-                 (QList<Notices::Notice>{{Notices::Kind::Confirmation, Notices::Buttons::YesNo, text, named}}));
+                 (QList<notices::Notice>{{notices::Kind::Confirmation, notices::Buttons::YesNo, text, named}}));
     }
 
     // A message box has a caption without minimise or maximise box.
@@ -75,7 +75,7 @@ private slots:
             flags = box->windowFlags();
             box->buttons().first()->click();
         });
-        Notices::show(nullptr, Notices::Kind::Warning, Notices::Buttons::OkCancel, QStringLiteral("Attenzione."));
+        notices::show(nullptr, notices::Kind::Warning, notices::Buttons::OkCancel, QStringLiteral("Attenzione."));
         QVERIFY(flags & Qt::CustomizeWindowHint);
         QVERIFY(flags & Qt::WindowTitleHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));

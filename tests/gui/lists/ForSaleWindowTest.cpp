@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using summaryfixtures::makeCard;
+using summary_fixtures::makeCard;
 
 namespace {
 
@@ -42,14 +42,14 @@ struct ForSaleFixture
     {
         sheet.path = folder.file(QStringLiteral("Prova.alb"));
         sheet.name = QStringLiteral("Prova");
-        summaryfixtures::writeArchive(sheet.path, cards);
+        summary_fixtures::writeArchive(sheet.path, cards);
         window = std::make_unique<TfrmInVendita>(sheet, &sheet.window);
     }
     void show() { window->show(); }
 
     QListView* list() const { return window->findChild<QListView*>(QStringLiteral("lstRecords")); }
     void click(const QString& button) { QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton); }
-    QStringList names() const { return summaryfixtures::namesOf(window->lines()); }
+    QStringList names() const { return summary_fixtures::namesOf(window->lines()); }
 };
 
 } // namespace
@@ -121,9 +121,9 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
 
         f.click(QStringLiteral("btnTrova"));
-        const QList<Notices::Notice> seen = f.notices.take();
+        const QList<notices::Notice> seen = f.notices.take();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].kind, Notices::Kind::Plain);
+        QCOMPARE(seen[0].kind, notices::Kind::Plain);
         QCOMPARE(seen[0].text, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
     }
 
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(f.list()->model()->rowCount(), 0);
         QVERIFY(f.window->isVisible());
         QCOMPARE(f.notices.take(),
-                 (QList<Notices::Notice>{{Notices::Kind::Plain, Notices::Buttons::Ok, Notices::accessFailureText()}}));
+                 (QList<notices::Notice>{{notices::Kind::Plain, notices::Buttons::Ok, notices::accessFailureText()}}));
     }
 
     void findStartsAfreshAndFocusesTheFindBox()
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the printed text is not checked");
-        const QString text = summaryfixtures::pdfText(pdf);
+        const QString text = summary_fixtures::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Riepilogo figurine in vendita")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Zoff [1]")));
     }

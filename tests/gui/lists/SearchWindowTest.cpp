@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using summaryfixtures::makeCard;
+using summary_fixtures::makeCard;
 
 namespace {
 
@@ -42,7 +42,7 @@ struct SearchFixture
     {
         sheet.path = folder.file(QStringLiteral("Prova.alb"));
         sheet.name = QStringLiteral("Prova");
-        summaryfixtures::writeArchive(sheet.path, cards);
+        summary_fixtures::writeArchive(sheet.path, cards);
         window = std::make_unique<TfrmTrovaCartoline>(sheet, &sheet.window);
         window->setRoutingFlag(routing);
         window->show();
@@ -61,7 +61,7 @@ struct SearchFixture
 
     void type(const QString& box, const QString& text) { find<QLineEdit>(box)->setText(text); }
     void click(const QString& button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-    QStringList names() const { return summaryfixtures::namesOf(window->lines()); }
+    QStringList names() const { return summary_fixtures::namesOf(window->lines()); }
 };
 
 QList<card::CardRecord> searchCards()
@@ -201,10 +201,10 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
 
         f.click(QStringLiteral("btnTrova"));
-        const QList<Notices::Notice> seen = f.notices.take();
+        const QList<notices::Notice> seen = f.notices.take();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].kind, Notices::Kind::Plain);
-        QCOMPARE(seen[0].buttons, Notices::Buttons::Ok);
+        QCOMPARE(seen[0].kind, notices::Kind::Plain);
+        QCOMPARE(seen[0].buttons, notices::Buttons::Ok);
         QCOMPARE(seen[0].text, QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
     }
 
@@ -215,10 +215,10 @@ private slots:
         f.type(QStringLiteral("txtDenominazione"), QStringLiteral("ross"));
         f.click(QStringLiteral("btnCerca"));
 
-        const QList<Notices::Notice> seen = f.notices.take();
+        const QList<notices::Notice> seen = f.notices.take();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].kind, Notices::Kind::Plain);
-        QCOMPARE(seen[0].buttons, Notices::Buttons::Ok);
+        QCOMPARE(seen[0].kind, notices::Kind::Plain);
+        QCOMPARE(seen[0].buttons, notices::Buttons::Ok);
         QCOMPARE(seen[0].text, QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                               "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                               "installazione del programma."));
@@ -340,7 +340,7 @@ private slots:
         QVERIFY(!f.window->isVisible());
         QCOMPARE(f.sheet.showCardCalls, 0);
         QCOMPARE(f.notices.take(),
-                 (QList<Notices::Notice>{{Notices::Kind::Plain, Notices::Buttons::Ok, Notices::accessFailureText()}}));
+                 (QList<notices::Notice>{{notices::Kind::Plain, notices::Buttons::Ok, notices::accessFailureText()}}));
     }
 
     void printsTheListThroughThePrintSeam()
@@ -360,7 +360,7 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the printed text is not checked");
-        const QString text = summaryfixtures::pdfText(pdf);
+        const QString text = summary_fixtures::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Riepilogo figurine in archivio")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Paolo Rossi")));
         QVERIFY(text.indexOf(QStringLiteral("Abc Xyz")) < text.indexOf(QStringLiteral("Xyz Primo")));

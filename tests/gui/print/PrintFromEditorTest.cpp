@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-using namespace sheetpages;
+using namespace sheet_pages;
 
 // The editor's print and preview buttons open their window centred over the editor, and the
 // sheet shows what the editor shows at that moment, saved or not.

@@ -19,7 +19,7 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace sheetpages;
+using namespace sheet_pages;
 
 namespace {
 
@@ -342,7 +342,7 @@ private slots:
         printOrPreview(which, *w, unwritable);
         QVERIFY(!w->isVisible());
         QCOMPARE(notices.take(),
-                 QList<Notices::Notice>({{Notices::Kind::Warning, Notices::Buttons::OkCancel, notice}}));
+                 QList<notices::Notice>({{notices::Kind::Warning, notices::Buttons::OkCancel, notice}}));
     }
 
     // The preview is modal and maximised, opens at 100 %, and its toolbar offers print,

@@ -57,7 +57,7 @@ struct Fixture
         CardArchive archive(sheet.path);
         for (int i = 1; i <= n; ++i) {
             archive.append(fixtures::card(i));
-            PhotoFiles::write(sheet.name, QString::number(i), Photo(filled(colours[(i - 1) % 3])),
+            photo_files::write(sheet.name, QString::number(i), Photo(filled(colours[(i - 1) % 3])),
                               Photo(filled(Qt::white)));
         }
         archive.close();
@@ -123,12 +123,12 @@ private slots:
     void missingPhotoShowsTheBanner()
     {
         Fixture f(3);
-        QVERIFY(QFile::remove(PhotoFiles::frontPath(f.sheet.name, QStringLiteral("2"))));
+        QVERIFY(QFile::remove(photo_files::frontPath(f.sheet.name, QStringLiteral("2"))));
         QCOMPARE(f.run(4), QStringList({"1:red", "2:banner", "3:blue", "0:blue"}));
 
         // A photo folder that cannot be made gives the banner too.
-        QVERIFY(QDir(PhotoFiles::folder()).removeRecursively());
-        QFile blocker(PhotoFiles::folder());
+        QVERIFY(QDir(photo_files::folder()).removeRecursively());
+        QFile blocker(photo_files::folder());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QCOMPARE(f.run(1), QStringList({"1:banner"}));
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(f.run(1), QStringList({":banner"}));
         const auto seenNotices = f.notices.take();
         QCOMPARE(seenNotices.size(), 1);
-        QCOMPARE(seenNotices[0], (Notices::Notice{Notices::Kind::Information, Notices::Buttons::OkCancel, kEmpty}));
+        QCOMPARE(seenNotices[0], (notices::Notice{notices::Kind::Information, notices::Buttons::OkCancel, kEmpty}));
         QVERIFY(!f.window->isVisible());
         QVERIFY(!f.window->timer()->isActive());
         QVERIFY(QFile::exists(f.sheet.path)); // the missing archive file was created empty
@@ -154,8 +154,8 @@ private slots:
         QVERIFY(QFile::remove(f.sheet.path));
         QVERIFY(QDir().mkpath(f.sheet.path)); // a folder where the archive file was: it cannot be opened
         QCOMPARE(f.run(1), QStringList({"1:red"}));
-        QCOMPARE(f.notices.take(), QList<Notices::Notice>({{Notices::Kind::Error, Notices::Buttons::OkCancel,
-                                                            Notices::accessFailureText()}}));
+        QCOMPARE(f.notices.take(), QList<notices::Notice>({{notices::Kind::Error, notices::Buttons::OkCancel,
+                                                            notices::accessFailureText()}}));
         QVERIFY(f.window->isVisible());
         QVERIFY(f.window->timer()->isActive());
 
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QDir().mkpath(f.sheet.path));
 
         int open = 0, most = 0, shown = 0;
-        Notices::setForTesting([&](const Notices::Notice&) {
+        notices::setForTesting([&](const notices::Notice&) {
             ++open;
             ++shown;
             most = std::max(most, open);
@@ -186,7 +186,7 @@ private slots:
                 QMetaObject::invokeMethod(f.window->timer(), "timeout");
             }
             --open;
-            return Notices::Answer::Ok;
+            return notices::Answer::Ok;
         });
         f.window->cmdAvantiClick();
         QCOMPARE(shown, 1);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(shown, 2);
         QCOMPARE(most, 1);
         f.window->timer()->stop();
-        Notices::setForTesting({});
+        notices::setForTesting({});
     }
 
     void clickCloses_data()

@@ -46,15 +46,15 @@ struct Session
     NoticeRecorder notices;
     std::unique_ptr<AppWindows> windows;
 
-    explicit Session(const QByteArray& settings = apptest::shippedSettings())
+    explicit Session(const QByteArray& settings = app_test::shippedSettings())
     {
         if (!settings.isNull())
-            apptest::writeFile(settingsPath(), settings);
+            app_test::writeFile(settingsPath(), settings);
         windows = std::make_unique<AppWindows>();
         windows->start();
     }
     QString settingsPath() const { return folder.file(QStringLiteral("unins000.dll")); }
-    QByteArray settings() const { return apptest::readFile(settingsPath()); }
+    QByteArray settings() const { return app_test::readFile(settingsPath()); }
 
     TfrmPassword& login() { return windows->password(); }
     TfrmCambiaPassword& change() { return windows->changePassword(); }
@@ -67,7 +67,7 @@ struct Session
     {
         QStringList texts;
         for (const auto& n : notices.take()) {
-            if (n.kind != Notices::Kind::Plain || n.buttons != Notices::Buttons::Ok)
+            if (n.kind != notices::Kind::Plain || n.buttons != notices::Buttons::Ok)
                 texts << QStringLiteral("(not plain) ") + n.text;
             else
                 texts << n.text;
@@ -155,7 +155,7 @@ private slots:
         QTest::addColumn<QStringList>("notices");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("boxAfter");
-        const QByteArray shipped = apptest::shippedSettings();
+        const QByteArray shipped = app_test::shippedSettings();
         QTest::newRow("right, OK") << shipped << "albumero" << false << QStringList{} << true << "";
         QTest::newRow("capitals and blanks, Enter") << shipped << "  ALBUMERO " << true << QStringList{} << true << "";
         QTest::newRow("wrong, OK") << shipped << "albumer" << false << QStringList{kWrong} << false << "";
@@ -251,7 +251,7 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("login"); // what to type afterwards to get in; empty when nothing changed
-        const QByteArray shipped = apptest::shippedSettings();
+        const QByteArray shipped = app_test::shippedSettings();
         QTest::newRow("changed") << shipped << "albumero"
                                  << "Figurine"
                                  << "Figurine" << kChanged << "figurine";
@@ -302,8 +302,8 @@ private slots:
             QLineEdit* box = s.box(s.login(), "txtPassword");
             QCOMPARE(box->text(), QString());
             QTRY_VERIFY(hasFocus(box));
-            QVERIFY(PasswordStore::isHash(PasswordStore::storedValue()));
-            QVERIFY(!s.settings().contains(Crypt::Scramble(newText.trimmed().toUpper()).toLatin1()));
+            QVERIFY(password_store::isHash(password_store::storedValue()));
+            QVERIFY(!s.settings().contains(scrambler::Scramble(newText.trimmed().toUpper()).toLatin1()));
 
             QTest::keyClicks(box, QStringLiteral("albumero"));
             QTest::keyClick(box, Qt::Key_Return);
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(s.plainNotices(), QStringList{kChangeError});
         QCOMPARE(s.settings(), before);
         QVERIFY(s.change().isVisible());
-        QVERIFY(PasswordStore::matches(QStringLiteral("albumero")));
+        QVERIFY(password_store::matches(QStringLiteral("albumero")));
     }
 
     void enterWalksTheThreeBoxes()
@@ -370,7 +370,7 @@ private slots:
         // Enter never runs the change, even with all three boxes filled.
         QVERIFY(s.notices.verifyNoneLeft());
         QVERIFY(s.change().isVisible());
-        QCOMPARE(s.settings(), apptest::shippedSettings());
+        QCOMPARE(s.settings(), app_test::shippedSettings());
     }
 
     void chiudiBringsThePasswordWindowBackEmpty()

@@ -59,7 +59,7 @@ struct StartScreen
 
     StartScreen()
     {
-        apptest::writeFile(folder.file(QStringLiteral("unins000.dll")), apptest::shippedSettings());
+        app_test::writeFile(folder.file(QStringLiteral("unins000.dll")), app_test::shippedSettings());
         windows.start();
         auto* box = windows.password().findChild<QLineEdit*>(QStringLiteral("txtPassword"));
         QTest::keyClicks(box, QStringLiteral("albumero"));

@@ -162,7 +162,7 @@ private slots:
             f.click("btnAccendi");
             if (camera == QLatin1String("none"))
                 QCOMPARE(f.notices.take(),
-                         (QList<Notices::Notice>{{Notices::Kind::Information, Notices::Buttons::OkCancel,
+                         (QList<notices::Notice>{{notices::Kind::Information, notices::Buttons::OkCancel,
                                                   QStringLiteral("Nessuna webcam trovata.")}}));
             QTest::qWait(30);
         }
@@ -256,13 +256,13 @@ private slots:
         NextFileName chooses(folder.file(QStringLiteral("scatto")));
         f.click("btnSalvaFotogramma");
         QCOMPARE(chooses.requests.size(), 1);
-        const FileDialogs::Request asked = chooses.requests.first();
+        const file_dialogs::Request asked = chooses.requests.first();
         QVERIFY(asked.save);
         QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)"));
         QCOMPARE(asked.defaultSuffix, QStringLiteral("jpg"));
         QCOMPARE(asked.suggested, QStringLiteral("Foto.jpg"));
-        QCOMPARE(readFile(folder.file(QStringLiteral("scatto.jpg"))), photofixtures::encode(captured, "jpeg", 95));
+        QCOMPARE(readFile(folder.file(QStringLiteral("scatto.jpg"))), photo_fixtures::encode(captured, "jpeg", 95));
         QCOMPARE(f.window.capturedPhoto(), captured);
 
         f.click("btnSalvaFotogramma"); // cancelled: nothing written, nothing changed
@@ -293,8 +293,8 @@ private slots:
             FileSizeLimit limit(8 * 1024);
             f.click("btnSalvaFotogramma");
         }
-        QCOMPARE(f.notices.take(), (QList<Notices::Notice>{{Notices::Kind::Warning, Notices::Buttons::OkCancel,
-                                                            PhotoDialogs::saveFailedText(path)}}));
+        QCOMPARE(f.notices.take(), (QList<notices::Notice>{{notices::Kind::Warning, notices::Buttons::OkCancel,
+                                                            photo_dialogs::saveFailedText(path)}}));
         QCOMPARE(f.window.capturedPhoto(), big);
         QCOMPARE(readFile(path), QByteArray("vecchia foto"));
     }

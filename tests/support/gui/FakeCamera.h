@@ -93,14 +93,14 @@ public:
     explicit FakeCamera(bool present = true, std::chrono::milliseconds interval = std::chrono::milliseconds(2),
                         FakeFrameSource::Picture picture = FakeFrameSource::frame)
     {
-        CameraSeam::setForTesting([this, present, interval, picture](QObject* parent) {
+        camera_seam::setForTesting([this, present, interval, picture](QObject* parent) {
             auto source = std::make_unique<FakeFrameSource>(parent, present, interval, picture);
             m_last = source.get();
             ++made;
             return source;
         });
     }
-    ~FakeCamera() { CameraSeam::setForTesting({}); }
+    ~FakeCamera() { camera_seam::setForTesting({}); }
     FakeCamera(const FakeCamera&) = delete;
     FakeCamera& operator=(const FakeCamera&) = delete;
 

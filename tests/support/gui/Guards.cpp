@@ -12,17 +12,17 @@
 
 NoticeRecorder::NoticeRecorder()
 {
-    Notices::setForTesting([this](const Notices::Notice& n) {
+    notices::setForTesting([this](const notices::Notice& n) {
         m_seen.append(n);
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
-        return n.buttons == Notices::Buttons::YesNo ? Notices::Answer::Yes : Notices::Answer::Ok;
+        return n.buttons == notices::Buttons::YesNo ? notices::Answer::Yes : notices::Answer::Ok;
     });
 }
 
 NoticeRecorder::~NoticeRecorder()
 {
-    Notices::setForTesting({});
+    notices::setForTesting({});
     if (!m_seen.isEmpty() && !QTest::currentTestFailed()) {
         for (const auto& n : std::as_const(m_seen))
             qWarning() << "unexpected notice:" << n.text;
@@ -30,7 +30,7 @@ NoticeRecorder::~NoticeRecorder()
     }
 }
 
-QList<Notices::Notice> NoticeRecorder::take()
+QList<notices::Notice> NoticeRecorder::take()
 {
     return std::exchange(m_seen, {});
 }
@@ -67,7 +67,7 @@ ShellOpenRecorder::~ShellOpenRecorder()
 
 NextFileName::NextFileName()
 {
-    FileDialogs::setForTesting([this](const FileDialogs::Request& r) {
+    file_dialogs::setForTesting([this](const file_dialogs::Request& r) {
         requests.append(r);
         return m_paths.isEmpty() ? QString() : m_paths.dequeue();
     });
@@ -75,7 +75,7 @@ NextFileName::NextFileName()
 
 NextFileName::~NextFileName()
 {
-    FileDialogs::setForTesting({});
+    file_dialogs::setForTesting({});
 }
 
 QStringList NextFileName::titles() const
@@ -88,7 +88,7 @@ QStringList NextFileName::titles() const
 
 PrintToPdf::PrintToPdf(const QString& pdfPath) : m_path(pdfPath)
 {
-    PrintSeam::setForTesting([this](QPrinter& printer) {
+    print_seam::setForTesting([this](QPrinter& printer) {
         ++asked;
         if (m_path.isEmpty())
             return false;
@@ -100,13 +100,13 @@ PrintToPdf::PrintToPdf(const QString& pdfPath) : m_path(pdfPath)
 
 PrintToPdf::~PrintToPdf()
 {
-    PrintSeam::setForTesting({});
+    print_seam::setForTesting({});
 }
 
 PreviewRecorder::PreviewRecorder(std::function<void(QPrintPreviewDialog&)> onPreview)
     : m_onPreview(std::move(onPreview))
 {
-    PreviewSeam::setForTesting([this](QPrintPreviewDialog& dialog) {
+    preview_seam::setForTesting([this](QPrintPreviewDialog& dialog) {
         ++shown;
         if (m_onPreview)
             m_onPreview(dialog);
@@ -115,7 +115,7 @@ PreviewRecorder::PreviewRecorder(std::function<void(QPrintPreviewDialog&)> onPre
 
 PreviewRecorder::~PreviewRecorder()
 {
-    PreviewSeam::setForTesting({});
+    preview_seam::setForTesting({});
 }
 
 void PreviewRecorder::renderToPdf(QPrintPreviewDialog& dialog, const QString& pdfPath)
@@ -132,10 +132,10 @@ void PreviewRecorder::renderToPdf(QPrintPreviewDialog& dialog, const QString& pd
 
 HelpRecorder::HelpRecorder()
 {
-    HelpSeam::setForTesting([this](QWidget* opener, help::Topic topic) { requests.append({opener, topic}); });
+    help_seam::setForTesting([this](QWidget* opener, help::Topic topic) { requests.append({opener, topic}); });
 }
 
 HelpRecorder::~HelpRecorder()
 {
-    HelpSeam::setForTesting({});
+    help_seam::setForTesting({});
 }

@@ -30,14 +30,14 @@ public:
     ~NoticeRecorder();
     NoticeRecorder(const NoticeRecorder&) = delete;
     NoticeRecorder& operator=(const NoticeRecorder&) = delete;
-    void answerNext(Notices::Answer answer) { m_answers.enqueue(answer); }
-    QList<Notices::Notice> take();
+    void answerNext(notices::Answer answer) { m_answers.enqueue(answer); }
+    QList<notices::Notice> take();
     QStringList takeTexts();
     bool verifyNoneLeft(); // use as QVERIFY(recorder.verifyNoneLeft())
 
 private:
-    QList<Notices::Notice> m_seen;
-    QQueue<Notices::Answer> m_answers;
+    QList<notices::Notice> m_seen;
+    QQueue<notices::Answer> m_answers;
 };
 
 // Records what the program hands to the shell-open operation instead of opening it.
@@ -63,7 +63,7 @@ public:
     NextFileName(const NextFileName&) = delete;
     NextFileName& operator=(const NextFileName&) = delete;
     void queue(const QString& path) { m_paths.enqueue(path); }
-    QList<FileDialogs::Request> requests;
+    QList<file_dialogs::Request> requests;
     QStringList titles() const;
 
 private:

@@ -4,7 +4,7 @@
 // name are handed to QtTest, except "-class Name", which runs only that class.
 #include "support/TestRegistry.h"
 
-#include "core/Formats.h"
+#include "core/values/ProcessFormats.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,7 +14,7 @@ namespace testing_support {
 
 inline int runRegisteredTests(QCoreApplication& app)
 {
-    Formats::applyProcessFormats();
+    process_formats::applyProcessFormats();
     QStringList args = app.arguments();
     QString only;
     if (const qsizetype i = args.indexOf(QStringLiteral("-class")); i >= 0 && i + 1 < args.size()) {

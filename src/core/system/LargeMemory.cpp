@@ -1,4 +1,4 @@
-#include "core/LargeMemory.h"
+#include "core/system/LargeMemory.h"
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>

@@ -1,6 +1,6 @@
-#include "core/Clock.h"
+#include "core/system/Clock.h"
 
-namespace Clock {
+namespace clock_seam {
 
 namespace {
 QDateTime& fixed()
@@ -20,4 +20,4 @@ void setForTesting(const QDateTime& at)
     fixed() = at;
 }
 
-} // namespace Clock
+} // namespace clock_seam

@@ -1,8 +1,8 @@
-#include "core/Formats.h"
+#include "core/values/ProcessFormats.h"
 
 #include <QLocale>
 
-namespace Formats {
+namespace process_formats {
 
 void applyProcessFormats()
 {
@@ -39,4 +39,4 @@ QChar decimalSeparator()
     return u',';
 }
 
-} // namespace Formats
+} // namespace process_formats

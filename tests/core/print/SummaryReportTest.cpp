@@ -2,7 +2,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/lists/SummaryReport.h"
+#include "core/print/SummaryReport.h"
 #include "support/SummaryFixtures.h"
 
 #include <QFileInfo>
@@ -15,8 +15,8 @@
 
 namespace {
 
-using summaryfixtures::pdfText;
-using summaryfixtures::runTool;
+using summary_fixtures::pdfText;
+using summary_fixtures::runTool;
 
 QStringList numberedLines(int n)
 {
@@ -55,11 +55,11 @@ private slots:
     {
         QFETCH(int, lines);
         QFETCH(QList<int>, linesPerPage);
-        const QList<SummaryReport::Page> pages = SummaryReport::paginate(lines);
+        const QList<summary_report::Page> pages = summary_report::paginate(lines);
         QList<int> counts;
         int next = 0;
         for (qsizetype i = 0; i < pages.size(); ++i) {
-            const SummaryReport::Page& page = pages.at(i);
+            const summary_report::Page& page = pages.at(i);
             counts.append(page.lineCount);
             QCOMPARE(page.firstLine, next);
             next += page.lineCount;
@@ -67,17 +67,17 @@ private slots:
             QCOMPARE(page.footer, i == pages.size() - 1);
         }
         QCOMPARE(counts, linesPerPage);
-        const SummaryReport::Page& last = pages.last();
-        QVERIFY(last.footerTop + SummaryReport::kFooterBandHeight <= 190.0 + 1e-9);
+        const summary_report::Page& last = pages.last();
+        QVERIFY(last.footerTop + summary_report::kFooterBandHeight <= 190.0 + 1e-9);
         const double linesEnd =
-            (pages.size() == 1 ? SummaryReport::kTitleBandHeight : 0.0) + last.lineCount * SummaryReport::kLineHeight;
+            (pages.size() == 1 ? summary_report::kTitleBandHeight : 0.0) + last.lineCount * summary_report::kLineHeight;
         if (last.lineCount > 0 || pages.size() == 1)
-            QVERIFY(qAbs(last.footerTop - (linesEnd + SummaryReport::kBandExtra)) < 1e-9);
+            QVERIFY(qAbs(last.footerTop - (linesEnd + summary_report::kBandExtra)) < 1e-9);
     }
 
     void footerText()
     {
-        QCOMPARE(SummaryReport::footerText(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 5))),
+        QCOMPARE(summary_report::footerText(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 5))),
                  QStringLiteral("Stampa eseguita in data 05/03/2026 alle ore 09:07:05"));
     }
 
@@ -91,7 +91,7 @@ private slots:
         {
             QPdfWriter writer(pdf);
             QVERIFY(
-                SummaryReport::print(writer, QStringLiteral("Riepilogo [figurine] in archivio"), numberedLines(100)));
+                summary_report::print(writer, QStringLiteral("Riepilogo [figurine] in archivio"), numberedLines(100)));
         }
         QVERIFY(QFileInfo(pdf).size() > 0);
 
@@ -133,7 +133,7 @@ private slots:
             QPageRanges second;
             second.addPage(2);
             writer.setPageRanges(second);
-            QVERIFY(SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in archivio"), numberedLines(100)));
+            QVERIFY(summary_report::print(writer, QStringLiteral("Riepilogo figurine in archivio"), numberedLines(100)));
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -156,7 +156,7 @@ private slots:
             QPageRanges beyond;
             beyond.addRange(5, 9);
             writer.setPageRanges(beyond);
-            QVERIFY(SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in vendita"), numberedLines(10)));
+            QVERIFY(summary_report::print(writer, QStringLiteral("Riepilogo figurine in vendita"), numberedLines(10)));
         }
         QCOMPARE(QFileInfo(pdf).size(), 0);
     }
@@ -168,7 +168,7 @@ private slots:
         FixedClock clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
         {
             QPdfWriter writer(pdf);
-            QVERIFY(SummaryReport::print(writer, QStringLiteral("Riepilogo figurine in vendita"), {}));
+            QVERIFY(summary_report::print(writer, QStringLiteral("Riepilogo figurine in vendita"), {}));
         }
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not checked");

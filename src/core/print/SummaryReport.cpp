@@ -1,8 +1,8 @@
-#include "core/lists/SummaryReport.h"
+#include "core/print/SummaryReport.h"
 
-#include "core/Clock.h"
-#include "core/Formats.h"
-#include "core/Millimetres.h"
+#include "core/system/Clock.h"
+#include "core/values/ProcessFormats.h"
+#include "core/print/Millimetres.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace SummaryReport {
+namespace summary_report {
 
 namespace {
 
@@ -72,8 +72,8 @@ QList<Page> paginate(int lineCount)
 
 QString footerText(const QDateTime& at)
 {
-    return QStringLiteral("Stampa eseguita in data ") + Formats::shortDate(at.date()) + QStringLiteral(" alle ore ") +
-           Formats::time(at.time());
+    return QStringLiteral("Stampa eseguita in data ") + process_formats::shortDate(at.date()) + QStringLiteral(" alle ore ") +
+           process_formats::time(at.time());
 }
 
 QPageLayout pageLayout()
@@ -85,7 +85,7 @@ QPageLayout pageLayout()
 bool print(QPagedPaintDevice& device, const QString& title, const QStringList& lines)
 {
     device.setPageLayout(pageLayout());
-    const QString footer = footerText(Clock::now());
+    const QString footer = footerText(clock_seam::now());
     const QList<Page> pages = paginate(int(lines.size()));
     // Only the pages chosen in the print dialog are printed (all of them when none were
     // chosen); pages chosen beyond the end print nothing, not a blank sheet.
@@ -130,4 +130,4 @@ bool print(QPagedPaintDevice& device, const QString& title, const QStringList& l
     return p.end();
 }
 
-} // namespace SummaryReport
+} // namespace summary_report

@@ -12,7 +12,7 @@ class QPaintDevice;
 // album's name and the date of printing, the counts) and a footer "Pagina n di m"; the list
 // runs below the heading in 10 pt, one item never split across two lines, over as many
 // pages as it needs. Drawn with QPainter in millimetres on any paged device.
-namespace ListReport {
+namespace list_report {
 
 constexpr double kPageWidth = 210.0;
 constexpr double kPageHeight = 297.0;
@@ -40,4 +40,4 @@ int linesPerPage(const QPaintDevice& device);
 // dialog). False when the device cannot be painted on.
 bool print(QPagedPaintDevice& device, const Content& content);
 
-} // namespace ListReport
+} // namespace list_report

@@ -1,8 +1,8 @@
-#include "core/collection/ListReport.h"
+#include "core/print/ListReport.h"
 
-#include "core/Clock.h"
-#include "core/Formats.h"
-#include "core/Millimetres.h"
+#include "core/system/Clock.h"
+#include "core/values/ProcessFormats.h"
+#include "core/print/Millimetres.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <utility>
 
-namespace ListReport {
+namespace list_report {
 
 namespace {
 
@@ -99,7 +99,7 @@ bool print(QPagedPaintDevice& device, const Content& content)
     const QFont textFont = reportFont(kTextPointSize, false);
     const QFont footFont = reportFont(8, false);
     const QString printed =
-        QStringLiteral("Album \"%1\" - stampa del %2").arg(content.album, Formats::shortDate(Clock::now().date()));
+        QStringLiteral("Album \"%1\" - stampa del %2").arg(content.album, process_formats::shortDate(clock_seam::now().date()));
     const double lineHeight = lineHeightMm();
 
     bool first = true;
@@ -136,4 +136,4 @@ bool print(QPagedPaintDevice& device, const Content& content)
     return p.end();
 }
 
-} // namespace ListReport
+} // namespace list_report

@@ -13,7 +13,7 @@ class QPagedPaintDevice;
 // many pages as they need, and a footer line with the date and time of printing once,
 // after the last line. Drawn with QPainter in millimetres on any paged device (a printer,
 // or a PDF writer in tests).
-namespace SummaryReport {
+namespace summary_report {
 
 // The template's measures, in millimetres.
 constexpr double kPageWidth = 297.0;
@@ -42,8 +42,8 @@ QString footerText(const QDateTime& at);
 QPageLayout pageLayout();
 
 // Sets the device to the template's page and draws the report on it: `title` in the title
-// band, `lines` in list order, the footer with Clock::now(). False when the device cannot
+// band, `lines` in list order, the footer with clock_seam::now(). False when the device cannot
 // be painted on (nothing is printed then).
 bool print(QPagedPaintDevice& device, const QString& title, const QStringList& lines);
 
-} // namespace SummaryReport
+} // namespace summary_report

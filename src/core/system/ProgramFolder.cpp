@@ -1,4 +1,4 @@
-#include "core/ProgramFolder.h"
+#include "core/system/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +19,7 @@ QString withSeparator(const QString& folder)
 }
 } // namespace
 
-namespace ProgramFolder {
+namespace program_folder {
 
 QString path()
 {
@@ -38,4 +38,4 @@ void setForTesting(const QString& folder)
     overridden() = folder.isEmpty() ? QString() : withSeparator(folder);
 }
 
-} // namespace ProgramFolder
+} // namespace program_folder

@@ -13,7 +13,7 @@
 // they came from. A file of a hundred thousand rows has millions of cells: their characters
 // stand one after another in one string and each cell is a range of it, so that reading a
 // file costs a few large blocks of memory instead of one string per cell.
-namespace sheet {
+namespace cell_table {
 
 // A cell's characters: `length` characters from `offset` in Table::text.
 struct Cell
@@ -143,4 +143,4 @@ private:
 // True when every character is blank (of code 32 or less).
 bool blank(QStringView cell);
 
-} // namespace sheet
+} // namespace cell_table

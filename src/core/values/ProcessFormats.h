@@ -6,7 +6,7 @@
 // The process-wide number and date formats: short date dd/MM/yyyy and the decimal comma,
 // whatever the machine's regional settings say. Every conversion of amounts and dates
 // goes through these functions rather than the machine's locale.
-namespace Formats {
+namespace process_formats {
 
 // Idempotent; called by the windows that need the formats before they are shown.
 void applyProcessFormats();
@@ -16,4 +16,4 @@ QString time(const QTime& time);       // "10:13:24"
 QString amount(double value);          // "1234,50": comma, two decimals, no grouping
 QChar decimalSeparator();              // ','
 
-} // namespace Formats
+} // namespace process_formats

@@ -1,10 +1,10 @@
-#include "core/formats/SheetTable.h"
+#include "core/formats/CellTable.h"
 
 #include <algorithm>
 #include <functional>
 #include <limits>
 
-namespace sheet {
+namespace cell_table {
 
 bool blank(QStringView cell)
 {
@@ -233,4 +233,4 @@ void TableBuilder::reached(qint64 done, qint64 total)
         m_watch->permille.store(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)), std::memory_order_relaxed);
 }
 
-} // namespace sheet
+} // namespace cell_table

@@ -1,4 +1,4 @@
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace FileSafety {
+namespace file_safety {
 
 namespace {
 
@@ -357,4 +357,4 @@ bool openForReplacing(QSaveFile& file, QString* error)
     return true;
 }
 
-} // namespace FileSafety
+} // namespace file_safety

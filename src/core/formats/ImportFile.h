@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/formats/SheetTable.h"
+#include "core/formats/CellTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,7 @@
 // Windows-1252), the first sheet of an .xlsx workbook or the first table of an .ods
 // spreadsheet. The kind is told by the content, not by the name. Nothing here starts
 // another program.
-namespace sheetfile {
+namespace import_file {
 
 // The largest file read at all: a spreadsheet of a collection is a few megabytes.
 constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
@@ -27,12 +27,12 @@ struct Failure
 // The table of the file at `path`. Only a regular file is opened (a FIFO or a device would
 // keep the caller waiting). With a `watch`, another thread can follow the reading, have the
 // first rows as soon as they are read, and stop it (the file then gives no table).
-std::optional<sheet::Table> read(const QString& path, Failure* failure, sheet::Watch* watch = nullptr);
+std::optional<cell_table::Table> read(const QString& path, Failure* failure, cell_table::Watch* watch = nullptr);
 
 // The same from the bytes of a file.
-std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure, sheet::Watch* watch = nullptr);
+std::optional<cell_table::Table> fromBytes(const QByteArray& bytes, Failure* failure, cell_table::Watch* watch = nullptr);
 
 // The message that refuses a file, naming it: Il file "nome" non si può importare: motivo.
 QString refusal(const QString& path, const Failure& failure);
 
-} // namespace sheetfile
+} // namespace import_file

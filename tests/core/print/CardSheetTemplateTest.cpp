@@ -1,7 +1,7 @@
 #include "support/SheetPages.h"
 #include "support/TestRegistry.h"
 
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/print/CardSheetTemplate.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace sheetpages;
+using namespace sheet_pages;
 
 // A different text for each of the twenty boxes, with blanks and square brackets, short
 // enough for the narrowest box.

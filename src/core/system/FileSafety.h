@@ -7,7 +7,7 @@
 
 // What a file needs so that several workstations can share the program folder and a pulled
 // stick or a power cut loses nothing that was reported as saved.
-namespace FileSafety {
+namespace file_safety {
 
 // How long a writer waits for another workstation's write to end before giving up: 10 s. A
 // write holds the lock for one card, so the wait is normally a few milliseconds. Tests shorten
@@ -73,4 +73,4 @@ bool sameFile(const QString& a, const QString& b);
 // ending the process with SIGXFSZ, so it is reported like a full disk. Called at start.
 void ignoreFileSizeSignal();
 
-} // namespace FileSafety
+} // namespace file_safety

@@ -1,6 +1,6 @@
-#include "core/formats/SheetFile.h"
+#include "core/formats/ImportFile.h"
 
-#include "core/FileSafety.h"
+#include "core/system/FileSafety.h"
 #include "core/formats/CsvText.h"
 #include "core/formats/Workbooks.h"
 #include "core/formats/ZipContainer.h"
@@ -9,11 +9,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-namespace sheetfile {
+namespace import_file {
 
 namespace {
 
-std::optional<sheet::Table> refuse(Failure* failure, const QString& reason, int line = 0)
+std::optional<cell_table::Table> refuse(Failure* failure, const QString& reason, int line = 0)
 {
     if (failure)
         *failure = {line, reason};
@@ -32,9 +32,9 @@ bool looksBinary(QStringView text)
     return false;
 }
 
-std::optional<sheet::Table> fromCsv(const QByteArray& bytes, sheet::Watch* watch, Failure* failure)
+std::optional<cell_table::Table> fromCsv(const QByteArray& bytes, cell_table::Watch* watch, Failure* failure)
 {
-    sheet::Table table;
+    cell_table::Table table;
     table.kind = QStringLiteral("CSV");
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16 && bytes.contains('\0'))
@@ -52,7 +52,7 @@ std::optional<sheet::Table> fromCsv(const QByteArray& bytes, sheet::Watch* watch
                                               "programma di fogli di calcolo come .xlsx, .ods o .csv"));
     table.separator = csv::detectSeparator(*text);
     // The cells are ranges of the file's own text: its characters are held once.
-    sheet::TableBuilder builder(table, true, watch);
+    cell_table::TableBuilder builder(table, true, watch);
     builder.expectRows(std::count(text->cbegin(), text->cend(), u'\n') + 1);
     builder.takeText(std::move(*text));
     if (const auto fault = csv::parse(table.text, table.separator, builder))
@@ -67,7 +67,7 @@ std::optional<sheet::Table> fromCsv(const QByteArray& bytes, sheet::Watch* watch
 
 } // namespace
 
-std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure, sheet::Watch* watch)
+std::optional<cell_table::Table> fromBytes(const QByteArray& bytes, Failure* failure, cell_table::Watch* watch)
 {
     if (bytes.isEmpty())
         return refuse(failure, QStringLiteral("il file \u00E8 vuoto"));
@@ -81,7 +81,7 @@ std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure,
     const std::unique_ptr<ZipContainer> zip = ZipContainer::open(bytes, &reason);
     if (!zip)
         return refuse(failure, QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
-    sheet::Table table;
+    cell_table::Table table;
     bool read = false;
     if (zip->has(QStringLiteral("xl/workbook.xml")) || zip->has(QStringLiteral("_rels/.rels"))) {
         if (!zip->has(QStringLiteral("xl/workbook.xml")) && !zip->has(QStringLiteral("xl/_rels/workbook.xml.rels")))
@@ -107,11 +107,11 @@ std::optional<sheet::Table> fromBytes(const QByteArray& bytes, Failure* failure,
     return table;
 }
 
-std::optional<sheet::Table> read(const QString& path, Failure* failure, sheet::Watch* watch)
+std::optional<cell_table::Table> read(const QString& path, Failure* failure, cell_table::Watch* watch)
 {
     QFile file(path);
     QString reason;
-    if (!FileSafety::openRegular(file, QIODevice::ReadOnly, &reason))
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly, &reason))
         return refuse(failure, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(reason));
     if (file.size() > kMaxFileSize)
         return refuse(failure, QStringLiteral("il file \u00E8 troppo grande per essere importato (pi\u00F9 di %1 MB)")
@@ -134,4 +134,4 @@ QString refusal(const QString& path, const Failure& failure)
     return QStringLiteral("Il file \"%1\" non si pu\u00F2 importare: %2.").arg(QFileInfo(path).fileName(), reason);
 }
 
-} // namespace sheetfile
+} // namespace import_file

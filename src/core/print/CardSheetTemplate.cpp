@@ -1,6 +1,6 @@
-#include "core/sheet/CardSheetTemplate.h"
+#include "core/print/CardSheetTemplate.h"
 
-#include "core/Millimetres.h"
+#include "core/print/Millimetres.h"
 #include "core/text/Text.h"
 
 #include <QFont>
