@@ -1,7 +1,5 @@
 #include "tools/Tool.h"
 
-#include "core/system/FileSafety.h"
-#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/AlbumScan.h"
@@ -11,6 +9,9 @@
 #include "core/formats/CardCsv.h"
 #include "core/formats/CardImport.h"
 #include "core/lists/SummaryLine.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
+#include "core/system/WholeFile.h"
 #include "core/text/Text.h"
 
 #include <QCommandLineParser>
@@ -20,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 
@@ -392,17 +392,10 @@ void runExport(Context& c)
         archive.close();
         return 0;
     });
-    QSaveFile file(c.file);
-    const QByteArray bytes = document.toUtf8();
-    // The written bytes are checked before the new file takes the old one's place (a full
-    // disk or a file-size limit), and the reason of a failure is the system's.
+    // Whole or not at all, never through a link in the file's place (its target, anywhere,
+    // would be replaced), the reason of a failure in Italian.
     QString reason;
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (!written) {
-        reason = file.errorString();
-        file.cancelWriting();
-    }
-    if (!written || !file_safety::commit(file, &reason))
+    if (!whole_file::write(c.file, document.toUtf8(), &reason))
         throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 scrivere (%1)").arg(reason));
     if (c.json()) {
         c.printJson(QJsonObject{{"file", QDir::toNativeSeparators(c.file)}, {"cards", cards}});
@@ -424,16 +417,8 @@ void runImport(Context& c)
 {
     // A FIFO or a device given as the file would keep the command waiting: only a regular file
     // is read.
-    QFile input(c.file);
-    QString reason;
-    if (!file_safety::openRegular(input, QIODevice::ReadOnly, &reason))
-        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(reason));
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        throw badFile(c.file, QStringLiteral("il file non si pu\u00F2 leggere (%1)").arg(input.errorString()));
-    input.close();
-
-    const card_import::FileImport file = card_import::importFile(bytes);
+    // Read as the import window reads it: the same reader and the same size limit.
+    const card_import::FileImport file = card_import::importPath(c.file);
     const card_import::Plan& plan = file.plan;
     const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
     for (const QString& name : plan.unknownColumns)

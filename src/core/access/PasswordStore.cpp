@@ -1,13 +1,13 @@
 #include "core/access/PasswordStore.h"
 
-#include "core/system/FileSafety.h"
-#include "core/system/ProgramFolder.h"
 #include "core/access/Crypt.h"
 #include "core/access/SettingsText.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
+#include "core/system/WholeFile.h"
 #include "core/text/Text.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -122,20 +122,10 @@ bool matches(const QString& typed)
 void store(const QString& typed)
 {
     const QByteArray content = settings_text::withValue(readFile(true), hashOf(normalised(typed)));
-    QSaveFile file(settingsPath());
-    // Qt's buffered write can report a short write (a full disk, a size limit) as success, so
-    // the written size is checked before the new file takes the old one's place; the new file
-    // is on the disk before the change is reported.
-    // A link in place of the settings file is refused: the new password would go to its target.
+    // Whole or not at all, on the disk before the change is reported; a link in place of the
+    // settings file is refused (the new password would go to its target).
     QString reason;
-    const bool opened = file_safety::openForReplacing(file, &reason);
-    const bool written =
-        opened && file.write(content) == content.size() && file.flush() && file.size() == content.size();
-    if (opened)
-        reason = file.errorString();
-    if (opened && !written)
-        file.cancelWriting();
-    if (!written || !file_safety::commit(file, &reason))
+    if (!whole_file::write(settingsPath(), content, &reason))
         throw WriteError("Cannot write the settings file " + settingsPath().toStdString() + ": " +
                          reason.toStdString());
 }

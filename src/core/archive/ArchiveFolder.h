@@ -48,10 +48,15 @@ bool remove(const QString& path);
 // The side file that keeps the columns a collector chose at an album's last spreadsheet import.
 inline const QString kImportChoicesSuffix = QStringLiteral(".colonne");
 
+// The journal of an append of many cards in progress (append_journal): it exists only while
+// cards are being appended, or after an append was cut short.
+inline const QString kAppendJournalSuffix = QStringLiteral(".aggiunta");
+
 // The suffixes of an album's side files: "<name><suffix>" beside its archive, files that belong
-// to the album alone and go with it: the album's numbering (collection::kNumberingSuffix) and
-// the columns chosen at its last spreadsheet import.
-inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), kImportChoicesSuffix};
+// to the album alone and go with it: the album's numbering (collection::kNumberingSuffix), the
+// columns chosen at its last spreadsheet import and the journal of a cut append (which must not
+// be found by an album created later under the same name).
+inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), kImportChoicesSuffix, kAppendJournalSuffix};
 
 // What deleting an album did.
 struct Deletion

@@ -1,6 +1,9 @@
 #include "core/archive/CardArchive.h"
 
+#include "core/archive/AppendJournal.h"
 #include "core/system/FileSafety.h"
+#include "core/system/Threads.h"
+#include "core/system/WholeFile.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -8,7 +11,7 @@
 
 using card::kRecordSize;
 
-CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
+CardArchive::CardArchive(const QString& path, Mode mode) : m_path(path), m_file(path)
 {
     const QFileInfo info(path);
     // A link would have the program write through it to a file elsewhere (a dangling one
@@ -25,8 +28,14 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_file(path)
     QString error;
     if (!file_safety::openRegular(m_file, access, &error))
         fail(QStringLiteral("open"), error);
-    if (mode == Mode::ForWriting)
+    if (mode == Mode::ForWriting) {
         lockForWriting();
+        return;
+    }
+    // An append in progress elsewhere, or one cut short, is not seen in part: the records
+    // counted are those the album held before it. A writer puts a cut append back first.
+    if (const auto journal = append_journal::find(path); journal && append_journal::fits(*journal, m_file.size()))
+        m_visibleSize = journal->size;
 }
 
 CardArchive::~CardArchive()
@@ -44,6 +53,7 @@ void CardArchive::lockForWriting()
     switch (file_safety::lockForWriting(m_file)) {
     case file_safety::Lock::Taken:
         m_locked = true;
+        putBackCutAppend();
         return;
     case file_safety::Lock::Busy:
         // The file itself is fine, so its error text would say nothing ("Unknown error").
@@ -54,12 +64,33 @@ void CardArchive::lockForWriting()
     }
 }
 
+void CardArchive::putBackCutAppend()
+{
+    // Under the lock no append is in progress: a journal is one that was cut short. The album
+    // goes back to its size before it, with the bytes of an incomplete last record it wrote
+    // over, and is on the disk so before the journal goes.
+    m_visibleSize = -1;
+    const QString path = m_path;
+    const auto journal = append_journal::find(path);
+    if (journal && append_journal::fits(*journal, m_file.size())) {
+        const qint64 start = journal->size - journal->tail.size();
+        restore(journal->size, int(start / kRecordSize) + 1, journal->tail);
+        if (!file_safety::syncToDisk(m_file))
+            fail(QStringLiteral("sync"));
+    }
+    // A journal that is not one of this album's appends (it does not fit the album) is
+    // removed too. One that stays would put the album back again after the next save.
+    if (QFileInfo::exists(append_journal::pathOf(path)) && !append_journal::finish(path))
+        fail(QStringLiteral("journal"), QStringLiteral("%1 cannot be removed").arg(append_journal::pathOf(path)));
+}
+
 int CardArchive::count() const
 {
     // Positions are ints: an archive with more records than an int counts (a sparse file of
     // terabytes, say) is refused rather than counted wrong, which would have the next card
     // written over an existing one.
-    const qint64 records = m_file.size() / kRecordSize;
+    const qint64 size = m_visibleSize >= 0 ? std::min(m_visibleSize, m_file.size()) : m_file.size();
+    const qint64 records = size / kRecordSize;
     if (records > kMaxRecords)
         fail(QStringLiteral("count"), QStringLiteral("%1 records, more than an archive holds").arg(records));
     return int(records);
@@ -92,7 +123,9 @@ void CardArchive::writeAt(int position, const QByteArray& bytes)
     seekTo(position);
     m_written = true; // even a failed write may have changed the file: it is synced at close
     if (m_file.write(bytes) != bytes.size())
-        fail(QStringLiteral("write"));
+        fail(
+            QStringLiteral("write"),
+            whole_file::failureReason(m_file, m_path, qint64(position - 1) * kRecordSize + bytes.size(), bytes.size()));
 }
 
 void CardArchive::rewrite(int position, const card::CardRecord& record)
@@ -137,6 +170,12 @@ int CardArchive::appendAll(const std::vector<card::CardRecord>& records,
         if (tail.size() != size - qint64(last) * kRecordSize)
             fail(QStringLiteral("read"));
     }
+    // The journal is on the disk before the first record is written: from here on, a kill or a
+    // power cut leaves an album that the next writer puts back as it was.
+    const QString path = m_path;
+    QString reason;
+    if (!append_journal::begin(path, {size, qint64(records.size()) * kRecordSize, tail}, &reason))
+        fail(QStringLiteral("journal"), reason);
     QByteArray block;
     block.reserve(qsizetype(kBlockRecords) * kRecordSize);
     int written = 0;
@@ -149,19 +188,35 @@ int CardArchive::appendAll(const std::vector<card::CardRecord>& records,
             writeAt(last + 1 + written, block);
             written += n;
             if (progress && !progress(written)) {
-                restore(size, last + 1, tail);
+                putBack(size, last + 1, tail);
                 return 0;
             }
         }
+        // Every record is on the disk before the journal goes: an album whose journal is gone
+        // holds the whole append.
+        if (!file_safety::syncToDisk(m_file))
+            fail(QStringLiteral("sync"));
+        if (!append_journal::finish(path))
+            fail(QStringLiteral("journal"), QStringLiteral("%1 cannot be removed").arg(append_journal::pathOf(path)));
     } catch (const ArchiveError&) {
         try {
-            restore(size, last + 1, tail);
+            putBack(size, last + 1, tail);
         } catch (const ArchiveError&) {
-            // The first failure is the one to report.
+            // The first failure is the one to report; the journal, if it stays, has the next
+            // writer put the album back.
         }
         throw;
     }
     return last + 1;
+}
+
+void CardArchive::putBack(qint64 size, int position, const QByteArray& tail)
+{
+    restore(size, position, tail);
+    if (!file_safety::syncToDisk(m_file))
+        fail(QStringLiteral("sync"));
+    if (!append_journal::finish(m_path))
+        fail(QStringLiteral("journal"), QStringLiteral("%1 cannot be removed").arg(append_journal::pathOf(m_path)));
 }
 
 void CardArchive::restore(qint64 size, int position, const QByteArray& tail)
@@ -203,7 +258,7 @@ int CardArchive::readInParts(CardArchive& archive, const QString& path,
                              const std::function<void(int part, int first, int last, CardArchive& from)>& read)
 {
     const int total = archive.count();
-    if (total < kHalvedFrom || std::thread::hardware_concurrency() < 2) {
+    if (total < kHalvedFrom || !threads::secondThreadWorthIt()) {
         read(0, 1, total, archive);
         return 1;
     }
@@ -245,7 +300,7 @@ void CardArchive::close()
     file_safety::unlock(m_file);
     m_file.close();
     if (m_written && m_created)
-        file_safety::syncFolder(QFileInfo(m_file.fileName()).absolutePath());
+        file_safety::syncFolder(QFileInfo(m_path).absolutePath());
     if (!synced || m_file.error() != QFileDevice::NoError)
         fail(QStringLiteral("close"));
 }
@@ -257,7 +312,7 @@ void CardArchive::fail(const QString& what) const
 
 void CardArchive::fail(const QString& what, const QString& reason) const
 {
-    const QString message = QStringLiteral("%1 %2: %3").arg(what, m_file.fileName(), reason);
+    const QString message = QStringLiteral("%1 %2: %3").arg(what, m_path, reason);
     // The caller's action ends here; the destructor closes the file.
     throw ArchiveError(message);
 }

@@ -67,8 +67,11 @@ public:
     // them; they are written in large blocks. `progress` is told the records written after
     // each block; when it answers false, or a write fails, the file is put back as it was
     // (its length and the bytes of an incomplete last record) and nothing stays appended.
-    // Returns the first new position, or 0 when `progress` stopped it (ArchiveError on a
-    // failure).
+    // Whole or absent also across a kill or a power cut: a journal (append_journal) is on the
+    // disk before the first record and removed after the last is, and the next writer puts a
+    // cut append back. Returns the first new position, or 0 when `progress` stopped it
+    // (ArchiveError on a failure). An exception other than ArchiveError thrown by `progress`
+    // leaves the file as a kill at that moment would (tests stop the append so).
     int appendAll(const std::vector<card::CardRecord>& records, const std::function<bool(int written)>& progress = {});
 
     // Visits every whole record in order, reading the file in large blocks into one buffer.
@@ -97,11 +100,18 @@ private:
     void writeAt(int position, const QByteArray& bytes);
     void lockForWriting();
     void restore(qint64 size, int position, const QByteArray& tail);
+    // restore(), then the album on the disk and the append's journal removed.
+    void putBack(qint64 size, int position, const QByteArray& tail);
+    void putBackCutAppend();
     [[noreturn]] void fail(const QString& what) const;
     [[noreturn]] void fail(const QString& what, const QString& reason) const;
 
+    // The file's path: a file opened through its handle (file_safety::openRegular) no longer
+    // knows its name.
+    QString m_path;
     QFile m_file;
     bool m_created = false; // the file did not exist before this opening
     bool m_locked = false;
     bool m_written = false;
+    qint64 m_visibleSize = -1; // the size a reader counts records in while an append is journalled
 };

@@ -2,11 +2,11 @@
 
 #include "core/system/FileSafety.h"
 #include "core/system/ProgramFolder.h"
+#include "core/system/WholeFile.h"
 #include "core/text/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -25,15 +25,9 @@ bool writeBytes(const QByteArray& bytes, const QString& path)
 {
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file_safety::openForReplacing(file)) // never through a link planted in the photo folder
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        return false;
-    }
-    return file_safety::commit(file); // flushed and on the disk before the save is reported
+    // Never through a link planted in the photo folder; on the disk before the save is reported.
+    // The photo's notice names the side that was not written, so the reason is not needed.
+    return whole_file::write(path, bytes);
 }
 
 bool ensureFolder()

@@ -1,15 +1,15 @@
 #include "core/collection/Numbering.h"
 
-#include "core/system/FileSafety.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/collection/CompactText.h"
+#include "core/system/FileSafety.h"
+#include "core/system/WholeFile.h"
 #include "core/text/Text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <tuple>
@@ -403,20 +403,7 @@ bool writeNumberingFile(const QString& archivePath, const QString& text, QString
         return false;
     }
     const QByteArray bytes = (content + u'\n').toUtf8();
-    QSaveFile file(path);
-    QString reason;
-    const bool opened = file_safety::openForReplacing(file, &reason);
-    const bool written = opened && file.write(bytes) == bytes.size() && file.flush() && file.size() == bytes.size();
-    if (opened && !written) {
-        reason = file.errorString();
-        file.cancelWriting();
-    }
-    if (!written || !file_safety::commit(file, &reason)) {
-        if (error)
-            *error = reason;
-        return false;
-    }
-    return true;
+    return whole_file::write(path, bytes, error);
 }
 
 } // namespace collection

@@ -1,5 +1,6 @@
 #include "core/collection/Swaps.h"
 
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
@@ -77,11 +78,15 @@ public:
         // (it held a digit), even one passed over: "99 x2" is not the position X2.
         bool afterPosition = false;
         for (const Token& t : tokens) {
+            if (m_taken >= kMaxTaken) {
+                m_cut = true;
+                return;
+            }
             const int count = countOf(t.text);
             if (count > 0 && t.afterBlanksOnly && afterPosition) {
                 // The count replaces the one copy the position was taken with.
                 for (int i : m_last)
-                    m_counts[i] += count - 1;
+                    add(i, count - 1);
                 m_last.clear();
                 afterPosition = false;
                 continue;
@@ -100,6 +105,8 @@ public:
                 list.positions.append({it.key(), it.value()});
         }
         list.ignored = m_ignored;
+        list.countsCut = m_countsCut;
+        list.cut = m_cut;
         for (const QString& item : m_ignored) {
             if (hasDigit(item))
                 list.unknown.append(item);
@@ -110,8 +117,40 @@ public:
 private:
     void take(int index, int count)
     {
-        m_counts[index] += count;
+        add(index, count);
         m_last.append(index);
+        ++m_taken;
+    }
+
+    // Counts stop at kMaxCount, so that no sum of counts overflows.
+    void add(int index, int count)
+    {
+        int& n = m_counts[index];
+        if (count > kMaxCount - n) {
+            n = kMaxCount;
+            m_countsCut = true;
+        } else {
+            n += count;
+        }
+    }
+
+    // The album's positions with one prefix and suffix, by number, each with its index: a range
+    // is looked up here instead of being walked number by number.
+    const std::vector<std::pair<qint64, int>>& numbered(const QString& prefix, const QString& suffix)
+    {
+        if (m_numbered.isEmpty()) {
+            const QList<Position>& positions = m_numbering.positions();
+            for (int i = 0; i < positions.size(); ++i) {
+                const Position& p = positions[i];
+                if (p.number >= 0)
+                    m_numbered[p.prefix + u'\x1F' + p.suffix].push_back({p.number, i});
+            }
+            for (auto& list : m_numbered)
+                std::sort(list.begin(), list.end());
+        }
+        static const std::vector<std::pair<qint64, int>> none;
+        const auto it = m_numbered.constFind(prefix + u'\x1F' + suffix);
+        return it == m_numbered.constEnd() ? none : *it;
     }
 
     void readItem(const QString& written)
@@ -172,11 +211,11 @@ private:
             return false;
         if (to.number < from.number || to.number - from.number >= kMaxPositions)
             return false;
-        for (qint64 n = from.number; n <= to.number; ++n) {
-            const int index = m_numbering.indexOf(from.prefix + QString::number(n) + from.suffix);
-            if (index >= 0)
-                take(index, 1);
-        }
+        const auto& list = numbered(from.prefix, from.suffix);
+        for (auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(from.number, -1));
+             it != list.end() && it->first <= to.number && m_taken < kMaxTaken; ++it)
+            take(it->second, 1);
+        m_cut = m_cut || m_taken >= kMaxTaken;
         return true;
     }
 
@@ -184,6 +223,10 @@ private:
     QMap<int, int> m_counts; // by index: grid order
     QList<int> m_last;       // the positions of the item just read, for a count that follows
     QStringList m_ignored;
+    QHash<QString, std::vector<std::pair<qint64, int>>> m_numbered; // numbered(), made when first wanted
+    int m_taken = 0;
+    bool m_countsCut = false;
+    bool m_cut = false;
 };
 
 } // namespace

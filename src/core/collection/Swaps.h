@@ -25,16 +25,27 @@ struct PastedList
     // Of those, what looked like a position (it holds a digit) but names none of the album's or
     // is a range that cannot be read: the slips worth showing the collector; the words are not.
     QStringList unknown;
+    // A position named more than kMaxCount times counts kMaxCount: its count was cut.
+    bool countsCut = false;
+    // The list named more positions than a reading takes (kMaxTaken): the rest was not read.
+    bool cut = false;
 
     int copies() const;
 };
+
+// The most copies a pasted list counts for one position.
+constexpr int kMaxCount = 9999;
+// The most positions one reading takes, ranges counted position by position: a pasted text of
+// any length is read in a bounded time.
+constexpr int kMaxTaken = 200000;
 
 // Reads a list in the compact form of these lists or as sticker trackers share them: items
 // separated by commas, semicolons, blanks or line breaks; ranges "1-20", "X1-X20" (blanks
 // around the sign allowed; "X1-5" stands for "X1-X5"); counts as "x2" or "(2)" after a position.
 // A word before a colon ("Mancano: 1, 2", "doppie:5") and other words are passed over. "x2" in
 // lower case after a position (or a passed-over item with a digit, "99 x2") and a blank is a
-// count; elsewhere, and "X2" in capitals always, it is the position X2.
+// count; elsewhere, and "X2" in capitals always, it is the position X2. A range is walked over
+// the album's own positions only, whatever numbers it spans.
 PastedList readPastedList(const QString& text, const Numbering& numbering);
 
 // What a swap with a friend can move, both ways.

@@ -1,12 +1,13 @@
 #include "core/formats/CardImport.h"
 
-#include "core/values/ValueNormalisation.h"
 #include "core/archive/Cp1252.h"
 #include "core/archive/SaveRules.h"
 #include "core/export/SpreadsheetCells.h"
 #include "core/formats/CellText.h"
 #include "core/formats/ImportFile.h"
+#include "core/system/Threads.h"
 #include "core/text/Text.h"
+#include "core/values/ValueNormalisation.h"
 
 #include <QRegularExpression>
 #include <thread>
@@ -257,7 +258,7 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping)
     };
     constexpr int kRowsWorthAThread = 20000;
     std::array<Half, 2> halves;
-    const int middle = rows >= kRowsWorthAThread ? rows / 2 : rows;
+    const int middle = rows >= kRowsWorthAThread && threads::secondThreadWorthIt() ? rows / 2 : rows;
     {
         std::optional<std::jthread> second;
         if (middle < rows)
@@ -306,11 +307,10 @@ std::vector<int> cardLines(const Plan& plan)
     return lines;
 }
 
-FileImport importFile(const QByteArray& bytes)
+namespace {
+FileImport importTable(const std::optional<cell_table::Table>& table, const import_file::Failure& failure)
 {
     FileImport result;
-    import_file::Failure failure;
-    const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
     if (!table) {
         result.plan.errors.append({failure.line, {}, failure.reason});
         result.plan.columnsInError = true;
@@ -327,6 +327,21 @@ FileImport importFile(const QByteArray& bytes)
     result.plan = build(*table, column_match::match(table->header));
     result.cards = cards(*table, result.plan);
     return result;
+}
+} // namespace
+
+FileImport importFile(const QByteArray& bytes)
+{
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
+    return importTable(table, failure);
+}
+
+FileImport importPath(const QString& path)
+{
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::read(path, &failure);
+    return importTable(table, failure);
 }
 
 } // namespace card_import

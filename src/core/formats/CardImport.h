@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/archive/CardRecord.h"
-#include "core/formats/ColumnMatch.h"
 #include "core/formats/CellTable.h"
+#include "core/formats/ColumnMatch.h"
 
 #include <QList>
 #include <QString>
@@ -90,6 +90,9 @@ struct FileImport
     std::vector<card::CardRecord> cards; // the plan's cards
 };
 FileImport importFile(const QByteArray& bytes);
+// The same for the file at `path`, read as the import window reads it: only a regular file,
+// opened without waiting, and none larger than import_file::kMaxFileSize.
+FileImport importPath(const QString& path);
 
 // "riga 3, colonna "Squadra": campo obbligatorio vuoto"
 QString findingText(const Finding& finding);

@@ -1,13 +1,13 @@
 #include "core/formats/ColumnMatch.h"
 
-#include "core/system/FileSafety.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/export/ExportDocument.h"
+#include "core/system/FileSafety.h"
+#include "core/system/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace column_match {
 
@@ -190,20 +190,7 @@ bool saveChoices(const QString& archivePath, const QStringList& header, const Ma
         const Choice c = remembered.value(key);
         bytes += (key + u'\t' + (c ? stemOf(*c) : kNotImported) + u'\n').toUtf8();
     }
-    QSaveFile file(choicesPath(archivePath));
-    QString reason;
-    bool written = file_safety::openForReplacing(file, &reason);
-    if (written && file.write(bytes) != bytes.size()) {
-        reason = file.errorString();
-        written = false;
-    }
-    if (!written) {
-        file.cancelWriting();
-        if (error)
-            *error = reason;
-        return false;
-    }
-    return file_safety::commit(file, error);
+    return whole_file::write(choicesPath(archivePath), bytes, error);
 }
 
 } // namespace column_match

@@ -1,11 +1,13 @@
 #include "gui/collection/Collezione.h"
 
-#include "core/system/FileSafety.h"
-#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/Swaps.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
+#include "core/system/WholeFile.h"
 #include "gui/collection/AlbumGrid.h"
 #include "gui/import/ImportaFoglio.h"
+#include "gui/kit/Background.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
@@ -35,9 +37,9 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -145,11 +147,23 @@ void renderChart(QChartView* view, QPainter& painter, const QRectF& target)
         chart->layout()->activate();
 }
 
-// Writes a file whole or not at all.
-bool writeWhole(const QString& path, const QByteArray& bytes)
+// Writes a file the collector chose whole or not at all; false with the reason in Italian. The
+// album itself is never written over, however the path reaches it.
+bool writeChosenFile(const QString& path, const QByteArray& bytes, const QString& archivePath, QString* reason)
 {
-    QSaveFile file(path);
-    return file_safety::openForReplacing(file) && file.write(bytes) == bytes.size() && file_safety::commit(file);
+    if (file_safety::sameFile(path, archivePath)) {
+        *reason = QStringLiteral("\u00e8 l'archivio stesso");
+        return false;
+    }
+    return whole_file::write(path, bytes, reason);
+}
+
+// A failed save's notice: what was not saved, then why.
+QString saveFailed(const QString& notice, const QString& reason)
+{
+    QString text = notice;
+    text.chop(1); // the closing full stop
+    return QStringLiteral("%1 (%2).").arg(text, reason);
 }
 
 } // namespace
@@ -332,6 +346,11 @@ void TfrmCollezione::buildListsPage(QWidget* page)
 
 void TfrmCollezione::buildSwapsPage(QWidget* page)
 {
+    // The lists are read again once typing pauses, not at every keystroke.
+    m_swapPause = new QTimer(this);
+    m_swapPause->setSingleShot(true);
+    m_swapPause->setInterval(250);
+    connect(m_swapPause, &QTimer::timeout, this, &TfrmCollezione::showSwaps);
     auto pasteBox = [this, page](const QString& name, const QString& title, int top, QLabel*& ignored) {
         caption(page, QStringLiteral("lbl") + name, {8, top, 456, 20}, title)->setFont(textFont(13, true));
         auto* box = new QPlainTextEdit(page);
@@ -339,7 +358,7 @@ void TfrmCollezione::buildSwapsPage(QWidget* page)
         box->setGeometry(8, top + 22, 456, 186);
         box->setFont(textFont(13));
         box->setPlaceholderText(QStringLiteral("Incolla qui la lista dell'amico, per esempio: 1-3, 7, 12 x2, X5"));
-        connect(box, &QPlainTextEdit::textChanged, this, &TfrmCollezione::showSwaps);
+        connect(box, &QPlainTextEdit::textChanged, this, [this] { m_swapPause->start(); });
         ignored =
             kit::label(page, QStringLiteral("lblIgnorati") + name, {8, top + 210, 456, 18}, QString(), textFont(11));
         ignored->setStyleSheet(QStringLiteral("color: #6F6F6F;"));
@@ -615,18 +634,49 @@ void TfrmCollezione::setList(ListBox* box, const QString& captionText, const QSt
 
 void TfrmCollezione::showSwaps()
 {
-    const collection::PastedList missing = collection::readPastedList(m_txtSuaMancolista->toPlainText(), m_numbering);
-    const collection::PastedList doubles = collection::readPastedList(m_txtSueDoppie->toPlainText(), m_numbering);
+    // The friend's lists are read off the window's thread once typing pauses: a pasted list of
+    // any length never holds the window. A reading overtaken by a newer one is dropped.
+    struct Reading
+    {
+        collection::PastedList missing;
+        collection::PastedList doubles;
+        collection::SwapAnswer answer;
+    };
+    const int reading = ++m_swapReading;
+    kit::runInBackground(
+        this,
+        [missingText = m_txtSuaMancolista->toPlainText(), doublesText = m_txtSueDoppie->toPlainText(),
+         numbering = m_numbering, completion = m_completion] {
+            Reading r;
+            r.missing = collection::readPastedList(missingText, numbering);
+            r.doubles = collection::readPastedList(doublesText, numbering);
+            r.answer = collection::matchSwaps(numbering, completion, r.missing, r.doubles);
+            return r;
+        },
+        [this, reading](const Reading& r) {
+            if (reading == m_swapReading)
+                showSwapAnswer(r.missing, r.doubles, r.answer);
+        });
+}
+
+void TfrmCollezione::showSwapAnswer(const collection::PastedList& missing, const collection::PastedList& doubles,
+                                    const collection::SwapAnswer& answer)
+{
     // Words such as "mancano:" are passed over without a word; what looks like a position but
-    // is not one of the album's (or cannot be read) is named, so a slip is seen.
+    // is not one of the album's (or cannot be read) is named, so a slip is seen, and so is a
+    // list cut short or a count cut to its most.
     auto ignoredText = [](const collection::PastedList& list) {
-        return list.unknown.isEmpty()
-                   ? QString()
-                   : QStringLiteral("Non considerati: %1").arg(list.unknown.join(QStringLiteral(", ")));
+        QStringList said;
+        if (!list.unknown.isEmpty())
+            said.append(QStringLiteral("Non considerati: %1").arg(list.unknown.join(QStringLiteral(", "))));
+        if (list.cut)
+            said.append(QStringLiteral("lista troppo lunga: letta fino a %1 figurine").arg(collection::kMaxTaken));
+        if (list.countsCut)
+            said.append(QStringLiteral("copie contate fino a %1 per figurina").arg(collection::kMaxCount));
+        return said.join(QStringLiteral("; "));
     };
     m_lblIgnoratiMancolista->setText(ignoredText(missing));
     m_lblIgnoratiDoppie->setText(ignoredText(doubles));
-    const collection::SwapAnswer answer = collection::matchSwaps(m_numbering, m_completion, missing, doubles);
     setList(m_possoDare, QStringLiteral("Posso dare: %1").arg(figurine(answer.giveCopies)),
             QStringLiteral("%1 da dare").arg(figurine(answer.giveCopies)), answer.giveText);
     setList(m_possoRicevere, QStringLiteral("Posso ricevere: %1").arg(figurine(answer.receiveCopies)),
@@ -870,20 +920,21 @@ void TfrmCollezione::saveList(ListBox* box)
         program_folder::file(QStringLiteral("%1 - %2.txt").arg(m_sheet.archiveName(), box->title.toLower()));
     const QString path =
         file_dialogs::saveFile(this, QStringLiteral("Salva la lista"), QStringLiteral("File di testo (*.txt)"),
-                              QStringLiteral("txt"), suggested);
+                               QStringLiteral("txt"), suggested);
     if (path.isEmpty())
         return;
     const QString text = QStringLiteral("%1 - %2\n%3\n\n%4\n")
                              .arg(box->title, m_sheet.archiveName(), box->counts, box->text->toPlainText());
-    if (file_safety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, text.toUtf8()))
-        notices::warning(this, kListSaveFailed);
+    QString reason;
+    if (!writeChosenFile(path, text.toUtf8(), m_sheet.archivePath(), &reason))
+        notices::warning(this, saveFailed(kListSaveFailed, reason));
 }
 
 void TfrmCollezione::previewList(ListBox* box)
 {
     const list_report::Content content = reportOf(box);
     preview_seam::show(this, list_report::pageLayout(),
-                      [content](QPrinter* printer) { list_report::print(*printer, content); });
+                       [content](QPrinter* printer) { list_report::print(*printer, content); });
 }
 
 void TfrmCollezione::printList(ListBox* box)
@@ -900,7 +951,7 @@ void TfrmCollezione::saveChart(QChartView* chart, const QString& suffix)
     const QString suggested = program_folder::file(QStringLiteral("%1 - %2.png").arg(m_sheet.archiveName(), suffix));
     const QString path =
         file_dialogs::saveFile(this, QStringLiteral("Salva il grafico"), QStringLiteral("Immagini PNG (*.png)"),
-                              QStringLiteral("png"), suggested);
+                               QStringLiteral("png"), suggested);
     if (path.isEmpty())
         return;
     // Drawn at twice the size on screen, so the picture stays sharp when printed or enlarged.
@@ -917,8 +968,9 @@ void TfrmCollezione::saveChart(QChartView* chart, const QString& suffix)
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
     }
-    if (file_safety::sameFile(path, m_sheet.archivePath()) || !writeWhole(path, bytes))
-        notices::warning(this, kChartSaveFailed);
+    QString reason;
+    if (!writeChosenFile(path, bytes, m_sheet.archivePath(), &reason))
+        notices::warning(this, saveFailed(kChartSaveFailed, reason));
 }
 
 void TfrmCollezione::printChart(QChartView* chart)

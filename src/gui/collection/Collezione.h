@@ -2,8 +2,9 @@
 
 #include "core/collection/AlbumScan.h"
 #include "core/collection/Completion.h"
-#include "core/print/ListReport.h"
 #include "core/collection/Numbering.h"
+#include "core/collection/Swaps.h"
+#include "core/print/ListReport.h"
 #include "gui/kit/WindowKit.h"
 
 #include <functional>
@@ -17,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+class QTimer;
 
 // The collection window: how complete the open album is and what to swap, on four pages.
 // "Album": the grid of every position of the album's numbering, coloured as missing, held or
@@ -81,6 +83,8 @@ private:
     bool showNumbering(const QString& line);
     void showCompletion();
     void showSwaps();
+    void showSwapAnswer(const collection::PastedList& missing, const collection::PastedList& doubles,
+                        const collection::SwapAnswer& answer);
     void showStatistics();
     void setList(ListBox* box, const QString& caption, const QString& counts, const QString& text);
 
@@ -144,4 +148,6 @@ private:
     collection::AlbumScan m_scan;
     collection::Numbering m_numbering;
     collection::Completion m_completion;
+    QTimer* m_swapPause = nullptr; // restarted by each keystroke in a friend's list
+    int m_swapReading = 0;         // the latest reading of the friend's lists
 };

@@ -1,10 +1,10 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/AlbumScan.h"
 #include "core/collection/Swaps.h"
+#include "core/system/ProgramFolder.h"
 #include "support/SummaryFixtures.h"
 
 #include <QRandomGenerator>
@@ -117,6 +117,46 @@ private slots:
             QVERIFY2(read.positions == list, qPrintable(text));
             QVERIFY2(read.ignored.isEmpty(), qPrintable(read.ignored.join(u'|')));
         }
+    }
+
+    // A pasted text of any length is read in bounded work: a range counts the album's own
+    // positions only, a reading stops after kMaxTaken positions and says so, and counts stop at
+    // kMaxCount without overflowing (a position never disappears).
+    void longListsAreBounded_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<bool>("countsCut");
+        QTest::newRow("a wide range takes the album's positions") << "1-19999, X1-X19999"
+                                                                  << "1-20, X1-X5" << false << false;
+        QString ranges;
+        for (int i = 0; i < 20000; ++i)
+            ranges += QStringLiteral("1-20, ");
+        QTest::newRow("ranges past what a reading takes")
+            << ranges
+            << QStringLiteral("1 x%1, 2 x%1, 3 x%1, 4 x%1, 5 x%1, 6 x%1, 7 x%1, 8 x%1, 9 x%1, 10 x%1, "
+                              "11 x%1, 12 x%1, 13 x%1, 14 x%1, 15 x%1, 16 x%1, 17 x%1, 18 x%1, 19 x%1, "
+                              "20 x%1")
+                   .arg(kMaxCount)
+            << true << true;
+        QString counts;
+        for (int i = 0; i < 1000; ++i)
+            counts += QStringLiteral("7 x9999, ");
+        QTest::newRow("counts that would overflow")
+            << counts << QStringLiteral("7 x%1").arg(kMaxCount) << false << true;
+    }
+    void longListsAreBounded()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, read);
+        QFETCH(bool, cut);
+        QFETCH(bool, countsCut);
+        const Numbering n = numbering(QStringLiteral("1-20, X1-X5"));
+        const PastedList list = readPastedList(pasted, n);
+        QCOMPARE(compactText(n, list.positions), read);
+        QCOMPARE(list.cut, cut);
+        QCOMPARE(list.countsCut, countsCut);
     }
 
     void answers_data()

@@ -1,15 +1,20 @@
 #include "ToolTestKit.h"
+#include "core/archive/AppendJournal.h"
+#include "core/formats/CardCsv.h"
 #include "core/system/FileSafety.h"
 #include "core/system/ProgramFolder.h"
-#include "core/formats/CardCsv.h"
 #include "support/CoreGuards.h"
 #include "support/FifoWatchdog.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <csignal>
@@ -162,6 +167,118 @@ private slots:
         QVERIFY2(companion.exitCode() == int(tool::BadArchiveOrFile), qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("il file non si pu\u00F2 scrivere")), qPrintable(said));
         QCOMPARE(bytesOf(csv), QByteArray("esportazione precedente"));
+    }
+    // Every file the companion writes refuses a symbolic link in its place, dangling or not:
+    // the link's target stays as it was, and a dangling link creates nothing.
+    void writtenFilesRefuseLinks_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file elsewhere") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void writtenFilesRefuseLinks()
+    {
+        QFETCH(bool, dangling);
+        TestProgramFolder folder;
+        QTemporaryDir elsewhere;
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        writeArchive(album, someCards(3));
+        const QString target = elsewhere.filePath(QStringLiteral("vittima.csv"));
+        if (!dangling)
+            QVERIFY(writeFile(target, "da non toccare"));
+        const QString planted = program_folder::file(QStringLiteral("piantato.csv"));
+        QVERIFY(QFile::link(target, planted));
+
+        const Run r = run({"export-csv", album, planted});
+        QCOMPARE(r.status, int(tool::BadArchiveOrFile));
+        QVERIFY2(r.err.contains(QStringLiteral("collegamento simbolico")), qPrintable(r.err));
+        if (dangling)
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(bytesOf(target), QByteArray("da non toccare"));
+        QVERIFY(QFileInfo(planted).isSymLink());
+    }
+
+    // A real companion killed at any moment of a large import leaves an album that the next
+    // opening finds as it was before, or with every new card: never a part of the import, never
+    // a cut record. The moments are spread over the time one whole import takes here.
+    void killedImportIsWholeOrAbsent()
+    {
+        constexpr int kBefore = 7;
+        constexpr int kNew = 30000;
+        TestProgramFolder folder;
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        const QString csv = program_folder::file(QStringLiteral("Nuove.csv"));
+        const QString journal = append_journal::pathOf(album);
+        writeArchive(album, someCards(kBefore));
+        const QByteArray before = bytesOf(album);
+        QString document = card_csv::headerLine();
+        const std::vector<card::CardRecord> cards = someCards(kNew);
+        for (const card::CardRecord& c : cards)
+            document += card_csv::cardLine(c);
+        writeBytes(csv, document.toUtf8());
+        const QByteArray lastRecord = card::encodeRecord(cards.back());
+
+        // Starts the companion and returns once its append has begun (its journal is there),
+        // with the time since the start; -1 when it ended before.
+        auto startAppend = [&](QProcess& companion) -> qint64 {
+            QElapsedTimer clock;
+            clock.start();
+            companion.start(QStringLiteral(ALBUMERO_TOOL_PATH), {QStringLiteral("import-csv"), album, csv});
+            companion.waitForStarted();
+            while (!QFileInfo::exists(journal)) {
+                if (companion.state() == QProcess::NotRunning || companion.waitForFinished(0))
+                    return -1;
+                QThread::usleep(200);
+            }
+            return clock.elapsed();
+        };
+
+        // One whole import, to spread the kills over the time its append takes.
+        qint64 appendTime = 0;
+        {
+            QProcess companion;
+            QVERIFY(startAppend(companion) >= 0);
+            QElapsedTimer clock;
+            clock.start();
+            while (QFileInfo::exists(journal))
+                QThread::usleep(200);
+            appendTime = std::max<qint64>(clock.elapsed(), 10);
+            QVERIFY(companion.waitForFinished(60000));
+            QCOMPARE(companion.exitCode(), 0);
+            QCOMPARE(bytesOf(album).size(), qint64(kBefore + kNew) * card::kRecordSize);
+        }
+
+        int partsSeen[2] = {0, 0}; // kills that left the album before, and after, the import
+        for (int k = 0; k <= 12; ++k) {
+            writeBytes(album, before);
+            QFile(album).resize(before.size());
+            QProcess companion;
+            if (startAppend(companion) < 0)
+                QFAIL("the import ended before its append began");
+            QThread::usleep(ulong(appendTime * 1000 * k / 10));
+            ::kill(pid_t(companion.processId()), SIGKILL);
+            companion.waitForFinished(10000);
+
+            // A reader first, before any writer put anything back, then a writer.
+            int counted[2] = {0, 0};
+            for (int pass = 0; pass < 2; ++pass) {
+                CardArchive opened(album, pass == 0 ? CardArchive::Mode::ReadOnly : CardArchive::Mode::ForWriting);
+                counted[pass] = opened.count();
+                opened.close();
+            }
+            const QByteArray after = bytesOf(album);
+            const QByteArray tag = QByteArray("kill ") + QByteArray::number(k);
+            QVERIFY2(counted[1] == kBefore || counted[1] == kBefore + kNew, tag.constData());
+            QVERIFY2(counted[0] == counted[1], tag.constData());
+            QVERIFY2(after.size() == qint64(counted[1]) * card::kRecordSize, tag.constData());
+            QVERIFY2(after.left(before.size()) == before, tag.constData());
+            if (counted[1] == kBefore + kNew)
+                QVERIFY2(after.right(card::kRecordSize) == lastRecord, tag.constData());
+            QVERIFY2(!QFileInfo::exists(journal), tag.constData());
+            ++partsSeen[counted[1] == kBefore ? 0 : 1];
+        }
+        qInfo("kills that left the album as before: %d, with the whole import: %d", partsSeen[0], partsSeen[1]);
     }
 };
 ALBUMERO_TEST(ToolReliabilityTest)

@@ -472,7 +472,7 @@ private slots:
         QVERIFY2(smallest >= 9.0, qPrintable(QString::number(smallest)));
     }
 
-    void swapsAreAnsweredAtOnce_data()
+    void swapsAreAnsweredAsTyped_data()
     {
         QTest::addColumn<QString>("friendMissing");
         QTest::addColumn<QString>("friendDoubles");
@@ -494,7 +494,7 @@ private slots:
                                         << QStringLiteral("Posso ricevere: 0 figurine") << QString();
     }
 
-    void swapsAreAnsweredAtOnce()
+    void swapsAreAnsweredAsTyped()
     {
         QFETCH(QString, friendMissing);
         QFETCH(QString, friendDoubles);
@@ -507,7 +507,9 @@ private slots:
         f.window->findChild<QTabWidget*>(QStringLiteral("tabPagine"))->setCurrentIndex(2);
         typeLines(f.find<QPlainTextEdit>(QStringLiteral("txtSuaMancolista")), friendMissing);
         typeLines(f.find<QPlainTextEdit>(QStringLiteral("txtSueDoppie")), friendDoubles);
-        QCOMPARE(f.text(QStringLiteral("txtPossoDare")), give);
+        // Read once typing pauses, off the window's thread.
+        QTRY_COMPARE(f.text(QStringLiteral("txtPossoDare")), give);
+        QTRY_COMPARE(f.label(QStringLiteral("lblPossoRicevere")), receiveCaption);
         QCOMPARE(f.text(QStringLiteral("txtPossoRicevere")), receive);
         QCOMPARE(f.label(QStringLiteral("lblPossoDare")), giveCaption);
         QCOMPARE(f.label(QStringLiteral("lblPossoRicevere")), receiveCaption);
