@@ -229,8 +229,11 @@ void TableBuilder::offerFirstRows()
 
 void TableBuilder::reached(qint64 done, qint64 total)
 {
-    if (m_watch && total > 0)
-        m_watch->permille.store(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)), std::memory_order_relaxed);
+    if (!m_watch || total <= 0)
+        return;
+    const int permille = int(std::clamp<qint64>(done * 1000 / total, 0, 1000));
+    if (m_watch->permille.exchange(permille, std::memory_order_relaxed) != permille && m_watch->onProgress)
+        m_watch->onProgress(permille);
 }
 
 } // namespace cell_table

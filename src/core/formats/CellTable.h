@@ -61,6 +61,8 @@ struct Watch
     // soon as they are read; a file with fewer rows is only given whole, at its end.
     int firstRows = 0;
     std::function<void(Table&&)> onFirstRows;
+    // Called on the reading thread each time `permille` changes.
+    std::function<void(int permille)> onProgress;
 };
 
 // Gathers the rows of a file into a Table, a cell at a time. The first row with any text is

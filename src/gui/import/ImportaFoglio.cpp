@@ -4,12 +4,12 @@
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
 #include "core/text/Text.h"
+#include "gui/kit/Background.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -17,12 +17,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -401,72 +400,80 @@ void TfrmImportaFoglio::cmdImportaClick()
     accept();
 }
 
-bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::Table>& table, import_file::Failure& failure)
+bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::Table>& table,
+                                 import_file::Failure& failure)
 {
     // A workbook of a hundred thousand rows takes a second or more to unpack and read: the
-    // reading runs on a thread of its own while the window keeps drawing, its bar following
+    // reading runs off the window's thread while the window keeps drawing, its bar following
     // the file. The first rows are shown as soon as they are read, as they will be stored.
-    // "Annulla" stops the reading and puts back what the window showed before. The thread
-    // shares nothing with the window but the state below, which outlives whichever of the
-    // two ends first.
+    // "Annulla" stops the reading and puts back what the window showed before. The reading
+    // reaches the window only through calls queued to it, and the window waits for the reading
+    // to end (a stopped one ends at its next piece) before it goes on, so nothing it calls
+    // outlives the window.
     struct Reading
     {
         cell_table::Watch watch;
-        std::mutex lock;
-        std::optional<cell_table::Table> firstRows; // under the lock
         std::optional<cell_table::Table> table;
         import_file::Failure failure;
-        std::atomic<bool> done = false;
     };
     const auto reading = std::make_shared<Reading>();
     reading->watch.firstRows = kPreviewRows;
-    reading->watch.onFirstRows = [weak = std::weak_ptr<Reading>(reading)](cell_table::Table&& rows) {
-        if (const auto r = weak.lock()) {
-            const std::lock_guard<std::mutex> hold(r->lock);
-            r->firstRows = std::move(rows);
-        }
-    };
-    std::thread([reading, path] {
-        reading->table = import_file::read(path, &reading->failure, &reading->watch);
-        reading->done = true;
-    }).detach();
 
     // What the window shows now, put back if the reading is stopped.
     std::optional<cell_table::Table> shownTable = std::move(m_table);
     const QString shownPath = m_filePath;
     const column_match::Mapping shownMapping = m_mapping;
     bool previewed = false;
+    bool ended = false;
+
+    reading->watch.onProgress = [this](int permille) {
+        QMetaObject::invokeMethod(
+            this, [this, permille] { m_prgImporta->setValue(permille); }, Qt::QueuedConnection);
+    };
+    reading->watch.onFirstRows = [this, &previewed, &ended, path, watch = &reading->watch](cell_table::Table&& rows) {
+        auto first = std::make_shared<cell_table::Table>(std::move(rows));
+        QMetaObject::invokeMethod(
+            this,
+            [this, first, &previewed, &ended, path] {
+                if (ended || m_stop || first->header.isEmpty())
+                    return;
+                m_filePath = path;
+                m_table = std::move(*first);
+                m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
+                showTable();
+                m_lblRiepilogo->setText(QStringLiteral("Lettura del file in corso..."));
+                previewed = true;
+            },
+            Qt::QueuedConnection);
+        holdAfterFirstRows(*watch);
+    };
 
     m_stop = false;
     setWorking(true, kReading);
     m_prgImporta->setRange(0, 1000);
     m_prgImporta->setValue(0);
     QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (reading->done || m_stop) {
+    m_stopReading = [&] {
+        reading->watch.stop = true;
+        releaseReading();
+        loop.quit();
+    };
+    kit::runInBackground(
+        this,
+        [reading, path] {
+            reading->table = import_file::read(path, &reading->failure, &reading->watch);
+            return true;
+        },
+        [&](bool) {
+            ended = true;
             loop.quit();
-            return;
-        }
-        m_prgImporta->setValue(reading->watch.permille.load());
-        std::optional<cell_table::Table> first;
-        {
-            const std::lock_guard<std::mutex> hold(reading->lock);
-            first = std::exchange(reading->firstRows, std::nullopt);
-        }
-        if (first && !first->header.isEmpty()) {
-            m_filePath = path;
-            m_table = std::move(first);
-            m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
-            showTable();
-            m_lblRiepilogo->setText(QStringLiteral("Lettura del file in corso..."));
-            previewed = true;
-        }
-    });
-    poll.start(10);
-    if (!reading->done)
+        });
+    loop.exec();
+    // A stopped reading ends at its next piece: the window waits for it, drawing meanwhile.
+    while (!ended)
         loop.exec();
-    poll.stop();
+    m_stopReading = nullptr;
+    ended = true; // first rows still queued are not shown any more
     setWorking(false);
     m_prgImporta->setRange(0, 1);
     m_prgImporta->setValue(0);
@@ -474,7 +481,6 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::
     m_filePath = shownPath;
     m_mapping = shownMapping;
     if (m_stop) {
-        reading->watch.stop = true;
         if (previewed)
             showTable();
         return false;
@@ -487,6 +493,32 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::
     return true;
 }
 
+namespace {
+// Test seam: the reading waits after giving its first rows until it is stopped.
+std::mutex holdLock;
+std::condition_variable holdWake;
+bool holding = false;
+} // namespace
+
+void TfrmImportaFoglio::holdReadingAfterFirstRowsForTesting(bool hold)
+{
+    const std::lock_guard<std::mutex> guard(holdLock);
+    holding = hold;
+    holdWake.notify_all();
+}
+
+void TfrmImportaFoglio::holdAfterFirstRows(const cell_table::Watch& watch)
+{
+    std::unique_lock<std::mutex> guard(holdLock);
+    holdWake.wait(guard, [&] { return !holding || watch.stop.load(); });
+}
+
+void TfrmImportaFoglio::releaseReading()
+{
+    const std::lock_guard<std::mutex> guard(holdLock);
+    holdWake.notify_all();
+}
+
 bool TfrmImportaFoglio::append()
 {
     const int total = m_plan.cardCount;
@@ -494,33 +526,56 @@ bool TfrmImportaFoglio::append()
     setWorking(true, kImporting);
     m_prgImporta->setRange(0, total);
     m_prgImporta->setValue(0);
-    int first = 0;
-    bool failed = false;
-    try {
-        // The writers' lock is held from the count to the close: the cards stand together and
-        // no other workstation's save comes between them.
-        CardArchive archive(m_archivePath, CardArchive::Mode::ForWriting);
-        first = archive.appendAll(card_import::cards(*m_table, m_plan), [this](int written) {
-            m_prgImporta->setValue(written);
-            QCoreApplication::processEvents();
-            return !m_stop;
+    // The cards are made and written off the window's thread, the bar following them; the
+    // writers' lock is held from the count to the close, so the cards stand together and no
+    // other workstation's save comes between them. "Annulla" stops it between two blocks.
+    struct Appending
+    {
+        std::atomic<bool> stop = false;
+        int first = 0;
+        bool failed = false;
+    };
+    const auto appending = std::make_shared<Appending>();
+    QEventLoop loop;
+    bool ended = false;
+    m_stopReading = [&] { appending->stop = true; };
+    kit::runInBackground(
+        this,
+        [this, appending, path = m_archivePath, cards = card_import::cards(*m_table, m_plan)] {
+            try {
+                CardArchive archive(path, CardArchive::Mode::ForWriting);
+                appending->first = archive.appendAll(cards, [this, appending](int written) {
+                    // The window shows each block before the next is written, so "Annulla" pressed
+                    // on what the bar shows stops the writing there.
+                    QMetaObject::invokeMethod(
+                        this, [this, written] { m_prgImporta->setValue(written); }, Qt::BlockingQueuedConnection);
+                    return !appending->stop.load();
+                });
+                archive.close();
+            } catch (const ArchiveError&) {
+                appending->failed = true;
+            }
+            return true;
+        },
+        [&](bool) {
+            ended = true;
+            loop.quit();
         });
-        archive.close();
-    } catch (const ArchiveError&) {
-        failed = true;
-    }
+    while (!ended)
+        loop.exec();
+    m_stopReading = nullptr;
     setWorking(false);
     m_prgImporta->setValue(0);
-    if (failed) {
+    if (appending->failed) {
         notices::accessFailure(this);
         return false;
     }
-    if (first == 0) {
+    if (appending->first == 0) {
         notices::information(this, kStopped);
         return false;
     }
     m_appended = total;
-    m_firstPosition = first;
+    m_firstPosition = appending->first;
     return true;
 }
 
@@ -541,6 +596,8 @@ void TfrmImportaFoglio::setWorking(bool working, const QString& status)
 void TfrmImportaFoglio::cmdAnnullaClick()
 {
     m_stop = true;
+    if (m_stopReading)
+        m_stopReading();
 }
 
 void TfrmImportaFoglio::cmdGuidaClick()
@@ -557,7 +614,7 @@ void TfrmImportaFoglio::reject()
 {
     // Escape or closing while the cards are being written stops the import, as "Annulla" does.
     if (m_working) {
-        m_stop = true;
+        cmdAnnullaClick();
         return;
     }
     kit::FormDialog::reject();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/formats/CardImport.h"
-#include "core/formats/ImportFile.h"
 #include "core/formats/CellTable.h"
+#include "core/formats/ImportFile.h"
 #include "gui/kit/WindowKit.h"
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -34,6 +35,10 @@ public:
     int appendedCards() const { return m_appended; }
     int firstPosition() const { return m_firstPosition; }
 
+    // Test seam: while held, a reading waits after giving its first rows until it is stopped,
+    // so a test sees the window in the middle of a reading without racing it.
+    static void holdReadingAfterFirstRowsForTesting(bool hold);
+
     // Button handlers, public so that a test can drive them as the buttons do.
     void cmdScegliClick();
     void cmdImportaClick();
@@ -56,6 +61,8 @@ private:
     // read; false when "Annulla" stopped it.
     bool readFile(const QString& path, std::optional<cell_table::Table>& table, import_file::Failure& failure);
     bool append(); // false when stopped or failed; the album is then as it was
+    static void holdAfterFirstRows(const cell_table::Watch& watch);
+    static void releaseReading();
     void setWorking(bool working, const QString& status = {});
 
     QString m_archivePath;
@@ -76,6 +83,7 @@ private:
 
     bool m_working = false;
     bool m_stop = false;
+    std::function<void()> m_stopReading; // stops the reading or the writing in progress
     int m_appended = 0;
     int m_firstPosition = 0;
 };

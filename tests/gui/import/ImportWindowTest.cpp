@@ -322,18 +322,22 @@ private slots:
         QStringList seen;
         QString summary;
         bool columnsLocked = false;
-        QTimer look;
-        connect(&look, &QTimer::timeout, this, [&] {
-            if (!seen.isEmpty() || !annulla->isEnabled() || grid->rowCount() != TfrmImportaFoglio::kPreviewRows)
+        // The reading is held after its first rows until "Annulla" stops it: the window is
+        // looked at in the middle of a reading, whatever the machine's speed.
+        TfrmImportaFoglio::holdReadingAfterFirstRowsForTesting(true);
+        std::function<void()> look = [&] {
+            if (!annulla->isEnabled() || grid->rowCount() != TfrmImportaFoglio::kPreviewRows) {
+                QTimer::singleShot(1, this, look);
                 return;
+            }
             seen = f.previewRow(0);
             summary = f.find<QLabel>("lblRiepilogo")->text();
             columnsLocked = !f.find("grdColonne")->isEnabled() && !f.find("cmdImporta")->isEnabled();
             QTest::mouseClick(annulla, Qt::LeftButton);
-        });
-        look.start(2);
-        f.choose("grande.csv", (kHeader + "\r\n").toUtf8() + goodRows(7, 7).repeated(300000));
-        look.stop();
+        };
+        QTimer::singleShot(0, this, look);
+        f.choose("grande.csv", (kHeader + "\r\n").toUtf8() + goodRows(7, 7).repeated(1000));
+        TfrmImportaFoglio::holdReadingAfterFirstRowsForTesting(false);
         QCOMPARE(seen, (QStringList{"2", "Giocatore 7", "Squadra 7", "Italia", "1990", "7,50", "C-7"}));
         QCOMPARE(summary, "Lettura del file in corso...");
         QVERIFY(columnsLocked);
