@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -246,6 +248,64 @@ bool commit(QSaveFile& file, QString* error)
 }
 
 namespace {
+
+// The causes a collector can act on, with what the system calls each.
+struct Cause
+{
+    int code;
+    const char* reason; // UTF-8
+};
+
+constexpr Cause kCauses[] = {
+    {ENOSPC, "il disco \u00E8 pieno"},
+#ifdef EDQUOT
+    {EDQUOT, "lo spazio concesso su questo disco \u00E8 esaurito"},
+#endif
+    {EFBIG, "il file supererebbe la dimensione massima che il sistema permette"},
+    {EACCES, "manca il permesso di accedere al file"},
+    {EPERM, "manca il permesso di accedere al file"},
+    {EROFS, "il disco \u00E8 di sola lettura"},
+    {EIO, "il disco non ha risposto (errore di lettura o scrittura)"},
+    {ENOENT, "il file o la sua cartella non esiste"},
+    {ENOTDIR, "la cartella del file non esiste"},
+    {EISDIR, "al suo posto c'\u00E8 una cartella"},
+    {ELOOP, "al suo posto c'\u00E8 un collegamento simbolico"},
+    {ENAMETOOLONG, "il nome del file \u00E8 troppo lungo"},
+    {EMFILE, "il programma ha troppi file aperti"},
+    {EBUSY, "il file \u00E8 in uso"},
+};
+
+} // namespace
+
+QString reasonOfCode(int code)
+{
+    for (const Cause& c : kCauses)
+        if (c.code == code)
+            return QString::fromUtf8(c.reason);
+    return QString();
+}
+
+QString reasonOfText(const QString& systemText)
+{
+    for (const Cause& c : kCauses)
+        if (systemText == QString::fromLocal8Bit(std::strerror(c.code)))
+            return QString::fromUtf8(c.reason);
+    return QString();
+}
+
+QString systemError(const QString& systemText)
+{
+    return QStringLiteral("errore del sistema (%1)").arg(systemText);
+}
+
+namespace {
+// The system's text of an error as the collector reads it: the Italian cause when it is known.
+QString described(const QString& systemText)
+{
+    const QString known = reasonOfText(systemText);
+    return known.isEmpty() ? systemError(systemText) : known;
+}
+
 bool refused(QString* error, const QString& reason)
 {
     if (error)
@@ -262,11 +322,11 @@ bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error)
     // at all; only the kind of file is checked.
     const QFileInfo info(file.fileName());
     if (info.exists() && !info.isFile())
-        return refused(error, QStringLiteral("not a regular file"));
+        return refused(error, QStringLiteral("non \u00E8 un file ordinario"));
     if ((mode & QIODevice::WriteOnly) && info.isSymLink())
-        return refused(error, QStringLiteral("symbolic link"));
+        return refused(error, reasonOfCode(ELOOP));
     if (!file.open(mode))
-        return refused(error, file.errorString());
+        return refused(error, described(file.errorString()));
     return true;
 }
 
@@ -310,19 +370,25 @@ bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error)
     do {
         fd = ::open(path.constData(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return refused(error, qt_error_string(errno));
+    if (fd < 0) {
+        const int code = errno;
+        const QString reason = reasonOfCode(code);
+        return refused(error, reason.isEmpty() ? systemError(qt_error_string(code)) : reason);
+    }
     struct stat st = {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refused(error, QStringLiteral("not a regular file"));
+        return refused(error, S_ISDIR(st.st_mode) ? reasonOfCode(EISDIR)
+                              : S_ISFIFO(st.st_mode)
+                                  ? QStringLiteral("al suo posto c'\u00E8 una coda (FIFO), non un file")
+                                  : QStringLiteral("non \u00E8 un file ordinario"));
     }
     // A regular file never blocks; reads and writes go on as usual from here.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, mode & ~(QIODevice::NewOnly | QIODevice::ExistingOnly | QIODevice::Truncate),
                    QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return refused(error, file.errorString());
+        return refused(error, described(file.errorString()));
     }
     return true;
 }
@@ -351,9 +417,9 @@ bool isLink(const QString& path)
 bool openForReplacing(QSaveFile& file, QString* error)
 {
     if (isLink(file.fileName()))
-        return refused(error, QStringLiteral("%1 is a symbolic link").arg(file.fileName()));
+        return refused(error, reasonOfCode(ELOOP));
     if (!file.open(QIODevice::WriteOnly))
-        return refused(error, file.errorString());
+        return refused(error, described(file.errorString()));
     return true;
 }
 

@@ -56,6 +56,16 @@ bool commit(QSaveFile& file, QString* error = nullptr);
 // and `error`, when given, says why.
 bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 
+// The cause of a system error (errno) in Italian, for a message that names the file: the
+// causes a collector can act on (disk full, file-size limit, no permission, a link or a folder
+// in the file's place, ...); an empty text for another code.
+QString reasonOfCode(int code);
+// The same found from the system's own text of an error (Qt's errorString() of a file); an
+// empty text when the text is not one of those causes.
+QString reasonOfText(const QString& systemText);
+// Any other system error, said as one: "errore del sistema (...)".
+QString systemError(const QString& systemText);
+
 // True when `path` itself is a symbolic link (dangling or not).
 bool isLink(const QString& path);
 

@@ -16,28 +16,6 @@ namespace whole_file {
 
 namespace {
 
-// The causes a collector can act on, with what the system calls each.
-struct Cause
-{
-    int code;
-    const char* reason; // UTF-8
-};
-
-constexpr Cause kCauses[] = {
-    {ENOSPC, "il disco \u00E8 pieno"},
-#ifdef EDQUOT
-    {EDQUOT, "lo spazio concesso su questo disco \u00E8 esaurito"},
-#endif
-    {EFBIG, "il file supererebbe la dimensione massima che il sistema permette"},
-    {EACCES, "manca il permesso di scrivere il file"},
-    {EPERM, "manca il permesso di scrivere il file"},
-    {EROFS, "il disco \u00E8 di sola lettura"},
-    {EIO, "il disco non ha risposto (errore di lettura o scrittura)"},
-    {ENOENT, "la cartella del file non esiste"},
-    {EISDIR, "al suo posto c'\u00E8 una cartella"},
-    {ELOOP, "al suo posto c'\u00E8 un collegamento simbolico"},
-};
-
 // The process's file-size limit in bytes, or -1 when there is none.
 qint64 fileSizeLimit()
 {
@@ -53,24 +31,20 @@ qint64 fileSizeLimit()
 
 QString reasonOfCode(int code)
 {
-    for (const Cause& c : kCauses)
-        if (c.code == code)
-            return QString::fromUtf8(c.reason);
-    return QString();
+    return file_safety::reasonOfCode(code);
 }
 
 QString linkRefused()
 {
-    return reasonOfCode(ELOOP);
+    return file_safety::reasonOfCode(ELOOP);
 }
 
 QString failureReason(const QFileDevice& file, const QString& path, qint64 end, qint64 bytes)
 {
     // Qt's error text of a failed write is the system's own text for its errno.
     const QString text = file.errorString();
-    for (const Cause& c : kCauses)
-        if (text == QString::fromLocal8Bit(std::strerror(c.code)))
-            return QString::fromUtf8(c.reason);
+    if (const QString known = file_safety::reasonOfText(text); !known.isEmpty())
+        return known;
     // A short write that the system did not explain: the disk or the limit cut it.
     const qint64 limit = fileSizeLimit();
     if (limit >= 0 && end > limit)
@@ -80,7 +54,7 @@ QString failureReason(const QFileDevice& file, const QString& path, qint64 end, 
         return reasonOfCode(ENOSPC);
     if (text.isEmpty() || text == QStringLiteral("Unknown error"))
         return QStringLiteral("il sistema non ha scritto il file per intero");
-    return QStringLiteral("errore del sistema: %1").arg(text);
+    return file_safety::systemError(text);
 }
 
 bool write(const QString& path, const QByteArray& bytes, QString* error)
@@ -106,7 +80,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     if (!file_safety::commit(file, &systemText)) {
         const int code = errno;
         const QString reason = reasonOfCode(code);
-        return failed(reason.isEmpty() ? QStringLiteral("errore del sistema: %1").arg(systemText) : reason);
+        return failed(reason.isEmpty() ? file_safety::systemError(systemText) : reason);
     }
     return true;
 }

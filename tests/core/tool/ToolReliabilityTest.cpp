@@ -143,14 +143,32 @@ private slots:
     }
 
     // Under a file-size limit (ulimit -f) a write past it fails and is reported like a full
-    // disk; the companion is not ended by the signal the system sends by default.
+    // disk, with the file and the cause in Italian; the companion is not ended by the signal the
+    // system sends by default, and the file written keeps what it held.
+    void fileSizeLimitIsAFailedWrite_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export-csv") << "export-csv";
+        QTest::newRow("import-csv") << "import-csv";
+    }
     void fileSizeLimitIsAFailedWrite()
     {
+        QFETCH(QString, command);
         TestProgramFolder folder;
         const QString album = program_folder::file(QStringLiteral("Album.alb"));
         const QString csv = program_folder::file(QStringLiteral("Album.csv"));
-        writeArchive(album, someCards(200));
-        QVERIFY(writeFile(csv, "esportazione precedente"));
+        const bool exporting = command == QLatin1String("export-csv");
+        writeArchive(album, someCards(exporting ? 200 : 1));
+        if (exporting) {
+            QVERIFY(writeFile(csv, "esportazione precedente"));
+        } else {
+            QString document = card_csv::headerLine();
+            for (const card::CardRecord& c : someCards(50))
+                document += card_csv::cardLine(c);
+            writeBytes(csv, document.toUtf8());
+        }
+        const QByteArray albumBefore = bytesOf(album);
+        const QByteArray csvBefore = bytesOf(csv);
 
         QProcess companion;
         companion.setChildProcessModifier([] {
@@ -160,14 +178,46 @@ private slots:
             limit.rlim_cur = 4096;
             setrlimit(RLIMIT_FSIZE, &limit);
         });
-        companion.start(QStringLiteral(ALBUMERO_TOOL_PATH), {QStringLiteral("export-csv"), album, csv});
+        companion.start(QStringLiteral(ALBUMERO_TOOL_PATH), {command, album, csv});
         QVERIFY(companion.waitForFinished(30000));
         const QString said = QString::fromUtf8(companion.readAllStandardError());
         QCOMPARE(companion.exitStatus(), QProcess::NormalExit);
         QVERIFY2(companion.exitCode() == int(tool::BadArchiveOrFile), qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("il file non si pu\u00F2 scrivere")), qPrintable(said));
-        QCOMPARE(bytesOf(csv), QByteArray("esportazione precedente"));
+        QVERIFY2(said.contains(exporting ? QStringLiteral("il file non si pu\u00F2 scrivere")
+                                         : QStringLiteral("nessuna scheda aggiunta all'archivio")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("dimensione massima che il sistema permette")), qPrintable(said));
+        QVERIFY2(said.contains(exporting ? QStringLiteral("Album.csv") : QStringLiteral("Album.alb")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("Unknown error")), qPrintable(said));
+        QCOMPARE(bytesOf(csv), csvBefore);
+        QCOMPARE(bytesOf(album), albumBefore);
     }
+
+    // A file that cannot be read is named with its cause in Italian, never the system's English.
+    void readFailuresAreSaidInItalian_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "" << "il file o la sua cartella non esiste";
+        QTest::newRow("a folder") << "folder" << "al suo posto c'\u00E8 una cartella";
+    }
+    void readFailuresAreSaidInItalian()
+    {
+        QFETCH(QString, planted);
+        QFETCH(QString, cause);
+        TestProgramFolder folder;
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        const QString csv = program_folder::file(QStringLiteral("Nuove.csv"));
+        writeArchive(album, someCards(1));
+        if (planted == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(csv));
+        const Run r = run({"import-csv", album, csv});
+        QCOMPARE(r.status, int(tool::BadArchiveOrFile));
+        QVERIFY2(r.err.contains(cause), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("Nuove.csv")), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("No such file")), qPrintable(r.err));
+    }
+
     // Every file the companion writes refuses a symbolic link in its place, dangling or not:
     // the link's target stays as it was, and a dangling link creates nothing.
     void writtenFilesRefuseLinks_data()
