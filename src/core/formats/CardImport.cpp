@@ -7,9 +7,12 @@
 #include "core/formats/ImportFile.h"
 #include "core/system/Threads.h"
 #include "core/text/Text.h"
+#include "core/values/ProcessFormats.h"
 #include "core/values/ValueNormalisation.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <thread>
 
 namespace card_import {
@@ -342,6 +345,40 @@ FileImport importPath(const QString& path)
     import_file::Failure failure;
     const std::optional<cell_table::Table> table = import_file::read(path, &failure);
     return importTable(table, failure);
+}
+
+namespace {
+// "3,7 GB", "512,0 MB": a size as the collector reads it.
+QString sizeText(qint64 bytes)
+{
+    const double mb = double(bytes) / (1024.0 * 1024.0);
+    const bool gb = mb >= 1024.0;
+    QString number = QString::number(gb ? mb / 1024.0 : mb, 'f', 1);
+    number.replace(u'.', process_formats::decimalSeparator());
+    return number + (gb ? QStringLiteral(" GB") : QStringLiteral(" MB"));
+}
+} // namespace
+
+QString largeImportQuestion(qint64 cards)
+{
+    return QStringLiteral("Il file porta %1 schede, che occuperebbero %2 nell'archivio.\r\n\r\nImportarle davvero "
+                          "tutte?")
+        .arg(cards)
+        .arg(sizeText(cards * card::kRecordSize));
+}
+
+bool roomFor(const QString& archivePath, qint64 cards, QString* reason)
+{
+    const QStorageInfo disk(QFileInfo(archivePath).absolutePath());
+    const qint64 needed = cards * card::kRecordSize;
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= needed)
+        return true;
+    if (reason)
+        *reason =
+            QStringLiteral("sul disco dell'archivio non c'\u00E8 spazio per %1 schede (servono %2, ne restano %3)")
+                .arg(cards)
+                .arg(sizeText(needed), sizeText(disk.bytesAvailable()));
+    return false;
 }
 
 } // namespace card_import

@@ -94,6 +94,15 @@ FileImport importFile(const QByteArray& bytes);
 // opened without waiting, and none larger than import_file::kMaxFileSize.
 FileImport importPath(const QString& path);
 
+// An import of more cards than this asks first: a file that repeats one row a million times is
+// more likely a slip than a collection, and would grow the album by gigabytes.
+constexpr int kAskAbove = 100000;
+// The question before such an import, with what it would add to the album.
+QString largeImportQuestion(qint64 cards);
+// Whether the disk of the album at `archivePath` has room for `cards` more cards; false with
+// the reason in Italian when it plainly has not (a disk that cannot tell counts as having room).
+bool roomFor(const QString& archivePath, qint64 cards, QString* reason);
+
 // "riga 3, colonna "Squadra": campo obbligatorio vuoto"
 QString findingText(const Finding& finding);
 

@@ -391,6 +391,13 @@ void TfrmImportaFoglio::cmdImportaClick()
     if (m_plan.rowsInError > 0 &&
         notices::ask(this, leaveOutQuestion(m_plan.rowsInError, m_plan.cardCount)) != notices::Answer::Yes)
         return;
+    if (m_plan.cardCount > card_import::kAskAbove &&
+        notices::ask(this, card_import::largeImportQuestion(m_plan.cardCount)) != notices::Answer::Yes)
+        return;
+    if (QString reason; !card_import::roomFor(m_archivePath, m_plan.cardCount, &reason)) {
+        notices::warning(this, QStringLiteral("Importazione non avviata: %1.").arg(reason));
+        return;
+    }
     // The choices are kept for the next import into this album, whatever this one becomes;
     // an album folder that takes no side file imports all the same.
     column_match::saveChoices(m_archivePath, m_table->header, m_mapping);

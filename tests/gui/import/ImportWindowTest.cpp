@@ -1,4 +1,5 @@
 #include "core/archive/CardArchive.h"
+#include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
 #include "gui/import/ImportaFoglio.h"
 #include "gui/kit/WindowKit.h"
@@ -248,6 +249,23 @@ private slots:
         QCOMPARE(f.notices.takeTexts(),
                  (QStringList{question, "Sono state aggiunte all'archivio 2 schede (posizioni 3-4)."}));
         QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1), storedCard(2)}));
+    }
+
+    // An import of more cards than a collection plausibly holds (a row repeated a hundred
+    // thousand times, say) asks first, saying what it would add to the album.
+    void largeImportAsksFirst()
+    {
+        Fixture f;
+        const int cards = card_import::kAskAbove + 1;
+        f.choose("ripetute.csv", (kHeader + "\r\n").toUtf8() + goodRows(7, 7).repeated(cards));
+        f.notices.answerNext(Answer::No);
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(),
+                 QStringList{QStringLiteral("Il file porta %1 schede, che occuperebbero 339,0 MB nell'archivio.\r\n\r\n"
+                                            "Importarle davvero tutte?")
+                                 .arg(cards)});
+        QCOMPARE(f.albumBytes(), f.before);
+        QVERIFY(f.window->isVisible());
     }
 
     // "Annulla" pressed while a large file is being written leaves the album byte for byte as
