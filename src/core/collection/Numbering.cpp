@@ -375,13 +375,15 @@ NumberingRead readNumberingFile(const QString& archivePath, QString& text, QStri
     constexpr qint64 kMaxBytes = 1 << 20;
     const QByteArray bytes = file.read(kMaxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
+        if (error) {
+            const QString known = file_safety::reasonOfText(file.errorString());
+            *error = known.isEmpty() ? file_safety::systemError(file.errorString()) : known;
+        }
         return NumberingRead::Failed;
     }
     if (bytes.size() > kMaxBytes) {
         if (error)
-            *error = QStringLiteral("%1 is larger than a numbering can be").arg(path);
+            *error = QStringLiteral("\u00E8 pi\u00F9 grande di quanto una numerazione possa essere");
         return NumberingRead::Failed;
     }
     QString content = QString::fromUtf8(bytes);
@@ -399,7 +401,7 @@ bool writeNumberingFile(const QString& archivePath, const QString& text, QString
         if (QFile::remove(path) || (!QFileInfo::exists(path) && !file_safety::isLink(path)))
             return true;
         if (error)
-            *error = QStringLiteral("%1 cannot be deleted").arg(path);
+            *error = QStringLiteral("il file non si pu\u00F2 cancellare");
         return false;
     }
     const QByteArray bytes = (content + u'\n').toUtf8();
