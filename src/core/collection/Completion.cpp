@@ -8,8 +8,12 @@ QString percentText(const Progress& progress)
 {
     if (progress.total > 0 && progress.held == progress.total)
         return QStringLiteral("100 %");
-    // Tenths rounded down, so that an incomplete album never reads as complete.
-    const qint64 tenths = progress.total > 0 ? qint64(progress.held) * 1000 / progress.total : 0;
+    // Tenths rounded to the nearest (182 of 660 is 27,6 %), but never up to 100 %: an
+    // incomplete album never reads as complete.
+    qint64 tenths =
+        progress.total > 0 ? (qint64(progress.held) * 2000 + progress.total) / (2 * qint64(progress.total)) : 0;
+    if (tenths >= 1000)
+        tenths = 999;
     return QStringLiteral("%1,%2 %").arg(tenths / 10).arg(tenths % 10);
 }
 

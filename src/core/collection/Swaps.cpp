@@ -32,6 +32,18 @@ QList<Token> tokensOf(QString text)
     // "1 - 20" is the range "1-20".
     static const QRegularExpression spacedSign(QStringLiteral("[\\s\u00A0]*([-\u2013\u2014])[\\s\u00A0]*"));
     text.replace(spacedSign, QStringLiteral("\\1"));
+    // "dal 100 al 105", "da 100 a 105" and "100 al 105" are the range "100-105", as a collector
+    // writes it in Italian.
+    static const QRegularExpression fromTo(
+        QStringLiteral(
+            "\\b(?:dal|dalla|da)[\\s\u00A0]+([^\\s\u00A0,;]*\\d[^\\s\u00A0,;]*)[\\s\u00A0]+(?:al|alla|a)[\\s\u00A0]+"
+            "([^\\s\u00A0,;]*\\d[^\\s\u00A0,;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression to(QStringLiteral("([^\\s\u00A0,;]*\\d[^\\s\u00A0,;]*)[\\s\u00A0]+(?:al|alla)["
+                                                      "\\s\u00A0]+([^\\s\u00A0,;]*\\d[^\\s\u00A0,;]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    text.replace(fromTo, QStringLiteral("\\1-\\2"));
+    text.replace(to, QStringLiteral("\\1-\\2"));
     QList<Token> tokens;
     bool blanksOnly = false;
     qsizetype i = 0;

@@ -906,7 +906,10 @@ void TfrmCollezione::bringCard(int record)
 void TfrmCollezione::copyList(ListBox* box)
 {
     QApplication::clipboard()->setText(box->text->toPlainText());
-    setStatus(QStringLiteral("%1 copiata negli appunti.").arg(box->title));
+    // The message agrees with its list: "Doppie copiate", "Mancolista copiata".
+    setStatus(box == m_doppie       ? QStringLiteral("Doppie copiate negli appunti.")
+              : box == m_mancolista ? QStringLiteral("Mancolista copiata negli appunti.")
+                                    : QStringLiteral("Lista \"%1\" copiata negli appunti.").arg(box->title));
 }
 
 list_report::Content TfrmCollezione::reportOf(const ListBox* box) const

@@ -2,10 +2,10 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
 #include "core/collection/AlbumScan.h"
 #include "core/collection/Completion.h"
+#include "core/system/ProgramFolder.h"
 
 #include <QTest>
 
@@ -71,7 +71,7 @@ private slots:
 
         QTest::newRow("ranges joined") << "1-12, X1-X6" << QStringList{"4", "5", "6", "8", "9", "X1", "X6"}
                                        << "1-3, 7, 10-12, X2-X5"
-                                       << "" << QStringList{"Numeri:5/12", "X:2/6"} << "38,8 %";
+                                       << "" << QStringList{"Numeri:5/12", "X:2/6"} << "38,9 %";
         QTest::newRow("spare copies counted")
             << "1-12, X1-X3" << QStringList{"5", "5", "12", "12", "12", "X3", "X3", "1-11", "X1", "X2"} << "1-4, 6-11"
             << "5, 12 x2, X3" << QStringList{"Numeri:2/12", "X:3/3"} << "33,3 %";
@@ -83,7 +83,7 @@ private slots:
             << "5-7, 8 x2" << QStringList{"Numeri:4/8"} << "50,0 %";
         QTest::newRow("suffixes run apart from the numbers")
             << "1-3, 1A-3A, 1B" << QStringList{"2"} << "1, 3, 1A-3A, 1B"
-            << "" << QStringList{"Numeri:1/7"} << "14,2 %";
+            << "" << QStringList{"Numeri:1/7"} << "14,3 %";
         QTest::newRow("complete") << "1-3" << QStringList{"3", "2", "1"} << ""
                                   << "" << QStringList{"Numeri:3/3"} << "100 %";
         QTest::newRow("nothing held of a large album") << "1-2000" << QStringList{} << "1-2000"
@@ -111,10 +111,25 @@ private slots:
         QCOMPARE(c.missingCount(), int(missingPositions(c).size()));
     }
 
-    void percentNeverRoundsUpToComplete()
+    // Tenths rounded to the nearest, never up to a complete album.
+    void percentRoundsToTheNearestTenth_data()
     {
-        QCOMPARE(percentText({1999, 2000}), QStringLiteral("99,9 %"));
-        QCOMPARE(percentText({0, 0}), QStringLiteral("0,0 %"));
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("182 of 660") << 182 << 660 << "27,6 %";
+        QTest::newRow("a half rounds up") << 1 << 2000 << "0,1 %";
+        QTest::newRow("just under a half rounds down") << 1 << 2001 << "0,0 %";
+        QTest::newRow("nearly complete stays under 100") << 1999 << 2000 << "99,9 %";
+        QTest::newRow("complete") << 660 << 660 << "100 %";
+        QTest::newRow("no positions") << 0 << 0 << "0,0 %";
+    }
+    void percentRoundsToTheNearestTenth()
+    {
+        QFETCH(int, held);
+        QFETCH(int, total);
+        QFETCH(QString, percent);
+        QCOMPARE(percentText({held, total}), percent);
     }
 
     // Each position knows its cards; cards outside the numbering and without a position are

@@ -1,10 +1,10 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
-#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/collection/Numbering.h"
+#include "core/system/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -83,6 +83,10 @@ private slots:
                                                  << "5-6" << QStringList{"Doppie"} << none;
         QTest::newRow("leading zeros and hash signs") << "#05, 006."
                                                       << "5-6" << none << none;
+        QTest::newRow("ranges said in Italian") << "Mi mancano dal 3 al 5, da 7 a 9; 12 al 13, DAL X1 AL X2"
+                                                << "3-5, 7-9, 12-13, X1-X2" << QStringList{"Mi", "mancano"} << none;
+        QTest::newRow("a lone a or al is no range") << "3 a, al 5"
+                                                    << "3, 5" << QStringList{"a", "al"} << none;
         QTest::newRow("nothing") << ""
                                  << "" << none << none;
     }
