@@ -1,9 +1,9 @@
 #include "core/formats/ImportFile.h"
 
-#include "core/system/FileSafety.h"
 #include "core/formats/CsvText.h"
 #include "core/formats/Workbooks.h"
 #include "core/formats/ZipContainer.h"
+#include "core/system/FileSafety.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,10 +83,10 @@ std::optional<cell_table::Table> fromBytes(const QByteArray& bytes, Failure* fai
         return refuse(failure, QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
     cell_table::Table table;
     bool read = false;
-    if (zip->has(QStringLiteral("xl/workbook.xml")) || zip->has(QStringLiteral("_rels/.rels"))) {
-        if (!zip->has(QStringLiteral("xl/workbook.xml")) && !zip->has(QStringLiteral("xl/_rels/workbook.xml.rels")))
-            return refuse(failure, QStringLiteral("\u00E8 un documento di Office ma non una cartella di lavoro di "
-                                                  "Excel (.xlsx)"));
+    // An Office package names its main part in its relationships, which tell a workbook from
+    // a word processor's document.
+    if (zip->has(QStringLiteral("_rels/.rels")) || zip->has(QStringLiteral("xl/workbook.xml")) ||
+        zip->has(QStringLiteral("xl/workbook.bin"))) {
         read = workbooks::readXlsx(*zip, table, watch, &reason);
     } else if (zip->has(QStringLiteral("content.xml"))) {
         if (zip->has(QStringLiteral("mimetype"))) {

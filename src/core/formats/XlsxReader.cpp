@@ -15,36 +15,51 @@ namespace workbooks {
 namespace {
 
 // How a cell's number is shown, from its number format.
-enum class Shown
+struct Shown
 {
-    Number,
-    Percent,
-    Date,
-    Time,
-    DateTime,
+    enum Kind : quint8
+    {
+        Number,
+        Percent,
+        Date,
+        Time,
+        DateTime,
+        Elapsed, // a duration counted in its largest unit: [h]:mm:ss, [mm]:ss, [ss]
+    };
+    Kind kind = Number;
+    // Of an elapsed time: the unit counted whole ('h', 'm' or 's'), and whether the minutes
+    // and the seconds follow it.
+    char unit = 0;
+    bool minutes = false;
+    bool seconds = false;
 };
 
 // The formats Excel numbers itself and never writes into the file: dates 14-17 and 27-36,
-// 50-58 (East Asian dates), times 18-21 and 45-47, date and time 22, percentages 9 and 10.
+// 50-58 (East Asian dates), times 18-21 and 45-47 (46 is [h]:mm:ss), date and time 22,
+// percentages 9 and 10.
 Shown builtInFormat(int id)
 {
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return Shown::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return Shown::Time;
+        return {Shown::Date};
+    if (id == 46)
+        return {Shown::Elapsed, 'h', true, true};
+    if ((id >= 18 && id <= 21) || id == 45 || id == 47)
+        return {Shown::Time};
     if (id == 22)
-        return Shown::DateTime;
+        return {Shown::DateTime};
     if (id == 9 || id == 10)
-        return Shown::Percent;
-    return Shown::Number;
+        return {Shown::Percent};
+    return {Shown::Number};
 }
 
-// Reads a format code ("dd/mm/yyyy", "#,##0.00\ "€"", "[$-410]d mmmm yyyy;@"): its first
-// section, without quoted text, escaped characters and bracketed parts, tells dates (d, y,
-// or m without h or s), times (h, s) and percentages apart.
+// Reads a format code ("dd/mm/yyyy", "#,##0.00\ "€"", "[$-410]d mmmm yyyy;@", "[h]:mm:ss"):
+// its first section, without quoted text, escaped characters and bracketed parts, tells
+// dates (d, y, or m without h or s), times (h, s), elapsed times (a bracketed [h], [m] or [s],
+// the unit counted whole) and percentages apart.
 Shown customFormat(const QString& code)
 {
-    bool date = false, time = false, month = false, percent = false;
+    bool date = false, hours = false, seconds = false, month = false, percent = false;
+    char elapsed = 0;
     bool quoted = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i];
@@ -60,9 +75,9 @@ Shown customFormat(const QString& code)
             // [h], [mm] and [ss] are elapsed times; [Red], [$€-410] and the like are not.
             const qsizetype end = code.indexOf(u']', i);
             const QString inside = code.mid(i + 1, end < 0 ? -1 : end - i - 1).toLower();
-            if (!inside.isEmpty() && (inside[0] == u'h' || inside[0] == u's' || inside[0] == u'm') &&
+            if (!elapsed && !inside.isEmpty() && (inside[0] == u'h' || inside[0] == u's' || inside[0] == u'm') &&
                 inside.count(inside[0]) == inside.size())
-                time = true;
+                elapsed = char(inside[0].unicode());
             if (end < 0)
                 break;
             i = end;
@@ -72,14 +87,19 @@ Shown customFormat(const QString& code)
             const QChar l = c.toLower();
             if (l == u'd' || l == u'y' || l == u'e' || l == u'g')
                 date = true;
-            else if (l == u'h' || l == u's')
-                time = true;
+            else if (l == u'h')
+                hours = true;
+            else if (l == u's')
+                seconds = true;
             else if (l == u'm')
                 month = true;
             else if (c == u'%')
                 percent = true;
         }
     }
+    if (elapsed)
+        return {Shown::Elapsed, elapsed, elapsed == 'h' && month, elapsed != 's' && seconds};
+    const bool time = hours || seconds;
     // "General" and "0.00E+00" hold e, g and n as format words, not as dates.
     const QString lower = code.toLower();
     if (lower.startsWith(QLatin1String("general")) || lower.contains(QLatin1String("e+")) ||
@@ -88,14 +108,54 @@ Shown customFormat(const QString& code)
     if (month && !time)
         date = true;
     if (date && time)
-        return Shown::DateTime;
+        return {Shown::DateTime};
     if (date)
-        return Shown::Date;
+        return {Shown::Date};
     if (time)
-        return Shown::Time;
+        return {Shown::Time};
     if (percent)
-        return Shown::Percent;
-    return Shown::Number;
+        return {Shown::Percent};
+    return {Shown::Number};
+}
+
+// Office's escape of a character that XML cannot carry or that a writer chose to escape:
+// "_x000D_" stands for the character U+000D, "_x005F_" for an underscore (so that "_x005F_x000D_"
+// is the text "_x000D_" itself).
+QString unescapedOffice(QStringView text)
+{
+    const auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9'   ? u - u'0'
+               : u >= u'A' && u <= u'F' ? u - u'A' + 10
+               : u >= u'a' && u <= u'f' ? u - u'a' + 10
+                                        : -1;
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            for (qsizetype k = i + 2; k < i + 6 && code >= 0; ++k)
+                code = hex(text[k]) < 0 ? -1 : code * 16 + hex(text[k]);
+            if (code >= 0) {
+                out += QChar(char16_t(code));
+                i += 7;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+bool hasOfficeEscape(QByteArrayView utf8)
+{
+    return utf8.contains(QByteArrayView("_x"));
+}
+
+QString notAWorkbook()
+{
+    return QStringLiteral("\u00E8 un documento di Office ma non una cartella di lavoro di Excel (.xlsx)");
 }
 
 // A part's path inside the container from a relationship's target, relative to the folder
@@ -211,7 +271,8 @@ struct Workbook
     QList<Shown> styles; // by the cell's style index s
 };
 
-// The workbook part: its date system and the relationship of its first sheet.
+// The workbook part: its date system and the relationship of its first sheet. The main part
+// of a word processor's or a presentation's package is no workbook, and is refused.
 class WorkbookPart : public XmlPart
 {
 public:
@@ -222,6 +283,12 @@ private:
     void startElement(const char* name, const char** attributes) override
     {
         const char* local = localName(name);
+        if (!m_rootSeen) {
+            m_rootSeen = true;
+            if (!is(local, "workbook"))
+                refuse(notAWorkbook());
+            return;
+        }
         if (is(local, "workbookPr")) {
             const char* d = attribute(attributes, "date1904");
             m_book.date1904 = d && (is(d, "1") || is(d, "true"));
@@ -233,6 +300,7 @@ private:
     void endElement(const char*) override {}
 
     Workbook& m_book;
+    bool m_rootSeen = false;
 };
 
 // The shared strings: the text of each <si>, in order.
@@ -260,7 +328,7 @@ private:
         if (--m_depth > 0)
             m_text.end();
         else
-            m_book.strings.append(QString::fromStdString(m_text.text));
+            m_book.strings.append(unescapedOffice(QString::fromStdString(m_text.text)));
     }
     void characters(const char* text, int length) override
     {
@@ -341,11 +409,36 @@ QDateTime serialDate(double serial, bool date1904)
     return dt.addMSecs(ms);
 }
 
-QString shownNumber(double v, Shown shown, bool date1904)
+// A duration of `days` as its format shows it: "255:00:00" for [h]:mm:ss, "90:30" for [m]:ss.
+QString elapsedTime(double days, const Shown& shown)
+{
+    const double rounded = std::round(std::abs(days) * 86400.0);
+    if (!std::isfinite(rounded) || rounded > 1e15)
+        return cell_text::number(days);
+    const qint64 total = qint64(rounded);
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    QString out = days < 0 && total > 0 ? QStringLiteral("-") : QString();
+    if (shown.unit == 'h') {
+        out += QString::number(total / 3600);
+        if (shown.minutes || shown.seconds)
+            out += u':' + two(total / 60 % 60);
+        if (shown.seconds)
+            out += u':' + two(total % 60);
+    } else if (shown.unit == 'm') {
+        out += QString::number(total / 60);
+        if (shown.seconds)
+            out += u':' + two(total % 60);
+    } else {
+        out += QString::number(total);
+    }
+    return out;
+}
+
+QString shownNumber(double v, const Shown& shown, bool date1904)
 {
     // Dates before the workbook's first day or past year 9999 are shown as numbers.
     const bool datable = v >= 0 && v < 2958466;
-    switch (shown) {
+    switch (shown.kind) {
     case Shown::Percent:
         return cell_text::percent(v);
     case Shown::Date:
@@ -362,6 +455,8 @@ QString shownNumber(double v, Shown shown, bool date1904)
         if (datable)
             return cell_text::dateTime(serialDate(v, date1904));
         break;
+    case Shown::Elapsed:
+        return elapsedTime(v, shown);
     case Shown::Number:
         break;
     }
@@ -406,7 +501,6 @@ class SheetPart : public XmlPart
 {
 public:
     SheetPart(const QString& part, const Workbook& book, RowFeed& feed) : m_part(part), m_book(book), m_feed(feed) {}
-    QString fault; // a cell that names a shared string the workbook does not have
 
 private:
     enum class Type
@@ -526,32 +620,36 @@ private:
         QString made;
         switch (m_type) {
         case Type::Shared: {
+            // A shared string cell without an index is empty, as spreadsheets show it.
+            if (value.trimmed().isEmpty())
+                return;
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
             if (!ok || index < 0 || index >= m_book.strings.size()) {
-                fault = QStringLiteral("%1: la cella %2 rimanda a un testo che non c'\u00E8")
-                            .arg(m_part, QString::fromStdString(m_ref));
-                stop(true);
+                refuse(QStringLiteral("%1: la cella %2 rimanda a un testo che non c'\u00E8")
+                           .arg(m_part, QString::fromStdString(m_ref)));
                 return;
             }
             text = m_book.strings[index];
             break;
         }
-        case Type::Inline: {
+        case Type::Inline:
+        case Type::Text: {
+            // An inline string, or a formula's text or an error value.
             const QByteArrayView utf8 =
                 m_hasInline ? QByteArrayView(m_inline.text.data(), qsizetype(m_inline.text.size())) : value;
-            if (!utf8.isEmpty())
+            if (utf8.isEmpty())
+                return;
+            if (hasOfficeEscape(utf8))
+                text = made = unescapedOffice(QString::fromUtf8(utf8));
+            else
                 m_feed.cellUtf8(m_column, utf8);
-            return;
+            break;
         }
         case Type::Truth:
             if (!value.trimmed().isEmpty())
                 text = made = cell_text::truth(value.trimmed() != QByteArrayView("0"));
             break;
-        case Type::Text:
-            if (!value.isEmpty())
-                m_feed.cellUtf8(m_column, value);
-            return;
         case Type::Date: {
             const QString written = QString::fromUtf8(value);
             const QDateTime dt = QDateTime::fromString(written.trimmed(), Qt::ISODate);
@@ -564,10 +662,10 @@ private:
             const QByteArrayView number = value.trimmed();
             if (number.isEmpty())
                 break;
-            const Shown shown = m_style >= 0 && m_style < m_book.styles.size() ? m_book.styles[m_style] : Shown::Number;
+            const Shown shown = m_style >= 0 && m_style < m_book.styles.size() ? m_book.styles[m_style] : Shown{};
             bool ok = false;
             const double v = number.toDouble(&ok);
-            if (!ok || (shown == Shown::Number && plainInteger(number))) {
+            if (!ok || (shown.kind == Shown::Number && plainInteger(number))) {
                 m_feed.cellUtf8(m_column, ok ? number : value);
                 return;
             }
@@ -608,11 +706,6 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
     feed.run([&] { parsed = sheet.parse(zip, part, error); });
     if (!parsed)
         return false;
-    if (!sheet.fault.isEmpty()) {
-        if (error)
-            *error = sheet.fault;
-        return false;
-    }
     return sheetRead(builder, error);
 }
 
@@ -637,16 +730,33 @@ bool sheetRead(cell_table::TableBuilder& builder, QString* error)
 bool readXlsx(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
     table.kind = QStringLiteral("XLSX");
-    // The package's relationships name the workbook part; xl/workbook.xml is where every
-    // writer puts it.
+    const auto refuse = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // The package's relationships name the workbook part wherever it lies; xl/workbook.xml
+    // is where it is when a writer left them out.
     QHash<QString, Relationship> rootRels;
     if (!readRelationships(zip, QString(), rootRels, error))
         return false;
-    QString workbookPart = QStringLiteral("xl/workbook.xml");
+    QString workbookPart;
     for (const Relationship& r : std::as_const(rootRels)) {
         if (r.type == u"officeDocument")
             workbookPart = r.target;
     }
+    if (workbookPart.isEmpty()) {
+        for (const QString& part : {QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/workbook.bin")}) {
+            if (zip.has(part))
+                workbookPart = part;
+        }
+        if (workbookPart.isEmpty())
+            return refuse(notAWorkbook()); // another kind of package
+    }
+    // Excel's binary workbook has the same package, with parts of records instead of XML.
+    if (workbookPart.endsWith(QLatin1String(".bin"), Qt::CaseInsensitive))
+        return refuse(QStringLiteral("\u00E8 una cartella di lavoro binaria di Excel (.xlsb): salvarla come .xlsx, "
+                                     ".ods o .csv"));
     Workbook book;
     WorkbookPart workbook(book);
     if (!workbook.parse(zip, workbookPart, error))
@@ -664,18 +774,12 @@ bool readXlsx(const ZipContainer& zip, cell_table::Table& table, cell_table::Wat
         else if (it->type == u"styles")
             stylesPart = it->target;
     }
-    if (sheetPart.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("la cartella di lavoro non ha fogli");
-        return false;
-    }
+    if (sheetPart.isEmpty())
+        return refuse(QStringLiteral("la cartella di lavoro non ha fogli"));
     if (!stringsPart.isEmpty() && !StringsPart(book, watch).parse(zip, stringsPart, error))
         return false;
-    if (watch && watch->stop.load(std::memory_order_relaxed)) {
-        if (error)
-            *error = QStringLiteral("la lettura \u00E8 stata annullata");
-        return false;
-    }
+    if (watch && watch->stop.load(std::memory_order_relaxed))
+        return refuse(QStringLiteral("la lettura \u00E8 stata annullata"));
     if (!stylesPart.isEmpty()) {
         StylesPart styles(book);
         if (!styles.parse(zip, stylesPart, error))

@@ -68,6 +68,13 @@ void XmlPart::stop(bool abandon)
         XML_StopParser(m_parser, XML_FALSE);
 }
 
+void XmlPart::refuse(const QString& reason)
+{
+    if (m_refusal.isEmpty())
+        m_refusal = reason;
+    stop(true);
+}
+
 void XmlPart::onStart(void* self, const char* name, const char** attributes)
 {
     static_cast<XmlPart*>(self)->startElement(name, attributes);
@@ -105,6 +112,7 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     }
     m_parser = parser.p;
     m_stopped = m_abandoned = m_entities = false;
+    m_refusal.clear();
     XML_SetUserData(parser.p, this);
     XML_SetElementHandler(parser.p, onStart, onEnd);
     XML_SetCharacterDataHandler(parser.p, onCharacters);
@@ -164,6 +172,12 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
             *error = unpackError;
     }
     if (!read) {
+        m_parser = nullptr;
+        return false;
+    }
+    if (!m_refusal.isEmpty()) {
+        if (error)
+            *error = m_refusal;
         m_parser = nullptr;
         return false;
     }

@@ -47,6 +47,9 @@ protected:
     // Called from a handler: the rest of the part is not parsed. With `abandon` it is not
     // unpacked either (the reading is cancelled or refused); without, it is only checked.
     void stop(bool abandon = false);
+    // Called from a handler: the part is refused for `reason`, which parse gives as its error;
+    // the rest of it is neither parsed nor unpacked.
+    void refuse(const QString& reason);
 
 private:
     static void onStart(void* self, const char* name, const char** attributes);
@@ -56,6 +59,7 @@ private:
                          const char* base, const char* systemId, const char* publicId, const char* notation);
 
     XML_ParserStruct* m_parser = nullptr;
+    QString m_refusal;
     bool m_stopped = false;
     bool m_abandoned = false;
     bool m_entities = false;

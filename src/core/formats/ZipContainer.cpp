@@ -2,6 +2,19 @@
 
 #include <zip.h>
 
+namespace {
+
+QByteArray foldedAZ(QByteArray name)
+{
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return name;
+}
+
+} // namespace
+
 struct ZipContainer::Handle
 {
     zip_t* archive = nullptr;
@@ -35,12 +48,34 @@ std::unique_ptr<ZipContainer> ZipContainer::open(const QByteArray& bytes, QStrin
         return nullptr;
     }
     zip_error_fini(&zipError);
+    zip_t* archive = container->m_handle->archive;
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
+        if (!name)
+            continue;
+        const QByteArray folded = foldedAZ(QByteArray(name));
+        const auto it = container->m_folded.find(folded);
+        if (it == container->m_folded.end())
+            container->m_folded.insert(folded, i);
+        else
+            *it = -2;
+    }
     return container;
+}
+
+qint64 ZipContainer::locate(const QString& name) const
+{
+    const QByteArray utf8 = name.toUtf8();
+    const qint64 folded = m_folded.value(foldedAZ(utf8), -1);
+    if (folded == -2)
+        return -2; // which of the two is meant cannot be told
+    return folded;
 }
 
 bool ZipContainer::has(const QString& name) const
 {
-    return zip_name_locate(m_handle->archive, name.toUtf8().constData(), 0) >= 0;
+    return locate(name) >= 0;
 }
 
 bool ZipContainer::readPieces(const QString& name, const Take& take, QString* error) const
@@ -50,7 +85,9 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
             *error = QStringLiteral("%1: %2").arg(name, reason);
         return false;
     };
-    const zip_int64_t index = zip_name_locate(m_handle->archive, name.toUtf8().constData(), 0);
+    const qint64 index = locate(name);
+    if (index == -2)
+        return fail(QStringLiteral("due parti con lo stesso nome, in lettere maiuscole e minuscole diverse"));
     if (index < 0)
         return fail(QStringLiteral("parte mancante"));
     zip_stat_t stat;

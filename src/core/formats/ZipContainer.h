@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ public:
     ZipContainer(const ZipContainer&) = delete;
     ZipContainer& operator=(const ZipContainer&) = delete;
 
+    // Part names are found as the package formats compare them, without regard to the letter
+    // case of A to Z; a name that two parts share so is missing and damaged both.
     bool has(const QString& name) const;
 
     // The whole of the part `name`; nothing when it is missing, damaged, encrypted or larger
@@ -40,8 +43,11 @@ public:
 
 private:
     explicit ZipContainer(const QByteArray& bytes);
+    // The index of the part `name`: -1 when there is none, -2 when two parts have it.
+    qint64 locate(const QString& name) const;
 
     QByteArray m_bytes;
+    QHash<QByteArray, qint64> m_folded; // every name with A-Z in lower case, to its index (-2 for two)
     struct Handle;
     std::unique_ptr<Handle> m_handle;
 };
