@@ -4,13 +4,14 @@
 // strings and from an .ods spreadsheet; then appending the cards to an album in one piece,
 // to the disk.
 #include "BenchData.h"
-#include "core/system/FileSafety.h"
 #include "core/archive/CardArchive.h"
 #include "core/formats/CardCsv.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
+#include "core/system/FileSafety.h"
 
+#include "support/HostileFiles.h"
 #include "support/ZipFixtures.h"
 #include <QFile>
 #include <QHash>
@@ -296,6 +297,37 @@ void BM_Import(benchmark::State& state)
     QFile::remove(album);
 }
 BENCHMARK(BM_Import)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Small files made to cost much, each read to its refusal (or its end): the argument picks
+// the file. Their sizes are those an attacker tried on the import.
+void BM_HostileFile(benchmark::State& state)
+{
+    static const char* const names[] = {"cella_250MB.xlsx", "attributo_250MB.xlsx", "commento_250MB.xlsx",
+                                        "spazi.ods",        "50M_testi.xlsx",       "4_6M_voci.zip",
+                                        "riga_200MB.csv",   "riga_ripetuta.ods"};
+    const int kind = int(state.range(0));
+    const QString path = QDir(bench_data::folder()).filePath(QStringLiteral("Ostile_%1").arg(names[kind]));
+    if (!QFileInfo::exists(path)) {
+        constexpr qsizetype MB = 1000 * 1000;
+        const QByteArray bytes = kind == 0   ? hostile_files::xlsxWithOneHugeCell(250 * MB)
+                                 : kind == 1 ? hostile_files::xlsxWithOneHugeToken(250 * MB, false)
+                                 : kind == 2 ? hostile_files::xlsxWithOneHugeToken(250 * MB, true)
+                                 : kind == 3 ? hostile_files::odsOfRepeatedSpaces(600000)
+                                 : kind == 4 ? hostile_files::xlsxOfEmptySharedStrings(50 * MB)
+                                 : kind == 5 ? hostile_files::zipOfManyEntries(4600000)
+                                 : kind == 6 ? hostile_files::csvOfOneLine(200 * MB)
+                                             : hostile_files::odsRepeatingOneRow(1048575);
+        QFile file(path);
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            std::abort();
+    }
+    state.SetLabel(QStringLiteral("%1, %2 KB").arg(names[kind]).arg(QFileInfo(path).size() / 1024).toStdString());
+    for (auto _ : state) {
+        import_file::Failure failure;
+        benchmark::DoNotOptimize(import_file::read(path, &failure));
+    }
+}
+BENCHMARK(BM_HostileFile)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -15,6 +15,21 @@ bool blank(QStringView cell)
     return true;
 }
 
+QString columnLetters(int column)
+{
+    QString name;
+    for (qint64 c = qint64(column) + 1; c > 0; c = (c - 1) / 26)
+        name.prepend(QChar(char16_t(u'A' + (c - 1) % 26)));
+    return name;
+}
+
+QString longCellReason(int column, bool letters)
+{
+    return QStringLiteral("la cella della colonna %1 ha pi\u00F9 di 32.767 caratteri, pi\u00F9 di quanti ne tenga un "
+                          "foglio di calcolo")
+        .arg(letters ? columnLetters(column) : QString::number(qint64(column) + 1));
+}
+
 QStringList Table::rowCells(qsizetype row) const
 {
     QStringList out;
@@ -43,10 +58,20 @@ void TableBuilder::beginRow(int line)
         m_headerCells.clear();
 }
 
+void TableBuilder::refuse(int line, const QString& reason)
+{
+    if (!m_refusal)
+        m_refusal = Refusal{line, reason};
+}
+
 void TableBuilder::cell(int column, QStringView text)
 {
-    if (m_tooLarge || column < 0)
+    if (m_tooLarge || m_refusal || column < 0)
         return;
+    if (text.size() > kMaxCellLength) {
+        refuse(m_line, longCellReason(column, !m_wholeRows));
+        return;
+    }
     m_given = std::max(m_given, column + 1);
     const bool hasText = !blank(text);
     if (hasText)
@@ -81,7 +106,7 @@ void TableBuilder::cell(int column, QStringView text)
         }
     }
     QString& pool = copies();
-    if (pool.size() + text.size() >= qsizetype(kCopied)) {
+    if (pool.size() + text.size() > kMaxText) {
         m_tooLarge = true;
         return;
     }
@@ -89,33 +114,38 @@ void TableBuilder::cell(int column, QStringView text)
     pool += text;
 }
 
-void TableBuilder::cellAgain(int column)
+void TableBuilder::cellAgain(int column, int count)
 {
     const int from = m_lastColumn;
-    if (m_tooLarge || from < 0 || column <= from)
+    if (m_tooLarge || m_refusal || from < 0 || column <= from || count < 1)
         return;
-    m_given = std::max(m_given, column + 1);
+    const int last = column + count - 1; // count columns fit in an int: a reader gives no more than its row has
+    m_given = std::max(m_given, last + 1);
     if (m_lastHadText)
-        m_lastText = std::max(m_lastText, column);
-    m_lastColumn = column;
+        m_lastText = std::max(m_lastText, last);
+    m_lastColumn = last;
     if (!m_header) {
-        if (column >= kMaxColumns) {
-            if (m_lastHadText)
-                m_tooLarge = true;
+        // A blank cell repeated is not kept: the row is the header only if it has text, and
+        // the header's blank cells are only places.
+        if (!m_lastHadText)
+            return;
+        if (last >= kMaxColumns) {
+            m_tooLarge = true;
             return;
         }
         // The header's cells share the one string.
         const QString text = from < m_headerCells.size() ? m_headerCells[from] : QString();
-        while (m_headerCells.size() <= column)
+        while (m_headerCells.size() <= last)
             m_headerCells.append(QString());
-        m_headerCells[column] = text;
+        for (int c = column; c <= last; ++c)
+            m_headerCells[c] = text;
         return;
     }
-    if (column >= m_table.columns()) {
+    const int columns = int(m_table.columns());
+    if (last >= columns)
         m_beyond = m_beyond || m_lastHadText;
-        return;
-    }
-    m_row[size_t(column)] = m_row[size_t(from)];
+    for (int c = column; c < std::min(last + 1, columns); ++c)
+        m_row[size_t(c)] = m_row[size_t(from)];
 }
 
 void TableBuilder::takeText(QString&& text)
@@ -149,12 +179,24 @@ void TableBuilder::finish()
 
 bool TableBuilder::endRow(int count)
 {
-    if (m_tooLarge || stopped())
+    if (m_tooLarge || m_refusal || stopped())
         return false;
     if (m_lastText < 0) {
         // A blank row is left out, and so are the characters it brought.
         copies().truncate(m_textStart);
         return true;
+    }
+    // A row with text is never left out without a word: past a worksheet's last line, or
+    // standing for more rows than a list of cards repeats, it is refused.
+    if (!m_wholeRows && qint64(m_line) + count - 1 > kLastLine) {
+        refuse(0, QStringLiteral("del testo oltre la riga 1.048.576, l'ultima di un foglio di calcolo"));
+        return false;
+    }
+    if (count > kMaxRepeatedRows) {
+        refuse(m_line, QStringLiteral("una riga con del testo ripetuta %1 volte, pi\u00F9 di 1.000: eliminare dal "
+                                      "foglio le righe ripetute")
+                           .arg(count));
+        return false;
     }
     if (!m_header) {
         QStringList header = m_headerCells;

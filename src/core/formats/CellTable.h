@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The cells of a spreadsheet or CSV file as the import reads them: the header row that names
@@ -65,18 +66,48 @@ struct Watch
     std::function<void(int permille)> onProgress;
 };
 
+// The most characters a cell holds, as in a spreadsheet: far more than the longest field of
+// a card (250), so a long note is still cut and said by the import, yet a cell of megabytes
+// is refused while it is read instead of being held.
+constexpr qsizetype kMaxCellLength = 32767;
+// The most bytes of UTF-8 such a cell can take (three for each UTF-16 code unit at most): a
+// reader that gathers more for one cell refuses it without looking further.
+constexpr qsizetype kMaxCellUtf8 = 3 * kMaxCellLength;
+
+// Why a cell is refused: "la cella della colonna B ha più di 32.767 caratteri, ...", the
+// column named by its letters in a worksheet and by its number in a CSV file.
+QString longCellReason(int column, bool letters);
+// A worksheet's name of a column: A for 0, Z for 25, AA for 26.
+QString columnLetters(int column);
+
 // Gathers the rows of a file into a Table, a cell at a time. The first row with any text is
 // the header; the rows below it keep the header's columns only, so that a worksheet padded
-// to its last column (16384 of them) costs no more than its header. Past kMaxRows rows or
-// kMaxCells cells the table is refused as too large, so that a file cannot take all the
-// memory.
+// to its last column (16384 of them) costs no more than its header. Past kMaxRows rows,
+// kMaxCells cells or kMaxText characters of cells the table is refused as too large, so that
+// a file cannot take all the memory; a cell longer than kMaxCellLength, a row with text
+// standing for more than kMaxRepeatedRows rows or past a worksheet's last line are refused
+// with their reason (refusal()).
 class TableBuilder
 {
 public:
     static constexpr qsizetype kMaxCells = 8'000'000;
     static constexpr qsizetype kMaxRows = 1'048'576;
+    // The characters of the cells that are not a part of a text taken whole (takeText).
+    static constexpr qsizetype kMaxText = 64LL * 1024 * 1024;
     // The widest header taken: the columns a worksheet can have.
     static constexpr int kMaxColumns = 16384;
+    // The last line of a worksheet: a row with text below it comes from no spreadsheet.
+    static constexpr qint64 kLastLine = 1'048'576;
+    // One row with text standing for more rows than this (a worksheet's repeated row) is
+    // refused: a list of cards does not repeat one row a thousand times; a value filled down
+    // to the sheet's end does.
+    static constexpr qint64 kMaxRepeatedRows = 1000;
+
+    struct Refusal
+    {
+        int line = 0; // 0 when the reason concerns no one line
+        QString reason;
+    };
 
     // With `wholeRows` (a CSV file) every cell given counts in a row's width and the header
     // keeps its trailing blank cells; otherwise (a worksheet) a row is as wide as its last
@@ -88,10 +119,11 @@ public:
     // repeated rows).
     void beginRow(int line);
     void cell(int column, QStringView text);
-    // The cell given last once more, at a column further right (a worksheet's cell repeated
-    // across columns): its characters are neither looked at nor kept again, so that a long
-    // text repeated across thousands of columns costs no more than the text.
-    void cellAgain(int column);
+    // The cell given last once more, in `count` columns from `column` further right (a
+    // worksheet's cell repeated across columns): its characters are neither looked at nor kept
+    // again, and only the header's columns are filled, so that a text repeated across
+    // thousands of columns costs no more than the text.
+    void cellAgain(int column, int count = 1);
     bool endRow(int count = 1); // false once the table is too large or the reading stopped
 
     // How far the reading is, for the watch's bar.
@@ -102,16 +134,21 @@ public:
     // the characters of a large file are held once. Call before the first row, and finish()
     // after the last.
     void takeText(QString&& text);
+    // A range of the text taken whole, to be given as a cell.
+    QStringView heldText(Cell range) const { return QStringView(m_table.text).sliced(range.offset, range.length); }
     // The rows the file will have at most, so that the table takes its memory at once.
     void expectRows(qsizetype rows);
     void finish();
 
     bool tooLarge() const { return m_tooLarge; }
+    // A cell or a row refused, with its reason; the reading then ends.
+    const std::optional<Refusal>& refusal() const { return m_refusal; }
     bool stopped() const { return m_watch && m_watch->stop.load(std::memory_order_relaxed); }
     bool hasHeader() const { return m_header; }
 
 private:
     bool take(const Row& row);
+    void refuse(int line, const QString& reason);
     void offerFirstRows();
     // Where the characters of a cell go that are not a part of the table's text.
     QString& copies() { return m_inPlace ? m_copies : m_table.text; }
@@ -124,6 +161,7 @@ private:
     bool m_wholeRows;
     bool m_header = false;
     bool m_tooLarge = false;
+    std::optional<Refusal> m_refusal;
     bool m_offered = false;
     bool m_inPlace = false;
     QString m_copies;

@@ -3,6 +3,7 @@
 #include "core/archive/CardRecord.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace csv {
 
@@ -99,15 +100,19 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
             qsizetype from = i;
             qsizetype to = i;
             bool pieced = false;
+            const int cellLine = line;
             if (i < n && text[i] == u'"') {
                 // A quoted cell: everything up to the closing quote, "" standing for one quote.
-                const int opened = line;
+                const int opened = cellLine;
                 ++i;
                 from = i;
                 for (;;) {
                     const qsizetype quote = text.indexOf(u'"', i);
                     if (quote < 0)
                         return ParseError{opened, QStringLiteral("virgolette aperte e mai chiuse")};
+                    // Doubled quotes aside, the cell is already longer than a cell holds.
+                    if (quote - from > 2 * cell_table::kMaxCellLength + 1)
+                        return ParseError{opened, cell_table::longCellReason(column, false)};
                     // The line ends inside the quotes are counted.
                     const QStringView run = text.sliced(i, quote - i);
                     for (qsizetype k = 0; k < run.size(); ++k) {
@@ -130,10 +135,14 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
                     break;
                 }
             }
-            // The rest of the cell, unquoted, up to the separator or the end of the record.
+            // The rest of the cell, unquoted, up to the separator or the end of the record; a
+            // cell longer than a cell holds is refused without reading it to its end.
             qsizetype end = i;
-            while (end < n && text[end] != separator && text[end] != u'\r' && text[end] != u'\n')
+            const qsizetype most = std::min(n, i + cell_table::kMaxCellLength + 1);
+            while (end < most && text[end] != separator && text[end] != u'\r' && text[end] != u'\n')
                 ++end;
+            if (end - i > cell_table::kMaxCellLength)
+                return ParseError{cellLine, cell_table::longCellReason(column, false)};
             if (end > i && from != i) {
                 // Text after a closing quote is taken as it stands.
                 if (!pieced) {
@@ -145,7 +154,10 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
                 to = end;
             }
             i = end;
-            builder.cell(column++, pieced ? QStringView(unquoted) : text.sliced(from, to - from));
+            const QStringView cell = pieced ? QStringView(unquoted) : text.sliced(from, to - from);
+            if (cell.size() > cell_table::kMaxCellLength)
+                return ParseError{cellLine, cell_table::longCellReason(column, false)};
+            builder.cell(column++, cell);
             if (i < n && text[i] == separator) {
                 ++i;
                 continue;

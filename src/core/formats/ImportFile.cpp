@@ -58,6 +58,8 @@ std::optional<cell_table::Table> fromCsv(const QByteArray& bytes, cell_table::Wa
     if (const auto fault = csv::parse(table.text, table.separator, builder))
         return refuse(failure, fault->message, fault->line);
     builder.finish();
+    if (const auto& refusal = builder.refusal())
+        return refuse(failure, refusal->reason, refusal->line);
     if (builder.stopped())
         return refuse(failure, QStringLiteral("la lettura \u00E8 stata annullata"));
     if (builder.tooLarge())
@@ -80,7 +82,7 @@ std::optional<cell_table::Table> fromBytes(const QByteArray& bytes, Failure* fai
     QString reason;
     const std::unique_ptr<ZipContainer> zip = ZipContainer::open(bytes, &reason);
     if (!zip)
-        return refuse(failure, QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
+        return refuse(failure, reason);
     cell_table::Table table;
     bool read = false;
     // An Office package names its main part in its relationships, which tell a workbook from

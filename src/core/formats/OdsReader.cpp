@@ -112,9 +112,10 @@ private:
                 return;
             }
             const char* local = name + sizeof TEXT_NS - 1;
-            if (is(local, "s"))
+            if (is(local, "s")) {
                 m_text.append(size_t(std::min<qint64>(countOf(attributes, TEXT_NS "c"), 1024)), ' ');
-            else if (is(local, "tab"))
+                boundText();
+            } else if (is(local, "tab"))
                 m_text.push_back('\t');
             else if (is(local, "line-break"))
                 m_text.push_back('\n');
@@ -159,9 +160,11 @@ private:
             return;
         }
         if (m_tableDepth == 1 && is(name, TABLE_NS "table-row")) {
-            // One row, maybe standing for several equal rows.
+            // One row, maybe standing for several equal rows. Past the lines an int counts
+            // every row stands at the last of them: a blank one is left out as any other, one
+            // with text is refused as lying past a worksheet's last line.
             m_rows = countOf(attributes, TABLE_NS "number-rows-repeated");
-            m_feed.beginRow(int(m_line));
+            m_feed.beginRow(int(std::min<qint64>(m_line, std::numeric_limits<int>::max())));
             m_column = 0;
             m_row = m_depth;
         }
@@ -190,8 +193,19 @@ private:
 
     void characters(const char* text, int length) override
     {
-        if (m_paragraph && !m_skipped)
+        if (m_paragraph && !m_skipped) {
             m_text.append(text, length);
+            boundText();
+        }
+    }
+
+    // A cell's text is refused as soon as it is longer than a cell holds.
+    void boundText()
+    {
+        if (qsizetype(m_text.size()) > cell_table::kMaxCellUtf8)
+            refuse(QStringLiteral("riga %1: %2")
+                       .arg(m_line)
+                       .arg(cell_table::longCellReason(int(std::min(m_column, kColumnLimit)), true)));
     }
 
     void progress(qint64 done, qint64 total) override { m_feed.reached(done, total); }
@@ -205,23 +219,24 @@ private:
                 m_feed.cell(int(m_column), *m_value);
             else
                 m_feed.cellUtf8(int(m_column), QByteArrayView(m_text.data(), qsizetype(m_text.size())));
-            for (qint64 k = 1; k < m_repeat && m_column + k < kColumnLimit; ++k)
-                m_feed.cellAgain(int(m_column + k));
+            const qint64 again = std::min(m_repeat, kColumnLimit - m_column) - 1;
+            if (again > 0)
+                m_feed.cellAgain(int(m_column + 1), int(again));
         }
         m_column = std::min(m_column + m_repeat, kColumnLimit);
     }
 
     void endRow()
     {
-        const qint64 count = std::min<qint64>(m_rows, std::numeric_limits<int>::max() - m_line);
-        if (!m_feed.endRow(int(count))) {
+        if (!m_feed.endRow(int(std::min<qint64>(m_rows, std::numeric_limits<int>::max())))) {
             stop(true);
             return;
         }
-        m_line += count;
-        if (m_line >= std::numeric_limits<int>::max())
-            stop();
+        m_line = std::min(m_line + std::min(m_rows, kLineLimit), kLineLimit);
     }
+
+    // Far past any line an int counts, so that adding a row's count never overflows.
+    static constexpr qint64 kLineLimit = qint64(1) << 61;
 
     RowFeed& m_feed;
     bool m_inSpreadsheet = false;

@@ -17,10 +17,12 @@ struct RowFeed::Batch
 {
     enum Kind : quint8
     {
-        Begin, // value: the line
-        Cell,  // value: the column
-        Utf8,  // value: the column; the text is in `utf8`
-        End,   // value: the count
+        Begin,  // value: the line
+        Cell,   // value: the column
+        Utf8,   // value: the column; the text is in `utf8`
+        Again,  // value: the first column; offset: the count
+        Shared, // value: the column; offset: the index of the shared text
+        End,    // value: the count
     };
     struct Step
     {
@@ -56,11 +58,14 @@ void RowFeed::cellUtf8(int column, QByteArrayView text)
     m_batch->utf8.append(text.data(), size_t(text.size()));
 }
 
-void RowFeed::cellAgain(int column)
+void RowFeed::cellAgain(int column, int count)
 {
-    Batch::Step again = m_batch->steps.back();
-    again.value = column;
-    m_batch->steps.push_back(again);
+    m_batch->steps.push_back({Batch::Again, column, quint32(count)});
+}
+
+void RowFeed::sharedCell(int column, quint32 index)
+{
+    m_batch->steps.push_back({Batch::Shared, column, index});
 }
 
 bool RowFeed::endRow(int count)
@@ -115,33 +120,22 @@ void RowFeed::take(Batch& batch)
     if (!m_refused.load(std::memory_order_relaxed)) {
         const QStringView text(batch.text);
         const QByteArrayView utf8(batch.utf8.data(), qsizetype(batch.utf8.size()));
-        const Batch::Step* decoded = nullptr; // the UTF-8 cell last turned into `characters`
-        QStringView characters;
-        const Batch::Step* previous = nullptr;
         for (const Batch::Step& step : batch.steps) {
-            const bool again = previous && (step.kind == Batch::Cell || step.kind == Batch::Utf8) &&
-                               previous->kind == step.kind && previous->offset == step.offset &&
-                               previous->length == step.length;
-            previous = &step;
-            if (again) {
-                // A cell repeated across columns (cellAgain) is handed on as such.
-                m_builder.cellAgain(step.value);
+            if (step.kind == Batch::Again) {
+                m_builder.cellAgain(step.value, int(step.offset));
             } else if (step.kind == Batch::Begin) {
                 m_builder.beginRow(step.value);
             } else if (step.kind == Batch::Cell) {
                 m_builder.cell(step.value, text.sliced(step.offset, step.length));
+            } else if (step.kind == Batch::Shared) {
+                m_builder.cell(step.value, m_builder.heldText((*m_shared)[step.offset]));
             } else if (step.kind == Batch::Utf8) {
-                // A cell given again is turned into characters once.
-                if (!decoded || decoded->offset != step.offset || decoded->length != step.length) {
-                    // UTF-8 never takes fewer bytes than UTF-16 takes code units.
-                    if (m_decoded.size() < qsizetype(step.length))
-                        m_decoded.resize(step.length);
-                    QChar* start = m_decoded.data();
-                    QChar* end = m_decoder.appendToBuffer(start, utf8.sliced(step.offset, step.length));
-                    characters = QStringView(start, end - start);
-                    decoded = &step;
-                }
-                m_builder.cell(step.value, characters);
+                // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+                if (m_decoded.size() < qsizetype(step.length))
+                    m_decoded.resize(step.length);
+                QChar* start = m_decoded.data();
+                QChar* end = m_decoder.appendToBuffer(start, utf8.sliced(step.offset, step.length));
+                m_builder.cell(step.value, QStringView(start, end - start));
             } else if (!m_builder.endRow(step.value)) {
                 m_refused.store(true, std::memory_order_relaxed);
                 break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/formats/Handover.h"
 #include "core/formats/CellTable.h"
+#include "core/formats/Handover.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Hands the rows a worksheet reader finds to a cell_table::TableBuilder on another thread: the
 // reader (unpacking and parsing the XML, turning values into text) runs on a thread of its
@@ -34,9 +35,15 @@ public:
     void cell(int column, QStringView text);
     // A cell's text in UTF-8, turned into characters on the building thread.
     void cellUtf8(int column, QByteArrayView text);
-    // The text of the cell given last, once more at `column`, without a copy: a cell repeated
-    // across a row's thousands of columns costs no more than the cell.
-    void cellAgain(int column);
+    // The text of the cell given last, once more in `count` columns from `column`, without a
+    // copy: a cell repeated across a row's thousands of columns costs no more than the cell.
+    void cellAgain(int column, int count);
+    // The text `range` of the builder's own text (TableBuilder::takeText), by its index in
+    // the ranges given to shareText: a workbook's shared string, held once for every cell
+    // that shows it.
+    void sharedCell(int column, quint32 index);
+    // The ranges sharedCell names, in the text the builder took; they outlive the reading.
+    void shareText(const std::vector<cell_table::Cell>* ranges) { m_shared = ranges; }
     // False once the builder refused a row (the table is too large, or the reading is
     // stopped): the reader then ends. Rows given after it are dropped.
     bool endRow(int count = 1);
@@ -54,5 +61,6 @@ private:
 
     std::unique_ptr<Handover<Batch>> m_handover;
     bool m_alone = false; // the reader runs on the calling thread
+    const std::vector<cell_table::Cell>* m_shared = nullptr;
     std::atomic<bool> m_refused = false;
 };

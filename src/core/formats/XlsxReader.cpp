@@ -6,8 +6,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace workbooks {
@@ -207,12 +209,19 @@ private:
     {
         if (!is(localName(name), "Relationship"))
             return;
+        if (m_out.size() >= kMaxRelationships) {
+            refuse(QStringLiteral("troppe relazioni tra le parti (pi\u00F9 di %1)").arg(kMaxRelationships));
+            return;
+        }
         const QString type = QString::fromUtf8(attribute(attributes, "Type"));
         m_out.insert(QString::fromUtf8(attribute(attributes, "Id")),
                      {type.mid(type.lastIndexOf(u'/') + 1),
                       resolve(m_folder, QString::fromUtf8(attribute(attributes, "Target")))});
     }
     void endElement(const char*) override {}
+
+    // As many as a package has parts, and more.
+    static constexpr qsizetype kMaxRelationships = 100000;
 
     QString m_folder;
     QHash<QString, Relationship>& m_out;
@@ -267,9 +276,20 @@ struct RichText
 struct Workbook
 {
     bool date1904 = false;
-    QStringList strings;
+    // The shared strings one after another, and each one's range of them: the table takes
+    // the text whole and a cell that shows a shared string is its range, so that a string
+    // shown in a hundred thousand cells is held once.
+    QString sharedText;
+    std::vector<cell_table::Cell> shared;
     QList<Shown> styles; // by the cell's style index s
 };
+
+// Bounds on what the shared strings cost before the sheet is read: a list of a hundred
+// thousand cards has a few hundred thousand different texts. Each one costs the parser a
+// quarter of a microsecond even when it is empty (<si/>), so the bound on their number is
+// also one on the time they take.
+constexpr qsizetype kMaxSharedStrings = 2'000'000;
+constexpr qsizetype kMaxSharedText = cell_table::TableBuilder::kMaxText;
 
 // The workbook part: its date system and the relationship of its first sheet. The main part
 // of a word processor's or a presentation's package is no workbook, and is refused.
@@ -303,14 +323,17 @@ private:
     bool m_rootSeen = false;
 };
 
-// The shared strings: the text of each <si>, in order.
+// The shared strings: the text of each <si>, in order. Their number and their characters are
+// bounded as they are read, and so is each one's length, as a cell's.
 class StringsPart : public XmlPart
 {
 public:
-    StringsPart(Workbook& book, cell_table::Watch* watch) : m_book(book), m_watch(watch) {}
+    StringsPart(const QString& part, Workbook& book, cell_table::Watch* watch)
+        : m_part(part), m_book(book), m_watch(watch)
+    {}
 
 private:
-    void startElement(const char* name, const char**) override
+    void startElement(const char* name, const char** attributes) override
     {
         const char* local = localName(name);
         if (m_depth > 0) {
@@ -319,32 +342,81 @@ private:
         } else if (is(local, "si")) {
             m_depth = 1;
             m_text.begin();
+        } else if (is(local, "sst")) {
+            // Room is made for what the part claims, within the bound and up to a million.
+            qint64 claimed = 0;
+            for (const char* count : {attribute(attributes, "count"), attribute(attributes, "uniqueCount")})
+                claimed = std::max(claimed, QByteArrayView(count).toLongLong());
+            if (claimed > kMaxSharedStrings)
+                return tooMany();
+            m_book.shared.reserve(size_t(std::clamp<qint64>(claimed, 0, 1 << 20)));
         }
     }
     void endElement(const char*) override
     {
         if (m_depth == 0)
             return;
-        if (--m_depth > 0)
+        if (--m_depth > 0) {
             m_text.end();
-        else
-            m_book.strings.append(unescapedOffice(QString::fromStdString(m_text.text)));
+            return;
+        }
+        if (qsizetype(m_book.shared.size()) >= kMaxSharedStrings)
+            return tooMany();
+        QString& text = m_book.sharedText;
+        const qsizetype at = text.size();
+        const QByteArrayView utf8(m_text.text.data(), qsizetype(m_text.text.size()));
+        // UTF-8 never takes fewer bytes than UTF-16 takes code units.
+        if (at + utf8.size() > kMaxSharedText)
+            return tooMuchText();
+        if (text.capacity() < at + utf8.size())
+            text.reserve(std::min(std::max(2 * text.capacity(), at + utf8.size()), kMaxSharedText));
+        text.resize(at + utf8.size());
+        QChar* end = m_decoder.appendToBuffer(text.data() + at, utf8);
+        text.resize(end - text.constData());
+        if (hasOfficeEscape(utf8)) {
+            const QString unescaped = unescapedOffice(QStringView(text).sliced(at));
+            text.truncate(at);
+            text += unescaped;
+        }
+        m_book.shared.push_back({quint32(at), quint32(text.size() - at)});
     }
     void characters(const char* text, int length) override
     {
-        if (m_depth > 0)
-            m_text.characters(text, length);
+        if (m_depth == 0)
+            return;
+        m_text.characters(text, length);
+        if (qsizetype(m_text.text.size()) > cell_table::kMaxCellUtf8)
+            refuse(QStringLiteral("%1: il testo n. %2 ha pi\u00F9 di 32.767 caratteri, pi\u00F9 di quanti ne tenga "
+                                  "una cella")
+                       .arg(m_part)
+                       .arg(m_book.shared.size() + 1));
     }
     void progress(qint64, qint64) override
     {
         if (m_watch && m_watch->stop.load(std::memory_order_relaxed))
             stop(true);
     }
+    void tooMany()
+    {
+        refuse(QStringLiteral("%1: pi\u00F9 di %2 milioni di testi, pi\u00F9 di quanti un foglio da importare ne "
+                              "possa mostrare")
+                   .arg(m_part)
+                   .arg(kMaxSharedStrings / 1000000));
+    }
+    void tooMuchText()
+    {
+        refuse(QStringLiteral("%1: pi\u00F9 di %2 milioni di caratteri di testo, pi\u00F9 di quanti un foglio da "
+                              "importare ne possa mostrare")
+                   .arg(m_part)
+                   .arg(kMaxSharedText / 1000000));
+    }
 
+    const QString& m_part;
     Workbook& m_book;
     cell_table::Watch* m_watch;
     int m_depth = 0; // inside an <si>
     RichText m_text;
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
 
 // The styles: the custom number formats and the number format of each cell format <xf> in
@@ -367,13 +439,15 @@ private:
         if (m_skipUntil)
             return;
         const char* local = localName(name);
-        if (is(local, "numFmt")) {
+        // Excel keeps at most 64 000 cell formats: those past them are read as plain numbers.
+        if (is(local, "numFmt") && m_custom.size() < kMaxFormats) {
             m_custom.insert(QByteArrayView(attribute(attributes, "numFmtId")).toInt(),
                             customFormat(QString::fromUtf8(attribute(attributes, "formatCode"))));
         } else if (is(local, "cellXfs")) {
             m_inCellXfs = true;
         } else if (m_inCellXfs && is(local, "xf")) {
-            m_formats.append(QByteArrayView(attribute(attributes, "numFmtId")).toInt());
+            if (m_formats.size() < kMaxFormats)
+                m_formats.append(QByteArrayView(attribute(attributes, "numFmtId")).toInt());
             m_skipUntil = m_depth; // what an <xf> holds is not read
         }
     }
@@ -388,6 +462,8 @@ private:
         if (is(localName(name), "cellXfs"))
             m_inCellXfs = false;
     }
+
+    static constexpr qsizetype kMaxFormats = 65536;
 
     Workbook& m_book;
     QHash<int, Shown> m_custom;
@@ -542,8 +618,11 @@ private:
             return;
         }
         if (is(local, "row")) {
-            const int r = QByteArrayView(attribute(attributes, "r")).toInt();
-            m_line = r > m_line ? r : m_line + 1;
+            // Past the lines an int counts a row stands at the last of them, refused there
+            // when it has text.
+            constexpr int most = std::numeric_limits<int>::max();
+            const qint64 r = QByteArrayView(attribute(attributes, "r")).toLongLong();
+            m_line = r > m_line ? int(std::min<qint64>(r, most)) : m_line == most ? most : m_line + 1;
             m_inRow = true;
             m_nextColumn = 0;
             m_feed.beginRow(m_line);
@@ -609,6 +688,12 @@ private:
             m_value.append(text, length);
         else if (m_child == Child::Inline)
             m_inline.characters(text, length);
+        else
+            return;
+        // A cell longer than a cell holds is refused as soon as it is, not read to its end.
+        if (qsizetype(m_value.size()) > cell_table::kMaxCellUtf8 ||
+            qsizetype(m_inline.text.size()) > cell_table::kMaxCellUtf8)
+            refuse(QStringLiteral("riga %1: %2").arg(m_line).arg(cell_table::longCellReason(m_column, true)));
     }
 
     void progress(qint64 done, qint64 total) override { m_feed.reached(done, total); }
@@ -624,14 +709,14 @@ private:
             if (value.trimmed().isEmpty())
                 return;
             bool ok = false;
-            const int index = value.trimmed().toInt(&ok);
-            if (!ok || index < 0 || index >= m_book.strings.size()) {
+            const qint64 index = value.trimmed().toLongLong(&ok);
+            if (!ok || index < 0 || index >= qint64(m_book.shared.size())) {
                 refuse(QStringLiteral("%1: la cella %2 rimanda a un testo che non c'\u00E8")
                            .arg(m_part, QString::fromStdString(m_ref)));
                 return;
             }
-            text = m_book.strings[index];
-            break;
+            m_feed.sharedCell(m_column, quint32(index));
+            return;
         }
         case Type::Inline:
         case Type::Text: {
@@ -696,16 +781,21 @@ private:
     RichText m_inline;
 };
 
-bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& book, cell_table::Table& table,
+bool readSheet(const ZipContainer& zip, const QString& part, Workbook& book, cell_table::Table& table,
                cell_table::Watch* watch, QString* error)
 {
     cell_table::TableBuilder builder(table, false, watch);
     RowFeed feed(builder);
+    if (!book.shared.empty()) {
+        builder.takeText(std::move(book.sharedText));
+        feed.shareText(&book.shared);
+    }
     SheetPart sheet(part, book, feed);
     bool parsed = false;
     feed.run([&] { parsed = sheet.parse(zip, part, error); });
     if (!parsed)
         return false;
+    builder.finish();
     return sheetRead(builder, error);
 }
 
@@ -713,6 +803,12 @@ bool readSheet(const ZipContainer& zip, const QString& part, const Workbook& boo
 
 bool sheetRead(cell_table::TableBuilder& builder, QString* error)
 {
+    if (const auto& refusal = builder.refusal()) {
+        if (error)
+            *error = refusal->line > 0 ? QStringLiteral("riga %1: %2").arg(refusal->line).arg(refusal->reason)
+                                       : refusal->reason;
+        return false;
+    }
     if (builder.stopped()) {
         if (error)
             *error = QStringLiteral("la lettura \u00E8 stata annullata");
@@ -776,7 +872,7 @@ bool readXlsx(const ZipContainer& zip, cell_table::Table& table, cell_table::Wat
     }
     if (sheetPart.isEmpty())
         return refuse(QStringLiteral("la cartella di lavoro non ha fogli"));
-    if (!stringsPart.isEmpty() && !StringsPart(book, watch).parse(zip, stringsPart, error))
+    if (!stringsPart.isEmpty() && !StringsPart(stringsPart, book, watch).parse(zip, stringsPart, error))
         return false;
     if (watch && watch->stop.load(std::memory_order_relaxed))
         return refuse(QStringLiteral("la lettura \u00E8 stata annullata"));

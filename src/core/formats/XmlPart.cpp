@@ -77,12 +77,23 @@ void XmlPart::refuse(const QString& reason)
 
 void XmlPart::onStart(void* self, const char* name, const char** attributes)
 {
-    static_cast<XmlPart*>(self)->startElement(name, attributes);
+    XmlPart* part = static_cast<XmlPart*>(self);
+    if (++part->m_depth > kMaxDepth) {
+        part->refuse(QStringLiteral("%1: elementi annidati oltre %2 livelli (riga %3), che nessun foglio di calcolo "
+                                    "scrive")
+                         .arg(part->m_name)
+                         .arg(kMaxDepth)
+                         .arg(qulonglong(XML_GetCurrentLineNumber(part->m_parser))));
+        return;
+    }
+    part->startElement(name, attributes);
 }
 
 void XmlPart::onEnd(void* self, const char* name)
 {
-    static_cast<XmlPart*>(self)->endElement(name);
+    XmlPart* part = static_cast<XmlPart*>(self);
+    --part->m_depth;
+    part->endElement(name);
 }
 
 void XmlPart::onCharacters(void* self, const char* text, int length)
@@ -113,6 +124,8 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     m_parser = parser.p;
     m_stopped = m_abandoned = m_entities = false;
     m_refusal.clear();
+    m_depth = 0;
+    m_name = name;
     XML_SetUserData(parser.p, this);
     XML_SetElementHandler(parser.p, onStart, onEnd);
     XML_SetCharacterDataHandler(parser.p, onCharacters);
@@ -121,8 +134,18 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     bool fault = false; // the XML is not well formed, or declares entities
     qint64 done = 0;
     const auto feed = [&](const char* bytes, int size, bool last) {
-        if (XML_Parse(parser.p, bytes, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR)
+        if (XML_Parse(parser.p, bytes, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
             fault = m_entities || XML_GetErrorCode(parser.p) != XML_ERROR_ABORTED;
+            return;
+        }
+        // What expat holds back unparsed after a piece is the start of a token it has not seen
+        // whole: past kMaxToken bytes the part is refused before it is read again.
+        const XML_Index at = XML_GetCurrentByteIndex(parser.p);
+        if (!last && !m_stopped && at >= 0 && done + size - at > kMaxToken)
+            refuse(QStringLiteral("%1: un elemento o un commento di pi\u00F9 di 1 MB (riga %2), che nessun foglio di "
+                                  "calcolo scrive")
+                       .arg(name)
+                       .arg(qulonglong(XML_GetCurrentLineNumber(parser.p))));
     };
     // After a fault or a stop the rest of the part is still unpacked, unless the reader
     // abandons it: a damaged container is named before the XML it spoils, and the checksum

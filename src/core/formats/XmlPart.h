@@ -15,11 +15,22 @@ struct XML_ParserStruct;
 // is refused: no spreadsheet writes them, and their expansion is how a few bytes are made to
 // stand for gigabytes. With two processor cores or more the part unpacks on a thread of its
 // own while the calling thread parses it.
+//
+// What one part can cost is bounded: a tag, a comment or any other token longer than
+// kMaxToken bytes, or elements nested deeper than kMaxDepth, refuse the part. expat hands
+// characters on as they come but sees a token only whole, and before version 2.6 (Debian 12
+// has 2.5) it reads the whole unfinished token again with each new piece, so that one
+// attribute of a few hundred megabytes would take minutes; and it keeps every open element.
 class XmlPart
 {
 public:
     // No XML name holds this character, nor can a document spell it.
     static constexpr char kSeparator = '\001';
+    // A cell's value in an attribute (32 767 characters, each as a character reference at
+    // worst) and a formula fit many times over.
+    static constexpr qint64 kMaxToken = 1024 * 1024;
+    // Spreadsheets nest a dozen levels.
+    static constexpr int kMaxDepth = 1000;
 
     virtual ~XmlPart();
     XmlPart(const XmlPart&) = delete;
@@ -59,10 +70,12 @@ private:
                          const char* base, const char* systemId, const char* publicId, const char* notation);
 
     XML_ParserStruct* m_parser = nullptr;
+    QString m_name; // of the part being parsed
     QString m_refusal;
     bool m_stopped = false;
     bool m_abandoned = false;
     bool m_entities = false;
+    int m_depth = 0;
 };
 
 namespace xml_part {

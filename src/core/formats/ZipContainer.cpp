@@ -1,5 +1,8 @@
 #include "core/formats/ZipContainer.h"
 
+#include <QSet>
+#include <algorithm>
+#include <cstring>
 #include <zip.h>
 
 namespace {
@@ -11,6 +14,41 @@ QByteArray foldedAZ(QByteArray name)
             c = char(c - 'A' + 'a');
     }
     return name;
+}
+
+bool signatureAt(const QByteArray& bytes, qsizetype at, const char* signature)
+{
+    return at >= 0 && at + 4 <= bytes.size() && std::memcmp(bytes.constData() + at, signature, 4) == 0;
+}
+
+quint64 little(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint64 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | uchar(bytes[at + i]);
+    return v;
+}
+
+// The most entries any end record of a central directory in the file's last 64 KB claims, as
+// libzip reads them: it tries every such record, and for each makes room for the entries it
+// claims (in its ZIP64 record when the end record says to look there).
+quint64 claimedEntries(const QByteArray& bytes)
+{
+    constexpr qsizetype kEnd = 22, kLocator = 20, kEnd64 = 56;
+    quint64 most = 0;
+    const qsizetype first = std::max<qsizetype>(0, bytes.size() - kEnd - 65535);
+    for (qsizetype at = bytes.size() - kEnd; at >= first; --at) {
+        if (bytes[at] != 'P' || !signatureAt(bytes, at, "PK\x05\x06"))
+            continue;
+        most = std::max({most, little(bytes, at + 8, 2), little(bytes, at + 10, 2)});
+        if (!signatureAt(bytes, at - kLocator, "PK\x06\x07"))
+            continue;
+        const quint64 end64 = little(bytes, at - kLocator + 8, 8);
+        if (bytes.size() >= kEnd64 && end64 <= quint64(bytes.size() - kEnd64) &&
+            signatureAt(bytes, qsizetype(end64), "PK\x06\x06"))
+            most = std::max({most, little(bytes, qsizetype(end64) + 24, 8), little(bytes, qsizetype(end64) + 32, 8)});
+    }
+    return most;
 }
 
 } // namespace
@@ -30,6 +68,14 @@ ZipContainer::~ZipContainer()
 
 std::unique_ptr<ZipContainer> ZipContainer::open(const QByteArray& bytes, QString* error)
 {
+    const auto refuse = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return nullptr;
+    };
+    if (claimedEntries(bytes) > kMaxEntries)
+        return refuse(QStringLiteral("il file compresso dichiara pi\u00F9 di 10.000 parti, pi\u00F9 di quante ne abbia "
+                                     "un foglio di calcolo"));
     std::unique_ptr<ZipContainer> container(new ZipContainer(bytes));
     zip_error_t zipError;
     zip_error_init(&zipError);
@@ -42,18 +88,28 @@ std::unique_ptr<ZipContainer> ZipContainer::open(const QByteArray& bytes, QStrin
             zip_source_free(source);
     }
     if (!container->m_handle->archive) {
-        if (error)
-            *error = QString::fromUtf8(zip_error_strerror(&zipError));
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
         zip_error_fini(&zipError);
-        return nullptr;
+        return refuse(QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
     }
     zip_error_fini(&zipError);
     zip_t* archive = container->m_handle->archive;
     const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    if (entries < 0 || quint64(entries) > kMaxEntries)
+        return refuse(QStringLiteral("il file compresso ha pi\u00F9 di 10.000 parti, pi\u00F9 di quante ne abbia un "
+                                     "foglio di calcolo"));
+    QSet<QByteArray> names;
     for (zip_int64_t i = 0; i < entries; ++i) {
         const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
         if (!name)
             continue;
+        // Which of two parts of one name a reader takes is up to the reader: such a file is
+        // refused rather than read one way here and another way elsewhere.
+        const qsizetype count = names.size();
+        names.insert(QByteArray(name));
+        if (names.size() == count)
+            return refuse(
+                QStringLiteral("il file compresso contiene due volte la parte %1").arg(QString::fromUtf8(name)));
         const QByteArray folded = foldedAZ(QByteArray(name));
         const auto it = container->m_folded.find(folded);
         if (it == container->m_folded.end())
@@ -98,6 +154,10 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
         return fail(QStringLiteral("protetto da password"));
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(kMaxPartSize))
         return fail(QStringLiteral("troppo grande"));
+    const QString tooMuch =
+        QStringLiteral("troppo grande (le parti lette superano insieme %1 MB)").arg(kMaxUnpacked / (1024 * 1024));
+    if ((stat.valid & ZIP_STAT_SIZE) && qint64(stat.size) > kMaxUnpacked - m_unpacked.load())
+        return fail(tooMuch);
     zip_file_t* file = zip_fopen_index(m_handle->archive, zip_uint64_t(index), 0);
     if (!file)
         return fail(QString::fromUtf8(zip_strerror(m_handle->archive)));
@@ -122,6 +182,10 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
                                 : QStringLiteral("troppo grande"));
         }
         done += n;
+        if (m_unpacked.fetch_add(n) + n > kMaxUnpacked) {
+            zip_fclose(file);
+            return fail(tooMuch);
+        }
         if (!take(QByteArrayView(buffer.get(), qsizetype(n)), claimed ? limit : -1))
             break;
     }

@@ -4,22 +4,30 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 // The ZIP container of an .xlsx or .ods file, read from memory with libzip. A part is given
-// whole or a piece at a time as it unpacks, and only up to a size: a part that claims more than kMaxPartSize bytes is
+// whole or a piece at a time as it unpacks, and only up to a size: a part that claims more
+// than kMaxPartSize bytes, or more than is left of kMaxUnpacked over all the parts read, is
 // refused before it is unpacked, one that unpacks to more than it claims is refused as it
 // passes its claim (a few kilobytes can unpack to gigabytes), and libzip checks each part's
-// checksum as it ends.
+// checksum as it ends. A container that claims more than kMaxEntries parts is refused before
+// libzip reads its directory (which costs memory for each part it claims), and one that holds
+// two parts of the same name once it is read.
 class ZipContainer
 {
 public:
     static constexpr qint64 kMaxPartSize = 256LL * 1024 * 1024;
+    static constexpr qint64 kMaxUnpacked = 512LL * 1024 * 1024;
+    // A workbook has a few dozen parts; one with many pictures, a few hundred.
+    static constexpr quint64 kMaxEntries = 10000;
 
     // Opens the container held in `bytes` (kept alive by the container); nothing when the
-    // bytes are not a ZIP file libzip can read, with the reason in `error`.
+    // bytes are not a ZIP file libzip can read, or hold too many parts or two of one name,
+    // with the reason, in Italian, in `error`.
     static std::unique_ptr<ZipContainer> open(const QByteArray& bytes, QString* error);
     ~ZipContainer();
     ZipContainer(const ZipContainer&) = delete;
@@ -47,7 +55,8 @@ private:
     qint64 locate(const QString& name) const;
 
     QByteArray m_bytes;
-    QHash<QByteArray, qint64> m_folded; // every name with A-Z in lower case, to its index (-2 for two)
+    QHash<QByteArray, qint64> m_folded;         // every name with A-Z in lower case, to its index (-2 for two)
+    mutable std::atomic<qint64> m_unpacked = 0; // bytes of all the parts read so far
     struct Handle;
     std::unique_ptr<Handle> m_handle;
 };

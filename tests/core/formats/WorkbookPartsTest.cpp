@@ -236,11 +236,11 @@ private slots:
         QVERIFY(table->rows[0].beyond);
     }
 
-    // A long text repeated across thousands of columns, in the header and in a row, is held
+    // The longest text a cell holds, repeated across thousands of columns, in the header and in a row, is held
     // once: a few kilobytes of file cannot take gigabytes of memory.
     void longTextRepeatedIsHeldOnce()
     {
-        const QByteArray text(100000, 'x');
+        const QByteArray text(cell_table::kMaxCellLength, 'x'); // the longest a cell holds
         const auto row = [&](const QByteArray& first) {
             return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + first +
                    "</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"16000\" "
