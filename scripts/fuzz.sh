@@ -5,7 +5,7 @@
 #     scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
 # Targets: RecordDecode ArchiveRead Unscramble SettingsFile ValueNormalisation SummaryLines
-# ExportDocument CsvImport (all when none is named). The seeds in fuzz/corpus/<target> stay as they
+# ExportDocument CsvImport XlsImport (all when none is named). The seeds in fuzz/corpus/<target> stay as they
 # are; what the fuzzer learns goes to build-fuzz/corpus/<target>, and an input that breaks
 # something to build-fuzz/findings/<target>/ (rerun one with build-fuzz/fuzz/fuzz_<target> <file>).
 # Exits with 1 when any target found something.
@@ -18,7 +18,7 @@ scripts/setup.sh clang libclang-rt-14-dev
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(RecordDecode ArchiveRead Unscramble SettingsFile ValueNormalisation SummaryLines ExportDocument CsvImport)
+[ ${#targets[@]} -gt 0 ] || targets=(RecordDecode ArchiveRead Unscramble SettingsFile ValueNormalisation SummaryLines ExportDocument CsvImport XlsImport)
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -37,6 +37,8 @@ for t in "${targets[@]}"; do
     case "$t" in
         ArchiveRead | SummaryLines | ExportDocument | CsvImport) max_len=16384 ;;
         RecordDecode) max_len=3600 ;;
+        # An Excel 97-2003 file is a compound file of 512-byte sectors: a small one is 6 KB.
+        XlsImport) max_len=32768 ;;
         *) max_len=4096 ;;
     esac
     echo "== $t: $seconds s"

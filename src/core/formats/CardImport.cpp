@@ -150,6 +150,8 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
     std::optional<bool> forSale = save_rules::readForSale(forSaleText);
     if (!forSale)
         forSale = cell_text::readTruth(forSaleText);
+    if (!forSale && plan.truthAsNumber && (forSaleText == u"1" || forSaleText == u"0"))
+        forSale = forSaleText == u"1";
     if (!forSale)
         error(names[card::InVendita],
               QStringLiteral("%1 non \u00E8 ammesso: scrivere S\u00EC oppure No").arg(quoted(forSaleText)));
@@ -204,6 +206,7 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping)
     std::array<int, card::kFieldCount>& source = plan.source;
     source.fill(-1);
     plan.csv = table.kind == QLatin1String("CSV");
+    plan.truthAsNumber = table.truthAsNumber;
     // The names findings give the fields: the header of the column that feeds each, else the field's own.
     ColumnNames columnName;
     for (card::Field f : column_match::importable())

@@ -53,7 +53,8 @@ struct Plan
 
     // The column of the table that feeds each field; -1 for a field no column feeds.
     std::array<int, card::kFieldCount> source{};
-    bool csv = false; // the table is a CSV file, whose cells may carry the export's apostrophe
+    bool csv = false;           // the table is a CSV file, whose cells may carry the export's apostrophe
+    bool truthAsNumber = false; // a for-sale cell of 1 or 0 is a truth value (cell_table::Table)
 };
 
 // The cards of `table` with each column feeding the field `mapping` gives it (a mapping

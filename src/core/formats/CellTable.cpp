@@ -254,6 +254,7 @@ void TableBuilder::offerFirstRows()
     head.kind = m_table.kind;
     head.encoding = m_table.encoding;
     head.separator = m_table.separator;
+    head.truthAsNumber = m_table.truthAsNumber;
     head.headerLine = m_table.headerLine;
     head.header = m_table.header;
     const qsizetype n = std::min<qsizetype>(m_watch->firstRows, m_table.rows.size());

@@ -32,9 +32,11 @@ struct Row
 
 struct Table
 {
-    QString kind;     // "CSV", "XLSX" or "ODS"
+    QString kind;     // "CSV", "XLSX", "ODS", "XLS" or "HTML"
     QString encoding; // of a CSV file: "UTF-8", "Windows-1252", "UTF-16LE", ...
     QChar separator;  // of a CSV file: ';', ',' or a tab
+    // A truth value may stand as the number 1 or 0 (an .xls file read through FreeXL).
+    bool truthAsNumber = false;
     int headerLine = 0;
     QStringList header;
     QList<Row> rows;         // below the header; rows whose cells are all blank are left out

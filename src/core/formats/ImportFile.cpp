@@ -73,17 +73,26 @@ std::optional<cell_table::Table> fromBytes(const QByteArray& bytes, Failure* fai
 {
     if (bytes.isEmpty())
         return refuse(failure, QStringLiteral("il file \u00E8 vuoto"));
-    if (bytes.startsWith("\xD0\xCF\x11\xE0"))
-        return refuse(failure, QStringLiteral("\u00E8 un file di Excel 97-2003 (.xls) o un documento protetto da "
-                                              "password: salvarlo come .xlsx, .ods o .csv"));
+    cell_table::Table table;
+    QString reason;
+    // Excel 97-2003 workbooks (and other Office 97-2003 documents) are compound files.
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        if (!workbooks::readXls(bytes, table, watch, &reason))
+            return refuse(failure, reason);
+        return table;
+    }
+    // The program's own export, and what other programs save as HTML for Excel.
+    if (workbooks::isExcelHtml(bytes)) {
+        if (!workbooks::readExcelHtml(bytes, table, watch, &reason))
+            return refuse(failure, reason);
+        return table;
+    }
     if (!bytes.startsWith("PK\x03\x04") && !bytes.startsWith("PK\x05\x06"))
         return fromCsv(bytes, watch, failure);
 
-    QString reason;
     const std::unique_ptr<ZipContainer> zip = ZipContainer::open(bytes, &reason);
     if (!zip)
         return refuse(failure, reason);
-    cell_table::Table table;
     bool read = false;
     // An Office package names its main part in its relationships, which tell a workbook from
     // a word processor's document.

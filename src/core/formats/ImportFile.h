@@ -8,9 +8,10 @@
 
 // Reads the cells of a file a collector brings in: a CSV file (separator ';', ',' or a tab,
 // found from the header line; UTF-8 with or without a byte-order mark, UTF-16 with one, or
-// Windows-1252), the first sheet of an .xlsx workbook or the first table of an .ods
-// spreadsheet. The kind is told by the content, not by the name. Nothing here starts
-// another program.
+// Windows-1252), the first sheet of an .xlsx workbook, of an Excel 97-2003 .xls workbook or
+// the first table of an .ods spreadsheet, or the table of an HTML document made for Excel
+// (the program's own export). The kind is told by the content, not by the name. Nothing here
+// starts another program.
 namespace import_file {
 
 // The largest file read at all: a spreadsheet of a collection is a few megabytes.

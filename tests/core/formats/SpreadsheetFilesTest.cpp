@@ -1,7 +1,9 @@
 #include "core/archive/SaveRules.h"
+#include "core/export/ExportDocument.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
+#include "support/ExportFixtures.h"
 #include "support/SummaryFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -129,6 +131,8 @@ private slots:
                               << "" << QChar();
         QTest::newRow("ods") << dataBytes("carte.ods") << "ODS"
                              << "" << QChar();
+        QTest::newRow("xls, Excel 97-2003") << dataBytes("carte.xls") << "XLS"
+                                            << "" << QChar();
     }
 
     void everyKindGivesTheEditorsCards()
@@ -182,6 +186,122 @@ private slots:
                  QStringLiteral("riga 4, colonna \"Value\": \"#N/A\" non \u00E8 un importo (per esempio 12,50)"));
     }
 
+    // An Excel 97-2003 workbook's cells as the cell's format shows them (FreeXL tells dates
+    // and times by it), a truth value as the number FreeXL gives.
+    void excelWorkbookCells_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << "Nome"
+                              << "Gianni Rivera";
+        QTest::newRow("time") << "Ora"
+                              << "12:30:15";
+        QTest::newRow("date and time") << "Data e ora"
+                                       << "01/03/2024 18:45";
+        QTest::newRow("date") << "Data"
+                              << "20/11/1969";
+        QTest::newRow("percentage, its number") << "Percentuale"
+                                                << "0,25";
+        QTest::newRow("number") << "Numero"
+                                << "-12,75";
+        QTest::newRow("whole number") << "Intero"
+                                      << "1969";
+        QTest::newRow("true") << "Vero"
+                              << "1";
+        QTest::newRow("false") << "Falso"
+                               << "0";
+    }
+    void excelWorkbookCells()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, text);
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::fromBytes(dataBytes("tipi.xls"), &failure);
+        QVERIFY2(table, qPrintable(failure.reason));
+        QCOMPARE(table->kind, u"XLS");
+        QVERIFY(table->truthAsNumber);
+        QCOMPARE(table->rows.size(), 1);
+        QCOMPARE(table->rows[0].line, 2);
+        const qsizetype column = table->header.indexOf(header);
+        QVERIFY(column >= 0);
+        QCOMPARE(table->cell(0, column).toString(), text);
+    }
+
+    // The program's own export, an HTML table named .xls, comes back as the album's cards:
+    // accents, the characters written as references and the for-sale marks as they were,
+    // the attachments (not exported) left empty.
+    void ownExportComesBack()
+    {
+        const QByteArray exported =
+            fixtures::readFile(QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/export/data/Export3Cards.xls"));
+        QVERIFY(!exported.isEmpty());
+        cell_table::Table table;
+        const card_import::Plan plan = planOf(exported, &table);
+        QCOMPARE(table.kind, u"HTML");
+        QCOMPARE(table.header, export_fixtures::exportedHeaders());
+        QCOMPARE(plan.errors.size(), 0);
+        QCOMPARE(plan.unknownColumns, QStringList());
+        Cards expected;
+        for (card::CardRecord c : export_fixtures::threeCards()) {
+            for (card::Field f : {card::File01, card::File02, card::File03, card::Desc01, card::Desc02, card::Desc03})
+                c[f].clear();
+            // An empty amount and an empty for-sale mark come in as the editor saves them.
+            c[card::Valore] = card_import::amount(c[card::Valore]).value_or(QString());
+            c[card::InVendita] = save_rules::forSaleFlag(save_rules::readForSale(c[card::InVendita]).value_or(false));
+            expected.push_back(save_rules::asStored(c));
+        }
+        const Cards cards = card_import::cards(table, plan);
+        QCOMPARE(cards.size(), expected.size());
+        for (size_t i = 0; i < cards.size(); ++i) {
+            for (int f = 0; f < card::kFieldCount; ++f)
+                QCOMPARE(cards[i].values[f], expected[i].values[f]);
+        }
+    }
+
+    // HTML tables made for Excel: the program's export of texts a spreadsheet would take for
+    // formulas or markup, and another program's table in UTF-8 with header cells, a spanned
+    // cell, a line break, references and end tags left out.
+    void excelHtmlTables_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QStringList>("row");
+
+        struct Texts : export_document::Rows
+        {
+            QStringList texts{"=1+1", "<b>Milan</b>", "A & B", QStringLiteral("Citt\u00E0 \u20AC"), "-2+3"};
+            int size() const override { return 1; }
+            QString cell(int, int column) const override { return column < texts.size() ? texts[column] : QString(); }
+        } texts;
+        QStringList row = texts.texts;
+        row[3] = QStringLiteral("Citt\u00E0 \u20AC");
+        while (row.size() < export_document::kColumnCount)
+            row.append(QString());
+        QTest::newRow("the program's export")
+            << export_document::document(texts) << export_fixtures::exportedHeaders() << row;
+        QTest::newRow("another program's table, UTF-8")
+            << QByteArray("<!DOCTYPE html>\n<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><head><meta "
+                          "charset=\"utf-8\"></head><body><table border=1>\n<TR><TH>Nome<TH colspan=\"2\">Squadra"
+                          "</TR>\n<tr><td>Gianni<br>Rivera</td><td>Mil&#97;n &amp; Citt\xC3\xA0</td><td>&#x20AC; "
+                          "&nbsp;5</tr></table><table><tr><td>altro</td></tr></table></body></html>")
+            << QStringList{"Nome", "Squadra", "Squadra"}
+            << QStringList{"Gianni\nRivera", QStringLiteral("Milan & Citt\u00E0"), QStringLiteral("\u20AC \u00A05")};
+    }
+    void excelHtmlTables()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, header);
+        QFETCH(QStringList, row);
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
+        QVERIFY2(table, qPrintable(failure.reason));
+        QCOMPARE(table->kind, u"HTML");
+        QCOMPARE(table->header, header);
+        QCOMPARE(table->rows.size(), 1);
+        QCOMPARE(table->rows[0].line, 2);
+        QCOMPARE(table->rowCells(0), row);
+    }
+
     // A table padded to the sheet's last column and row, as Calc saves a formatted sheet,
     // reads as the rows that hold text; a row that stands for three is three cards.
     void paddedTableReadsAsItsText()
@@ -212,9 +332,12 @@ private slots:
         for (int i = 0; i < 16; ++i)
             flipped[sheet + 60 + i] = char(~flipped[sheet + 60 + i]);
 
-        QTest::newRow("Excel 97-2003") << "carte.xls" << dataBytes("carte.xls")
-                                       << QStringLiteral("\u00E8 un file di Excel 97-2003 (.xls) o un documento "
-                                                         "protetto da password: salvarlo come .xlsx, .ods o .csv");
+        const QByteArray xls = dataBytes("carte.xls");
+        QTest::newRow("Excel 97-2003 with a password") << "carte-protetta.xls" << dataBytes("carte-protetta.xls")
+                                                       << QStringLiteral("il foglio \u00E8 protetto da password");
+        QTest::newRow("Excel 97-2003 cut short")
+            << "carte.xls" << xls.left(xls.size() / 2)
+            << QStringLiteral("il file di Excel 97-2003 (.xls) \u00E8 danneggiato");
         QTest::newRow("flat OpenDocument (XML)")
             << "carte.fods" << dataBytes("carte.fods")
             << QStringLiteral("\u00E8 un documento HTML o XML, non un foglio di calcolo: salvarlo dal programma di "
