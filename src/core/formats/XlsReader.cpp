@@ -65,6 +65,21 @@ QString cellText(const FreeXL_CellValue& value)
     }
 }
 
+// FreeXL 1.0.6 turns some texts of a damaged file into UTF-8 from a buffer on its stack with
+// a length taken from the file unchecked, reading up to 128 KB past that buffer into the
+// frames of its callers (AddressSanitizer and valgrind show it on files the fuzzer makes). It
+// is called from a frame that holds 256 KB of its own above FreeXL's, so that such a read stays
+// within memory of the program, never past the top of the reading thread's stack, and the
+// file is then refused as damaged. The frame is left out of AddressSanitizer's checks: the read
+// is FreeXL's, the memory ours and never read by us.
+__attribute__((noinline, no_sanitize("address"))) int openWithRoom(const char* path, const void** handle)
+{
+    volatile char room[256 * 1024];
+    room[0] = 0;
+    room[sizeof room - 1] = 0;
+    return freexl_open(path, handle);
+}
+
 struct Handle
 {
     const void* xls = nullptr;
@@ -94,7 +109,7 @@ bool readXls(const QByteArray& bytes, cell_table::Table& table, cell_table::Watc
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
         return refuse(QStringLiteral("il file non si pu\u00F2 copiare per leggerlo (%1)").arg(copy.errorString()));
     Handle handle;
-    const int opened = freexl_open(QFile::encodeName(copy.fileName()).constData(), &handle.xls);
+    const int opened = openWithRoom(QFile::encodeName(copy.fileName()).constData(), &handle.xls);
     if (opened != FREEXL_OK)
         return refuse(openFault(opened, bytes));
     // FreeXL opens an encrypted workbook without giving a handle to it, and says so of one
