@@ -383,10 +383,11 @@ private slots:
         TestProgramFolder folder;
         const QString archive = program_folder::file("Album.alb");
         writeArchive(archive, editorCards());
-        const QString source = QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/formats/data/carte.xls");
+        const QString source = QStringLiteral(PROJECT_SOURCE_DIR "/tests/core/formats/data/lettera.docx");
         const Run r = run({"import-csv", archive, source});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QStringLiteral("albumero-tool: %1: \u00E8 un file di Excel 97-2003 (.xls)")
+        QVERIFY2(r.err.startsWith(QStringLiteral("albumero-tool: %1: \u00E8 un documento di Office ma non una cartella "
+                                                 "di lavoro di Excel (.xlsx)")
                                       .arg(QDir::toNativeSeparators(source))),
                  qPrintable(r.err));
         QCOMPARE(bytesOf(archive), encoded(editorCards()));
