@@ -353,6 +353,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("xlsx") << "carte.xlsx";
         QTest::newRow("ods") << "carte.ods";
+        QTest::newRow("xls, Excel 97-2003") << "carte.xls";
         QTest::newRow("CSV, tab, UTF-16") << "carte-tab-utf16.csv";
     }
 
