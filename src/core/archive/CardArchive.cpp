@@ -1,6 +1,7 @@
 #include "core/archive/CardArchive.h"
 
 #include "core/archive/AppendJournal.h"
+#include "core/archive/DeletionJournal.h"
 #include "core/system/FileSafety.h"
 #include "core/system/Threads.h"
 #include "core/system/WholeFile.h"
@@ -21,13 +22,9 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_path(path), m_file(
     m_created = !info.exists();
     // ReadWrite creates a missing file empty, as an archive needs; Unbuffered makes every
     // write reach the file at once, so a full disk is seen by the write that hits it.
-    const QIODevice::OpenMode access = mode == Mode::ReadOnly ? QIODevice::ReadOnly | QIODevice::ExistingOnly
-                                                              : QIODevice::ReadWrite | QIODevice::Unbuffered;
-    // Opened without waiting, and only when it is a regular file: a FIFO or a device in the
-    // folder would otherwise hold the program at the open or at the first read.
-    QString error;
-    if (!file_safety::openRegular(m_file, access, &error))
-        fail(QStringLiteral("open"), error);
+    m_access = mode == Mode::ReadOnly ? QIODevice::ReadOnly | QIODevice::ExistingOnly
+                                      : QIODevice::ReadWrite | QIODevice::Unbuffered;
+    open();
     if (mode == Mode::ForWriting) {
         lockForWriting();
         return;
@@ -36,6 +33,34 @@ CardArchive::CardArchive(const QString& path, Mode mode) : m_path(path), m_file(
     // counted are those the album held before it. A writer puts a cut append back first.
     if (const auto journal = append_journal::find(path); journal && append_journal::fits(*journal, m_file.size()))
         m_visibleSize = journal->size;
+    if (mode == Mode::Read && deletion_journal::exists(path))
+        recoverDeletion();
+}
+
+void CardArchive::open()
+{
+    // Opened without waiting, and only when it is a regular file: a FIFO or a device in the
+    // folder would otherwise hold the program at the open or at the first read.
+    QString error;
+    m_file.setFileName(m_path);
+    if (!file_safety::openRegular(m_file, m_access, &error))
+        fail(QStringLiteral("open"), error);
+}
+
+void CardArchive::recoverDeletion()
+{
+    // A reader waits for nobody: it finishes an interrupted deletion only when no writer is
+    // at work (a writer recovers it itself), and reads on whatever the recovery found, since
+    // a failure there is the next writer's to report.
+    if (file_safety::lockForWriting(m_file, std::chrono::milliseconds(0)) != file_safety::Lock::Taken)
+        return;
+    try {
+        if (file_safety::isFileAt(m_file, m_path) && deletion_journal::recover(m_file, m_path))
+            m_written = true;
+    } catch (const ArchiveError&) {
+        // Reading goes on; the album's writers report the journal they cannot act upon.
+    }
+    file_safety::unlock(m_file);
 }
 
 CardArchive::~CardArchive()
@@ -50,18 +75,33 @@ void CardArchive::lockForWriting()
 {
     if (m_locked)
         return;
-    switch (file_safety::lockForWriting(m_file)) {
-    case file_safety::Lock::Taken:
-        m_locked = true;
-        putBackCutAppend();
-        return;
-    case file_safety::Lock::Busy:
-        // The file itself is fine, so its error text would say nothing ("Unknown error").
-        fail(QStringLiteral("lock"), QStringLiteral("another workstation kept writing for longer than %1 ms")
-                                         .arg(file_safety::writerPatience().count()));
-    case file_safety::Lock::Failed:
-        fail(QStringLiteral("lock"));
+    for (;;) {
+        switch (file_safety::lockForWriting(m_file)) {
+        case file_safety::Lock::Taken:
+            break;
+        case file_safety::Lock::Busy:
+            // The file itself is fine, so its error text would say nothing ("Unknown error").
+            fail(QStringLiteral("lock"), QStringLiteral("another workstation kept writing for longer than %1 ms")
+                                             .arg(file_safety::writerPatience().count()));
+        case file_safety::Lock::Failed:
+            fail(QStringLiteral("lock"));
+        }
+        // The lock belongs to the open file. A deletion on another workstation may have put a
+        // new album in this one's place while this one waited: then the lock taken is the old
+        // file's, which nobody reads any more, and the album is opened again and locked anew.
+        if (file_safety::isFileAt(m_file, m_path))
+            break;
+        file_safety::unlock(m_file);
+        m_file.close();
+        m_created = false;
+        open();
     }
+    m_locked = true;
+    putBackCutAppend();
+    // An interrupted deletion is brought to before or after first, so that nothing is written
+    // on an album whose records and photos do not match.
+    if (deletion_journal::exists(m_path) && deletion_journal::recover(m_file, m_path))
+        m_written = true;
 }
 
 void CardArchive::putBackCutAppend()

@@ -28,6 +28,16 @@ public:
 // then fails. Readers take no lock and never wait: they count whole records only, so a card
 // being appended elsewhere is seen once all of it is there. close() after a write returns
 // once the records are on the disk itself.
+//
+// A deletion of cards may replace the album by a new file (card_deletion): a writer that
+// waited for the lock on the old file sees, once it has the lock, that its file is no longer
+// the album and opens the album again. An album whose deletion was interrupted (its journal
+// is there) is brought to before or after that deletion by the first opening that holds the
+// lock: every writer, and a reader that finds the lock free.
+namespace card_deletion {
+class Deleter;
+}
+
 class CardArchive
 {
 public:
@@ -96,6 +106,10 @@ public:
                            const std::function<void(int part, int first, int last, CardArchive& from)>& read);
 
 private:
+    friend class card_deletion::Deleter; // replaces the records of the album it holds locked
+
+    void open();
+    void recoverDeletion();
     void seekTo(int position);
     void writeAt(int position, const QByteArray& bytes);
     void lockForWriting();
@@ -108,8 +122,9 @@ private:
 
     // The file's path: a file opened through its handle (file_safety::openRegular) no longer
     // knows its name.
-    QString m_path;
+    QString m_path; // as given: the album's name, which a deletion may give to a new file
     QFile m_file;
+    QIODevice::OpenMode m_access;
     bool m_created = false; // the file did not exist before this opening
     bool m_locked = false;
     bool m_written = false;

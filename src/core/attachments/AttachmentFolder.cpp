@@ -1,9 +1,11 @@
 #include "core/attachments/AttachmentFolder.h"
 
-#include "core/system/FileSafety.h"
-#include "core/system/ProgramFolder.h"
+#include "core/archive/ArchiveFolder.h"
+#include "core/archive/CardArchive.h"
 #include "core/archive/CardRecord.h"
 #include "core/archive/Cp1252.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/text/Text.h"
 
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace attachment_folder {
 
@@ -95,8 +99,8 @@ bool sameBytes(const QString& a, const QString& b)
 {
     QFile first(a);
     QFile second(b);
-    if (!file_safety::openRegular(first, QIODevice::ReadOnly) || !file_safety::openRegular(second, QIODevice::ReadOnly) ||
-        first.size() != second.size())
+    if (!file_safety::openRegular(first, QIODevice::ReadOnly) ||
+        !file_safety::openRegular(second, QIODevice::ReadOnly) || first.size() != second.size())
         return false;
     for (;;) {
         const QByteArray x = first.read(kChunk);
@@ -190,6 +194,50 @@ bool copyFile(const QString& source, const QString& destination, QString* error)
     if (!out.commit())
         return fail(error, out.errorString());
     return true;
+}
+
+Removal removeUnnamedCopies(const QString& albumsFolder, const QStringList& names)
+{
+    Removal done;
+    QStringList candidates;
+    for (const QString& name : names) {
+        const QString file = fileNameOf(name);
+        if (!file.isEmpty() && std::none_of(candidates.cbegin(), candidates.cend(),
+                                            [&](const QString& c) { return text::equalFoldAZ(c, file); }))
+            candidates.append(file);
+    }
+    if (candidates.isEmpty())
+        return done;
+    // Every card of every album of the folder may name a copy: the folder is shared.
+    try {
+        for (const QString& album : archive_folder::archiveFileNames(albumsFolder)) {
+            CardArchive archive(QDir(albumsFolder).filePath(album), CardArchive::Mode::ReadOnly);
+            archive.scan([&](int, const char* record) {
+                for (card::Field f : {card::File01, card::File02, card::File03}) {
+                    const QString named = fileNameOf(card::decodeRecordField(record, f));
+                    if (!named.isEmpty())
+                        candidates.removeIf([&](const QString& c) { return text::equalFoldAZ(c, named); });
+                }
+            });
+            archive.close();
+            if (candidates.isEmpty())
+                return done;
+        }
+    } catch (const ArchiveError&) {
+        return done; // a card that cannot be read may name any copy
+    }
+    const QDir copies(QDir(albumsFolder).filePath(QStringLiteral("Documenti_Allegati")));
+    const QStringList entries = copies.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (std::none_of(candidates.cbegin(), candidates.cend(),
+                         [&](const QString& c) { return text::equalFoldAZ(c, entry); }))
+            continue;
+        if (QFile::remove(copies.filePath(entry)))
+            done.removed.append(entry);
+        else
+            done.left.append(entry);
+    }
+    return done;
 }
 
 } // namespace attachment_folder

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -59,5 +60,19 @@ std::optional<Attached> attach(const QString& source, QString* error = nullptr);
 // byte has been written, so a failed copy leaves what was there before untouched and no part
 // of the new one. On failure returns false and, when `error` is given, the system's reason.
 bool copyFile(const QString& source, const QString& destination, QString* error = nullptr);
+
+// What removeUnnamedCopies() did: file names in the attachment folder.
+struct Removal
+{
+    QStringList removed;
+    QStringList left; // copies no card names that could not be removed
+};
+
+// After cards were deleted from an album of `albumsFolder`: removes the copies in that
+// folder's attachment folder that `names` (the deleted cards' attachment names) stand for,
+// each only when no card of any album of the folder names it any more (names compared as
+// copyPath() finds them: the file name alone, A-Z letter case ignored). An album that cannot
+// be read keeps every copy: none is removed.
+Removal removeUnnamedCopies(const QString& albumsFolder, const QStringList& names);
 
 } // namespace attachment_folder

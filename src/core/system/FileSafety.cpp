@@ -12,6 +12,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -349,6 +350,60 @@ bool sameFile(const QString& a, const QString& b)
 
 void ignoreFileSizeSignal() {}
 
+namespace {
+bool identityOf(HANDLE h, QString& id)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info))
+        return false;
+    id = QStringLiteral("%1:%2")
+             .arg(info.dwVolumeSerialNumber)
+             .arg((quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+    return true;
+}
+} // namespace
+
+QString identity(const QString& path)
+{
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    QString id;
+    identityOf(h, id);
+    CloseHandle(h);
+    return id;
+}
+
+bool isFileAt(QFileDevice& file, const QString& path)
+{
+    QString open;
+    const HANDLE h = nativeHandle(file);
+    return h != INVALID_HANDLE_VALUE && identityOf(h, open) && open == identity(path);
+}
+
+namespace {
+bool move(const QString& from, const QString& to, DWORD flags, QString* error)
+{
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
+                    flags | MOVEFILE_WRITE_THROUGH))
+        return true;
+    return refused(error, qt_error_string(int(GetLastError())));
+}
+} // namespace
+
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+    return move(from, to, MOVEFILE_REPLACE_EXISTING, error);
+}
+
+bool renameToFree(const QString& from, const QString& to, QString* error)
+{
+    return move(from, to, 0, error);
+}
+
 #else
 
 bool openRegular(QFile& file, QIODevice::OpenMode mode, QString* error)
@@ -405,6 +460,57 @@ bool sameFile(const QString& a, const QString& b)
 void ignoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+namespace {
+QString identityText(const struct stat& st)
+{
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+} // namespace
+
+QString identity(const QString& path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return identityText(st);
+}
+
+bool isFileAt(QFileDevice& file, const QString& path)
+{
+    struct stat open = {};
+    const int fd = file.handle();
+    return fd >= 0 && ::fstat(fd, &open) == 0 && identityText(open) == identity(path);
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return refused(error, qt_error_string(errno));
+}
+
+bool renameToFree(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return refused(error, qt_error_string(errno));
+#endif
+    // Where the system cannot refuse a taken name by itself, a hard link does it (link
+    // never replaces), and the old name goes once the new one is there.
+    if (::link(source.constData(), target.constData()) != 0)
+        return refused(error, qt_error_string(errno));
+    if (::unlink(source.constData()) != 0) {
+        const int failed = errno;
+        ::unlink(target.constData());
+        return refused(error, qt_error_string(failed));
+    }
+    return true;
 }
 
 #endif

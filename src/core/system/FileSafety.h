@@ -79,6 +79,25 @@ bool openForReplacing(QSaveFile& file, QString* error = nullptr);
 // identity of the file is compared (device and inode; the volume and file index on Windows).
 bool sameFile(const QString& a, const QString& b);
 
+// The system's identity of a file (device and inode; the volume and file index on Windows),
+// as text that can be stored and compared: empty when `path` names nothing. A symbolic link
+// is not followed: the identity is the link's own.
+QString identity(const QString& path);
+
+// True when the open `file` is still the file its name leads to: another workstation may
+// have put a new file in its place (a deletion of cards replaces the album whole) while this
+// one waited for the lock.
+bool isFileAt(QFileDevice& file, const QString& path);
+
+// Gives the file `from` the name `to` in one step, replacing the file there (a rename in one
+// folder or file system: either name stays whole whatever happens). Neither name is followed
+// when it is a link. False with the system's reason in `error` when refused.
+bool renameOver(const QString& from, const QString& to, QString* error = nullptr);
+
+// The same, refused when `to` names anything already: a file is moved but never put over
+// another one.
+bool renameToFree(const QString& from, const QString& to, QString* error = nullptr);
+
 // Makes a write beyond the process's file-size limit fail with an error (EFBIG) instead of
 // ending the process with SIGXFSZ, so it is reported like a full disk. Called at start.
 void ignoreFileSizeSignal();

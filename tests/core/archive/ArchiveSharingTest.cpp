@@ -1,5 +1,5 @@
-#include "core/system/FileSafety.h"
 #include "core/archive/CardArchive.h"
+#include "core/system/FileSafety.h"
 #include "support/CoreGuards.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+
+#include <thread>
+#include <unistd.h>
 
 using namespace card;
 using namespace std::chrono_literals;
@@ -164,6 +167,45 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.rewrite(5, fixtures::card(5)));
         } // the action ended with the error; the destructor closed the file
         QVERIFY(OtherWriter(path).locked());
+    }
+
+    // A deletion on another workstation may put a new album in place of the old file while a
+    // save here waits for the lock: the save then writes into the new album, and the old
+    // file, which nobody reads any more, gets nothing.
+    void writerWritesTheAlbumThatReplacedItsFileWhileItWaited()
+    {
+        TestProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Sostituito.alb"));
+        const QString oldFile = folder.file(QStringLiteral("vecchio"));
+        QVERIFY(fixtures::writeFile(path, encodeRecord(fixtures::card(1)) + encodeRecord(fixtures::card(2))));
+        QCOMPARE(::link(qPrintable(path), qPrintable(oldFile)), 0); // a second name of the old file
+        const QByteArray oldBytes = contentOf(oldFile);
+
+        OtherWriter other(path);
+        QVERIFY(other.locked());
+        CardArchive waiting(path); // opened on the old file
+        int position = 0;
+        QString failure;
+        std::thread save([&] {
+            try {
+                position = waiting.append(fixtures::card(9)); // waits for the other writer
+                waiting.close();
+            } catch (const ArchiveError& e) {
+                failure = QString::fromStdString(e.what());
+            }
+        });
+        const QString fresh = folder.file(QStringLiteral("nuovo"));
+        QVERIFY(fixtures::writeFile(fresh, encodeRecord(fixtures::card(3)) + encodeRecord(fixtures::card(4)) +
+                                               encodeRecord(fixtures::card(5))));
+        QVERIFY(file_safety::renameOver(fresh, path));
+        other.finish();
+        save.join();
+
+        QCOMPARE(failure, QString());
+        QCOMPARE(position, 4);
+        QCOMPARE(contentOf(path), encodeRecord(fixtures::card(3)) + encodeRecord(fixtures::card(4)) +
+                                      encodeRecord(fixtures::card(5)) + encodeRecord(fixtures::card(9)));
+        QCOMPARE(contentOf(oldFile), oldBytes);
     }
 
     // An archive that is a symbolic link is refused: nothing is written through it, and a

@@ -1,0 +1,251 @@
+#include "core/archive/CardDeletion.h"
+
+#include "core/archive/CardArchive.h"
+#include "core/archive/DeletionJournal.h"
+#include "core/system/FileSafety.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using card::kRecordSize;
+using deletion_journal::Journal;
+using deletion_journal::Method;
+using deletion_journal::PhotoMove;
+
+namespace card_deletion {
+
+namespace {
+
+QString photoName(const QString& archiveName, char side, int number)
+{
+    return QStringLiteral("%1_Foto_%2_%3.jpg").arg(archiveName, QString(QLatin1Char(side)), QString::number(number));
+}
+
+// The photos that move, in the order they move: the deleted cards' photos into the trash
+// first, then every later card's photos to their new numbers, ascending. A photo file that is
+// no regular file (a folder, a link, a FIFO in its place) is refused before anything moves.
+QList<PhotoMove> photoMoves(const QString& archivePath, const QList<int>& numbers, int before)
+{
+    const QString name = deletion_journal::archiveName(archivePath);
+    const QDir folder(deletion_journal::photoFolder(archivePath));
+    QList<PhotoMove> trashed;
+    QList<PhotoMove> moved;
+    int gone = 0; // deleted numbers up to n
+    auto next = numbers.cbegin();
+    for (int n = numbers.first(); n <= before; ++n) {
+        const bool deleted = next != numbers.cend() && *next == n;
+        if (deleted) {
+            ++gone;
+            ++next;
+        }
+        for (char side : {'A', 'B'}) {
+            const QString file = photoName(name, side, n);
+            const QString path = folder.filePath(file);
+            const QString identity = file_safety::identity(path);
+            if (identity.isEmpty())
+                continue;
+            const QFileInfo info(path);
+            if (info.isSymLink() || !info.isFile())
+                throw deletion_journal::PhotoError(QDir::toNativeSeparators(path),
+                                                   QStringLiteral("not a regular file"));
+            if (deleted)
+                trashed.append({file, file, identity, true});
+            else
+                moved.append({file, photoName(name, side, n - gone), identity, false});
+        }
+    }
+    return trashed + moved;
+}
+
+// Removes a leftover of an earlier deletion that no journal claims any more (a side file,
+// say): never anything but a file or a link, which are removed without being followed.
+void clearPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (file_safety::identity(path).isEmpty())
+        return;
+    if ((!info.isSymLink() && !info.isFile()) || !QFile::remove(path))
+        throw ArchiveError(QStringLiteral("%1 is in the way").arg(path));
+}
+
+} // namespace
+
+// Friend of CardArchive: writes the new records of the album it holds locked.
+class Deleter
+{
+public:
+    Deleter(CardArchive& archive, const QString& path) : m_archive(archive), m_path(path) {}
+
+    // Writes the records kept from `first` on (every one of them when `first` is 1) to `to`,
+    // in large blocks, and syncs it.
+    void writeKept(QFile& to, int first, const QList<int>& numbers)
+    {
+        constexpr int kBlockRecords = 256;
+        QByteArray block;
+        block.reserve(qsizetype(kBlockRecords) * kRecordSize);
+        auto flush = [&] {
+            if (to.write(block) != block.size())
+                throw ArchiveError(QStringLiteral("write %1: %2").arg(to.fileName(), to.errorString()));
+            block.clear();
+        };
+        auto next = std::lower_bound(numbers.cbegin(), numbers.cend(), first);
+        m_archive.scan(first, m_archive.count(), [&](int position, const char* record) {
+            if (next != numbers.cend() && *next == position) {
+                ++next;
+                return;
+            }
+            block.append(record, kRecordSize);
+            if (block.size() >= qsizetype(kBlockRecords) * kRecordSize)
+                flush();
+        });
+        flush();
+        if (!file_safety::syncToDisk(to))
+            throw ArchiveError(QStringLiteral("sync %1: %2").arg(to.fileName(), to.errorString()));
+        deletion_journal::stepDone();
+    }
+
+    // The whole new album beside the old one, locked, synced and renamed over it. Returns the
+    // open new album, which keeps the lock until it is closed.
+    void replaceByRename(QFile& fresh, const QList<int>& numbers)
+    {
+        const QString freshPath = deletion_journal::recordsPath(m_path);
+        clearPath(freshPath);
+        fresh.setFileName(freshPath);
+        QString reason;
+        if (!file_safety::openRegular(fresh, QIODevice::ReadWrite | QIODevice::NewOnly, &reason))
+            throw ArchiveError(QStringLiteral("open %1: %2").arg(freshPath, reason));
+        // Nobody else knows this file yet; its lock is taken before it becomes the album, so a
+        // writer that opens the album after the rename waits for this deletion to end.
+        if (file_safety::lockForWriting(fresh, std::chrono::milliseconds(0)) != file_safety::Lock::Taken)
+            throw ArchiveError(QStringLiteral("lock %1").arg(freshPath));
+        fresh.setPermissions(QFileInfo(m_path).permissions());
+        try {
+            writeKept(fresh, 1, numbers);
+        } catch (const ArchiveError&) { // a stop for testing leaves the file, as a kill would
+            fresh.close();
+            QFile::remove(freshPath);
+            throw;
+        }
+        if (!file_safety::renameOver(freshPath, m_path, &reason))
+            throw ArchiveError(QStringLiteral("rename %1: %2").arg(freshPath, reason));
+        file_safety::syncFolder(QFileInfo(m_path).absolutePath());
+        deletion_journal::stepDone();
+    }
+
+    // The records kept after the first deleted number into the side file, synced; the journal
+    // marked; then the same records over the album and the album cut.
+    void replaceInPlace(Journal& journal)
+    {
+        const QString sidePath = deletion_journal::recordsPath(m_path);
+        clearPath(sidePath);
+        {
+            QFile side(sidePath);
+            QString reason;
+            if (!file_safety::openRegular(side, QIODevice::WriteOnly | QIODevice::NewOnly, &reason))
+                throw ArchiveError(QStringLiteral("open %1: %2").arg(sidePath, reason));
+            try {
+                writeKept(side, journal.numbers.first(), journal.numbers);
+            } catch (const ArchiveError&) {
+                side.close();
+                QFile::remove(sidePath);
+                throw;
+            }
+        }
+        journal.recordsCommitted = true;
+        deletion_journal::write(m_path, journal);
+        m_archive.m_written = true;
+        deletion_journal::finishRecords(m_archive.m_file, m_path, journal);
+    }
+
+private:
+    CardArchive& m_archive;
+    QString m_path;
+};
+
+Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<Expected>& expected)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+
+    // Taking the lock also brings an album whose earlier deletion was interrupted to a whole
+    // state first.
+    CardArchive archive(archivePath, CardArchive::Mode::ForWriting);
+    Result result;
+    result.before = result.after = archive.count();
+    for (const Expected& e : expected) {
+        if (e.number > result.before || archive.readRaw(e.number) != e.record) {
+            result.changed = e.number;
+            if (e.number <= result.before)
+                result.storedNow = archive.read(e.number);
+            archive.close();
+            return result;
+        }
+    }
+    if (numbers.isEmpty()) {
+        result.deleted = true;
+        archive.close();
+        return result;
+    }
+    if (numbers.first() < 1 || numbers.last() > result.before)
+        throw ArchiveError(QStringLiteral("%1 holds no card %2")
+                               .arg(archivePath)
+                               .arg(numbers.first() < 1 ? numbers.first() : numbers.last()));
+    for (int n : std::as_const(numbers)) {
+        const card::CardRecord record = archive.read(n);
+        for (card::Field f : {card::File01, card::File02, card::File03}) {
+            if (!record[f].isEmpty())
+                result.attachmentNames.append(record[f]);
+        }
+    }
+
+    Journal journal;
+    journal.numbers = numbers;
+    journal.before = result.before;
+    journal.after = result.before - int(numbers.size());
+    const int keptAfterFirst = journal.after - numbers.first() + 1;
+    journal.method = qint64(keptAfterFirst) * 2 <= journal.after ? Method::InPlace : Method::Rename;
+    journal.photos = photoMoves(archivePath, numbers, result.before);
+    const QString trash = deletion_journal::trashFolder(archivePath);
+    if (!file_safety::identity(trash).isEmpty())
+        throw deletion_journal::PhotoError(QDir::toNativeSeparators(trash), QStringLiteral("is in the way"));
+
+    deletion_journal::write(archivePath, journal);
+    // Until the records are replaced, any failure puts the photos back and removes the
+    // journal: the album is as it was. Should that fail too, the journal stays and the next
+    // opening does it.
+    QFile fresh;
+    try {
+        deletion_journal::movePhotos(archivePath, journal.photos);
+        if (journal.method == Method::Rename)
+            Deleter(archive, archivePath).replaceByRename(fresh, numbers);
+        else
+            Deleter(archive, archivePath).replaceInPlace(journal);
+    } catch (const ArchiveError&) {
+        if (!journal.recordsCommitted) {
+            try {
+                deletion_journal::movePhotosBack(archivePath, journal.photos);
+                if (QFileInfo(trash).isDir())
+                    QDir().rmdir(trash);
+                QFile::remove(deletion_journal::recordsPath(archivePath));
+                QFile::remove(deletion_journal::journalPath(archivePath));
+                file_safety::syncFolder(QFileInfo(archivePath).absolutePath());
+            } catch (const ArchiveError&) {
+                // The first failure is the one to report; the journal finishes the rest.
+            }
+        }
+        throw;
+    }
+    deletion_journal::finish(archivePath, journal);
+    result.after = journal.after;
+    result.deleted = true;
+    archive.close();
+    if (fresh.isOpen()) {
+        file_safety::unlock(fresh);
+        fresh.close();
+    }
+    return result;
+}
+
+} // namespace card_deletion
