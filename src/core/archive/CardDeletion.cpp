@@ -2,12 +2,16 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/archive/DeletionJournal.h"
+#include "core/archive/PhotoFiles.h"
 #include "core/system/FileSafety.h"
+#include "core/text/Text.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 using card::kRecordSize;
 using deletion_journal::Journal;
@@ -29,7 +33,21 @@ QString photoName(const QString& archiveName, char side, int number)
 QList<PhotoMove> photoMoves(const QString& archivePath, const QList<int>& numbers, int before)
 {
     const QString name = deletion_journal::archiveName(archivePath);
-    const QDir folder(deletion_journal::photoFolder(archivePath));
+    const QString folder = deletion_journal::photoFolder(archivePath);
+    // The folder is listed once (it may hold the photos of many albums) rather than asked for
+    // every number that might have a photo: most cards of a large album have none.
+    std::vector<quint8> sides(size_t(before - numbers.first() + 1), 0); // bit 0 front, bit 1 back
+    const QString prefix = name + QStringLiteral("_Foto_");
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString file = it.next().section(u'/', -1);
+        if (!photo_files::isPhotoFileOf(file, name))
+            continue;
+        bool ok = false;
+        const int n = QStringView(file).sliced(prefix.size() + 2).chopped(4).toInt(&ok);
+        if (ok && n >= numbers.first() && n <= before && file == photoName(name, file.at(prefix.size()).toLatin1(), n))
+            sides[size_t(n - numbers.first())] |= file.at(prefix.size()) == u'A' ? 1 : 2;
+    }
     QList<PhotoMove> trashed;
     QList<PhotoMove> moved;
     int gone = 0; // deleted numbers up to n
@@ -41,13 +59,13 @@ QList<PhotoMove> photoMoves(const QString& archivePath, const QList<int>& number
             ++next;
         }
         for (char side : {'A', 'B'}) {
-            const QString file = photoName(name, side, n);
-            const QString path = folder.filePath(file);
-            const QString identity = file_safety::identity(path);
-            if (identity.isEmpty())
+            if (!(sides[size_t(n - numbers.first())] & (side == 'A' ? 1 : 2)))
                 continue;
+            const QString file = photoName(name, side, n);
+            const QString path = folder + u'/' + file;
             const QFileInfo info(path);
-            if (info.isSymLink() || !info.isFile())
+            const QString identity = file_safety::identity(path);
+            if (info.isSymLink() || !info.isFile() || identity.isEmpty())
                 throw deletion_journal::PhotoError(QDir::toNativeSeparators(path),
                                                    QStringLiteral("not a regular file"));
             if (deleted)
@@ -85,10 +103,18 @@ public:
         constexpr int kBlockRecords = 256;
         QByteArray block;
         block.reserve(qsizetype(kBlockRecords) * kRecordSize);
+        constexpr qint64 kWriteBackEvery = qint64(32) << 20;
+        qint64 written = 0;
+        qint64 handedToDisk = 0;
         auto flush = [&] {
             if (to.write(block) != block.size())
                 throw ArchiveError(QStringLiteral("write %1: %2").arg(to.fileName(), to.errorString()));
+            written += block.size();
             block.clear();
+            if (written - handedToDisk >= kWriteBackEvery) {
+                file_safety::startWriteBack(to, handedToDisk, written - handedToDisk);
+                handedToDisk = written;
+            }
         };
         auto next = std::lower_bound(numbers.cbegin(), numbers.cend(), first);
         m_archive.scan(first, m_archive.count(), [&](int position, const char* record) {
@@ -246,6 +272,29 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
         fresh.close();
     }
     return result;
+}
+
+QString question(const QList<std::pair<int, card::CardRecord>>& cards)
+{
+    constexpr int kNamed = 10;
+    auto named = [](const std::pair<int, card::CardRecord>& c) {
+        return QStringLiteral("n. %1 (%2, %3)")
+            .arg(c.first)
+            .arg(text::trimmed(c.second[card::Denominazione]), text::trimmed(c.second[card::Tipologia]));
+    };
+    if (cards.size() == 1)
+        return QStringLiteral("Eliminare dall'archivio la scheda %1?\n\nLe sue foto saranno eliminate con lei e "
+                              "le schede che la seguono saliranno di un numero.")
+            .arg(named(cards.first()));
+    QStringList list;
+    for (qsizetype i = 0; i < std::min<qsizetype>(kNamed, cards.size()); ++i)
+        list.append(named(cards[i]));
+    QString text =
+        QStringLiteral("Eliminare dall'archivio %1 schede: %2").arg(cards.size()).arg(list.join(QStringLiteral(", ")));
+    if (cards.size() > kNamed)
+        text += QStringLiteral(" e altre %1").arg(cards.size() - kNamed);
+    return text + QStringLiteral("?\n\nLe loro foto saranno eliminate con loro e le schede che le seguono saliranno "
+                                 "di un numero per ogni scheda eliminata prima di loro.");
 }
 
 } // namespace card_deletion

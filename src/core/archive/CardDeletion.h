@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 // Deleting cards from an album: any set of card numbers in one pass, under the album's
 // writers' lock. The cards after each deleted one move up (card 18 becomes 17 when one card
@@ -69,5 +70,10 @@ struct Result
 // ArchiveError on any failure, with the album as it was (deletion_journal::PhotoError names
 // a photo that is no regular file or cannot be moved); a number outside the album is one.
 Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<Expected>& expected = {});
+
+// The question asked before cards are deleted, in the editor and by albumero-tool: each card
+// by number, player and team (the first ten, then how many more), and that their photos go
+// with them and the cards after them move up.
+QString question(const QList<std::pair<int, card::CardRecord>>& cards);
 
 } // namespace card_deletion

@@ -194,17 +194,18 @@ Journal read(const QString& archivePath)
 
 void movePhotos(const QString& archivePath, const QList<PhotoMove>& moves)
 {
+    const QString folder = photoFolder(archivePath) + u'/';
+    const QString trash = trashFolder(archivePath) + u'/';
     bool trashMade = false;
     for (const PhotoMove& m : moves) {
-        const QString from = photoPath(archivePath, m.from);
-        const QString to = targetPath(archivePath, m);
-        if (file_safety::identity(to) == m.identity || file_safety::identity(from) != m.identity)
+        const QString from = folder + m.from;
+        if (file_safety::identity(from) != m.identity)
             continue; // moved already, or gone
+        const QString to = m.trashed ? trash + m.to : folder + m.to;
         if (m.trashed && !trashMade) {
-            const QString trash = trashFolder(archivePath);
-            const QFileInfo info(trash);
-            if (info.isSymLink() || (info.exists() && !info.isDir()) || !QDir().mkpath(trash))
-                fail(QStringLiteral("mkdir %1").arg(QDir::toNativeSeparators(trash)));
+            const QFileInfo info(trashFolder(archivePath));
+            if (info.isSymLink() || (info.exists() && !info.isDir()) || !QDir().mkpath(info.filePath()))
+                fail(QStringLiteral("mkdir %1").arg(QDir::toNativeSeparators(info.filePath())));
             trashMade = true;
         }
         QString reason;

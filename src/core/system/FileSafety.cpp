@@ -199,6 +199,18 @@ bool syncToDisk(QFileDevice& file)
     return file.isOpen() && file.flush() && (!syncing() || syncHandle(file));
 }
 
+void startWriteBack(QFileDevice& file, qint64 from, qint64 length)
+{
+#if defined(Q_OS_LINUX)
+    if (syncing() && file.handle() >= 0)
+        ::sync_file_range(file.handle(), off_t(from), off_t(length), SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(from);
+    Q_UNUSED(length);
+#endif
+}
+
 void setSyncForTesting(bool sync)
 {
     syncing() = sync;

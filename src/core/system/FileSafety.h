@@ -34,6 +34,11 @@ void unlock(QFileDevice& file);
 // Writes Qt's buffer out and asks the system to put the file's data on the disk itself.
 // False when either fails: what was written may not survive a power cut.
 bool syncToDisk(QFileDevice& file);
+// Asks the system to start writing the given bytes of the file to the disk now, without
+// waiting: a long file written in blocks then reaches the disk while the next blocks are
+// made, and the sync at its end waits for little. A hint only (Linux); no-op elsewhere.
+void startWriteBack(QFileDevice& file, qint64 from, qint64 length);
+
 // Lets a test leave the disk's sync out (the buffer is still written out), so that writes
 // follow each other as fast as the processor allows.
 void setSyncForTesting(bool sync);
