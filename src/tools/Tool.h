@@ -16,7 +16,8 @@ enum ExitStatus : int
 };
 
 // Runs one command. `arguments` are the program's arguments, its own name first. Results go
-// to `out` (text in Italian, or one JSON document with --json), messages to `err`.
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// to `out` (text in Italian, or one JSON document with --json), messages and questions to
+// `err`; the answer to a question is read from `in` (standard input when none is given).
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream* in = nullptr);
 
 } // namespace tool

@@ -1,5 +1,8 @@
 #include "core/text/Text.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace text {
 
 QString trimmed(const QString& s)
@@ -34,6 +37,21 @@ QString lowerAZ(const QString& s)
 bool equalFoldAZ(const QString& a, const QString& b)
 {
     return upperAZ(a) == upperAZ(b);
+}
+
+QString numberRanges(QList<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    QStringList parts;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        parts.append(j == i ? QString::number(numbers[i]) : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace text

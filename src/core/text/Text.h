@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Text rules shared by every part of the program.
@@ -23,5 +24,8 @@ QString lowerAZ(const QString& s);
 
 // Compares two texts ignoring the case of the ASCII letters only.
 bool equalFoldAZ(const QString& a, const QString& b);
+
+// Numbers ascending as the collector reads them, runs joined: "1-3, 7, 10-12".
+QString numberRanges(QList<int> numbers);
 
 } // namespace text
