@@ -268,7 +268,7 @@ void printNumberedDoubles(Context& c, const collection::Numbering& numbering)
             list.append(QJsonObject{{"position", positionJson(numbering.at(d.index))},
                                     {"count", completion.copies[d.index]},
                                     {"spare", d.count},
-                                    {"positions", cards}});
+                                    {"cards", cards}});
         }
         c.printJson(list);
         return;
@@ -305,7 +305,7 @@ void runDoubles(Context& c)
             for (int p : d->records)
                 positions.append(p);
             list.append(QJsonObject{
-                {codes ? "code" : "position", d->text}, {"count", int(d->records.size())}, {"positions", positions}});
+                {codes ? "code" : "position", d->text}, {"count", int(d->records.size())}, {"cards", positions}});
         }
         c.printJson(list);
         return;
@@ -317,7 +317,7 @@ void runDoubles(Context& c)
         return;
     }
     for (const collection::Holding* d : doubles)
-        c.out << d->text << ": " << d->records.size() << " schede (posizioni " << positionsText(d->records) << ")\n";
+        c.out << d->text << ": " << d->records.size() << " schede (schede n. " << positionsText(d->records) << ")\n";
 }
 
 int numberOption(const Context& c, const QString& name)
@@ -468,7 +468,7 @@ void runImport(Context& c)
             {"dry_run", dryRun},
             {"cards", plan.cardCount},
             {"appended", int(positions.size())},
-            {"positions", appended},
+            {"appended_cards", appended},
             {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
             {"missing_columns", QJsonArray::fromStringList(plan.missingFields)},
             {"warnings", findingsJson(plan.warnings)},
@@ -493,9 +493,9 @@ void runImport(Context& c)
     c.out << (positions.size() == 1 ? "Aggiunta " : "Aggiunte ") << cardsText(positions.size()) << " a "
           << QDir::toNativeSeparators(c.archive);
     if (positions.size() == 1)
-        c.out << " (posizione " << positions.first() << ")";
+        c.out << " (scheda n. " << positions.first() << ")";
     else if (positions.size() > 1)
-        c.out << " (posizioni " << positions.first() << "-" << positions.last() << ")";
+        c.out << " (schede n. " << positions.first() << "-" << positions.last() << ")";
     c.out << ".\n";
 }
 
@@ -508,7 +508,7 @@ void runSearch(Context& c)
     if (c.json()) {
         QJsonArray list;
         for (const facts::Found& f : found)
-            list.append(QJsonObject{{"position", f.position}, {"line", f.line}});
+            list.append(QJsonObject{{"card", f.position}, {"line", f.line}});
         c.printJson(list);
         return;
     }
@@ -650,7 +650,7 @@ const QList<Command>& commands()
                                  "come la lista delle doppie (\"5, 12 x2, X3\": x2 sono due copie in pi\u00F9), "
                                  "secondo il campo scelto con --field (predefinito: posizione). Senza numerazione "
                                  "elenca i testi del campo (predefinito: codice, il codice figurina) presenti in "
-                                 "pi\u00F9 schede, con le posizioni delle schede, in ordine di testo; le schede con "
+                                 "pi\u00F9 schede, con i numeri di scheda, in ordine di testo; le schede con "
                                  "il campo vuoto non sono doppioni. ") +
                       numberingHelp,
                   {fieldOption},

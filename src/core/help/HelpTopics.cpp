@@ -80,7 +80,7 @@ HelpTopic editor()
                            "\"Accendi webcam\", si inquadra la figurina, si preme \"Cattura foto\" e infine \"Importa "
                            "foto in scheda\". Le foto diventano parte della scheda solo quando si preme il pulsante "
                            "\"Salva\": il programma le conserva nella cartella Foto_Figurine, con un nome formato dal "
-                           "nome dell'archivio e dalla posizione della scheda."),
+                           "nome dell'archivio e dal numero di scheda."),
             QStringLiteral("Le foto vengono adattate alle dimensioni dei riquadri della scheda senza essere deformate; "
                            "l'icona della lente le mostra ingrandite quasi a tutto schermo e un clic sulla foto "
                            "ingrandita chiude la visualizzazione. Per ritoccare una foto già salvata (raddrizzarla, "

@@ -57,8 +57,8 @@ QString leaveOutQuestion(int rowsInError, int cards)
 QString doneText(int cards, int first)
 {
     if (cards == 1)
-        return QStringLiteral("\u00C8 stata aggiunta all'archivio 1 scheda (posizione %1).").arg(first);
-    return QStringLiteral("Sono state aggiunte all'archivio %1 schede (posizioni %2-%3).")
+        return QStringLiteral("\u00C8 stata aggiunta all'archivio 1 scheda (scheda n. %1).").arg(first);
+    return QStringLiteral("Sono state aggiunte all'archivio %1 schede (schede n. %2-%3).")
         .arg(cards)
         .arg(first)
         .arg(first + cards - 1);

@@ -1,6 +1,6 @@
 #include "ToolTestKit.h"
-#include "core/system/ProgramFolder.h"
 #include "core/archive/CardArchive.h"
+#include "core/system/ProgramFolder.h"
 #include "support/ExportFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -23,8 +23,8 @@ const QString kNo = QStringLiteral("No");
 QStringList csvHeaders()
 {
     return export_fixtures::exportedHeaders() + QStringList{"Allegato 1", "Descrizione allegato 1",
-                                                           "Allegato 2", "Descrizione allegato 2",
-                                                           "Allegato 3", "Descrizione allegato 3"};
+                                                            "Allegato 2", "Descrizione allegato 2",
+                                                            "Allegato 3", "Descrizione allegato 3"};
 }
 
 // Cards as the editor saves them: trimmed, values normalised, flags "Sì" or "No". They hold
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(r.err, expectedErr.join(QString()));
         QCOMPARE(bytesOf(p.archive), before + encoded(appended));
         QCOMPARE(r.out,
-                 QStringLiteral("Aggiunta 1 scheda a %1 (posizione 4).\n").arg(QDir::toNativeSeparators(p.archive)));
+                 QStringLiteral("Aggiunta 1 scheda a %1 (scheda n. 4).\n").arg(QDir::toNativeSeparators(p.archive)));
     }
 
     // Workbooks come in through the same command, told by their content, their columns
@@ -368,7 +368,7 @@ private slots:
         const Run r = run({"import-csv", archive, source});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out,
-                 QStringLiteral("Aggiunte 4 schede a %1 (posizioni 1-4).\n").arg(QDir::toNativeSeparators(archive)));
+                 QStringLiteral("Aggiunte 4 schede a %1 (schede n. 1-4).\n").arg(QDir::toNativeSeparators(archive)));
         QVERIFY2(r.err.contains("colonna sconosciuta \"Scaffale\", ignorata"), qPrintable(r.err));
         QCOMPARE(bytesOf(archive).size(), 4 * card::kRecordSize);
         CardArchive album(archive, CardArchive::Mode::ReadOnly);
@@ -407,7 +407,7 @@ private slots:
 
         const Run json = run({"import-csv", p.archive, p.csv, "--json"});
         QCOMPARE(json.status, 0);
-        QCOMPARE(json.json().object().value("positions").toArray(), QJsonArray({4, 5}));
+        QCOMPARE(json.json().object().value("appended_cards").toArray(), QJsonArray({4, 5}));
         QCOMPARE(bytesOf(p.archive),
                  before + encoded({cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo),
                                    cardOf("Nome", "Squadra", "Italia", "2000", "X-1", "0,00", kNo)}));
@@ -430,9 +430,9 @@ private slots:
         QTest::newRow("check, one row") << QStringList{"import-csv", "--dry-run"} << 3 << QStringList{row()} << 0
                                         << "Verificata 1 scheda senza errori; nessuna scheda aggiunta (prova).";
         QTest::newRow("import, one row") << QStringList{"import-csv"} << 3 << QStringList{row()} << 0
-                                         << "Aggiunta 1 scheda a %A (posizione 4).";
+                                         << "Aggiunta 1 scheda a %A (scheda n. 4).";
         QTest::newRow("import, two rows") << QStringList{"import-csv"} << 1 << QStringList{row(), row()} << 0
-                                          << "Aggiunte 2 schede a %A (posizioni 2-3).";
+                                          << "Aggiunte 2 schede a %A (schede n. 2-3).";
         QTest::newRow("one bad row") << QStringList{"import-csv"} << 3 << QStringList{row(), bad} << 1
                                      << "albumero-tool: %C: 1 errore: nessuna scheda aggiunta all'archivio";
         QTest::newRow("two bad rows") << QStringList{"import-csv"} << 3 << QStringList{bad, bad} << 1

@@ -1,6 +1,6 @@
 #include "ToolTestKit.h"
-#include "core/system/ProgramFolder.h"
 #include "core/lists/SummaryLine.h"
+#include "core/system/ProgramFolder.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -171,19 +171,18 @@ private slots:
                                        << QStringLiteral(
                                               "Nessun codice figurina \u00E8 presente pi\u00F9 di una volta.\n");
         QTest::newRow("case of A-Z and blanks ignored")
-            << "collection" << QByteArray(R"([{"code":"P-70","count":3,"positions":[1,3,4]}])")
-            << "P-70: 3 schede (posizioni 1, 3, 4)\n";
+            << "collection" << QByteArray(R"([{"code":"P-70","count":3,"cards":[1,3,4]}])")
+            << "P-70: 3 schede (schede n. 1, 3, 4)\n";
         QTest::newRow("accented capitals are other codes")
-            << "windows1252" << QByteArray(R"([{"code":"è-1","count":2,"positions":[1,3]}])")
-            << QStringLiteral("\u00E8-1: 2 schede (posizioni 1, 3)\n");
+            << "windows1252" << QByteArray(R"([{"code":"è-1","count":2,"cards":[1,3]}])")
+            << QStringLiteral("\u00E8-1: 2 schede (schede n. 1, 3)\n");
         QTest::newRow("over-long codes") << "overlong" << QByteArray("[]")
                                          << QStringLiteral(
                                                 "Nessun codice figurina \u00E8 presente pi\u00F9 di una volta.\n");
         // Cards without a code are no doubles; the codes come in the order of the lists.
         QTest::newRow("sorted, empty codes left out")
-            << "novalue"
-            << QByteArray(R"([{"code":"a","count":2,"positions":[5,6]},{"code":"b","count":2,"positions":[1,4]}])")
-            << "a: 2 schede (posizioni 5, 6)\nb: 2 schede (posizioni 1, 4)\n";
+            << "novalue" << QByteArray(R"([{"code":"a","count":2,"cards":[5,6]},{"code":"b","count":2,"cards":[1,4]}])")
+            << "a: 2 schede (schede n. 5, 6)\nb: 2 schede (schede n. 1, 4)\n";
     }
 
     void doubles()
@@ -262,8 +261,8 @@ private slots:
             << "1-4, X1-X3" << QStringList{"missing"} << QByteArray(R"([2,4,"X1","X3"])") << "2, 4, X1, X3\n";
         QTest::newRow("doppie of the numbering") << "album"
                                                  << "1-4, X1-X3" << QStringList{"doubles"}
-                                                 << QByteArray(R"([{"position":1,"count":2,"spare":1,"positions":[1,2]},
-                              {"position":"X2","count":3,"spare":2,"positions":[3,4,5]}])")
+                                                 << QByteArray(R"([{"position":1,"count":2,"spare":1,"cards":[1,2]},
+                              {"position":"X2","count":3,"spare":2,"cards":[3,4,5]}])")
                                                  << "1, X2 x2\n";
         QTest::newRow("nothing missing of the numbering")
             << "album"
@@ -282,9 +281,9 @@ private slots:
             << "album" << QString() << QStringList{"missing"} << QByteArray("[2]") << "2\n";
         QTest::newRow("no numbering: album positions held more than once")
             << "album" << QString() << QStringList{"doubles", "--field", "posizione"}
-            << QByteArray(R"([{"position":"1","count":2,"positions":[1,2]},
-                              {"position":"x 2","count":3,"positions":[3,4,5]}])")
-            << "1: 2 schede (posizioni 1, 2)\nx 2: 3 schede (posizioni 3, 4, 5)\n";
+            << QByteArray(R"([{"position":"1","count":2,"cards":[1,2]},
+                              {"position":"x 2","count":3,"cards":[3,4,5]}])")
+            << "1: 2 schede (schede n. 1, 2)\nx 2: 3 schede (schede n. 3, 4, 5)\n";
     }
 
     void numberedAlbum()
@@ -385,7 +384,7 @@ private slots:
         for (int p : positions) {
             const QString line = summary::renderLine(bytes.constData() + qsizetype(p - 1) * card::kRecordSize);
             expectedText += line + QLatin1Char('\n');
-            expectedJson.append(QJsonObject{{"position", p}, {"line", line}});
+            expectedJson.append(QJsonObject{{"card", p}, {"line", line}});
         }
         const Run plain = run(QStringList{"search", path} + criteria);
         QCOMPARE(plain.err, QString());

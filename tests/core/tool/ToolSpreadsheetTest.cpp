@@ -1,7 +1,7 @@
 #include "ToolTestKit.h"
-#include "core/system/ProgramFolder.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "core/system/ProgramFolder.h"
 #include "support/ExportFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -103,7 +103,7 @@ private slots:
         QTemporaryDir work;
         QString said;
         const QString saved = export_fixtures::saveAsCsvWithCalc(office, file, "59,34,76", work, &said,
-                                                                csv ? "CSV:59,34,76,1" : QString());
+                                                                 csv ? "CSV:59,34,76,1" : QString());
         QVERIFY2(!saved.isEmpty(), qPrintable("no CSV written; LibreOffice said: " + said));
         const QStringList lines = QString::fromUtf8(bytesOf(saved)).split(QStringLiteral("\n"));
         QVERIFY(lines.size() >= 2);

@@ -672,7 +672,7 @@ private slots:
             QTest::mouseClick(import->findChild<kit::Picture*>(QStringLiteral("cmdImporta")), Qt::LeftButton);
         });
         QTest::mouseClick(f.find<kit::Picture>(QStringLiteral("cmdImporta")), Qt::LeftButton);
-        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (posizioni 7-8)."});
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (schede n. 7-8)."});
         QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 6 su 8 (75,0 %), mancano 2"));
         QCOMPARE(f.text(QStringLiteral("txtMancolista")), QStringLiteral("4, X1"));
     }

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(f.combo(2)->currentText(), "Squadra");
         QVERIFY(f.findings().first().startsWith("Nessun errore"));
         f.click("cmdImporta");
-        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (posizioni 3-4)."});
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (schede n. 3-4)."});
         QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1, "A1"), storedCard(2, "A2")}));
 
         // The next import into this album remembers the choice.
@@ -223,7 +223,7 @@ private slots:
         Fixture f;
         f.choose("nuove.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 3));
         f.click("cmdImporta");
-        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 3 schede (posizioni 3-5)."});
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 3 schede (schede n. 3-5)."});
         QCOMPARE(f.window->result(), int(QDialog::Accepted));
         QCOMPARE(f.window->appendedCards(), 3);
         QCOMPARE(f.window->firstPosition(), 3);
@@ -247,7 +247,7 @@ private slots:
         f.notices.answerNext(Answer::Yes);
         f.click("cmdImporta");
         QCOMPARE(f.notices.takeTexts(),
-                 (QStringList{question, "Sono state aggiunte all'archivio 2 schede (posizioni 3-4)."}));
+                 (QStringList{question, "Sono state aggiunte all'archivio 2 schede (schede n. 3-4)."}));
         QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1), storedCard(2)}));
     }
 
