@@ -578,7 +578,7 @@ void runDelete(Context& c)
         // by another workstation meanwhile stops the deletion before anything is written.
         QList<card_deletion::Expected> expected;
         for (const auto& [n, record] : std::as_const(cards))
-            expected.append({n, card::encodeRecord(record)});
+            expected.append({n, record});
         try {
             result = card_deletion::deleteCards(c.archive, numbers, expected);
         } catch (const deletion_journal::PhotoError& e) {

@@ -34,12 +34,22 @@ QList<PhotoMove> photoMoves(const QString& archivePath, const QList<int>& number
 {
     const QString name = deletion_journal::archiveName(archivePath);
     const QString folder = deletion_journal::photoFolder(archivePath);
-    // The folder is listed once (it may hold the photos of many albums) rather than asked for
-    // every number that might have a photo: most cards of a large album have none.
+    // For many numbers the folder is listed once (it may hold the photos of many albums)
+    // rather than asked for every number that might have a photo: most cards of a large album
+    // have none. For a few, asking for each name costs less than the listing.
+    constexpr int kAskedFor = 512;
     std::vector<quint8> sides(size_t(before - numbers.first() + 1), 0); // bit 0 front, bit 1 back
     const QString prefix = name + QStringLiteral("_Foto_");
+    if (sides.size() <= size_t(kAskedFor)) {
+        for (int n = numbers.first(); n <= before; ++n) {
+            for (char side : {'A', 'B'}) {
+                if (!file_safety::identity(folder + u'/' + photoName(name, side, n)).isEmpty())
+                    sides[size_t(n - numbers.first())] |= side == 'A' ? 1 : 2;
+            }
+        }
+    }
     QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
+    while (sides.size() > size_t(kAskedFor) && it.hasNext()) {
         const QString file = it.next().section(u'/', -1);
         if (!photo_files::isPhotoFileOf(file, name))
             continue;
@@ -201,7 +211,7 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
     Result result;
     result.before = result.after = archive.count();
     for (const Expected& e : expected) {
-        if (e.number > result.before || archive.readRaw(e.number) != e.record) {
+        if (e.number > result.before || archive.read(e.number) != e.record) {
             result.changed = e.number;
             if (e.number <= result.before)
                 result.storedNow = archive.read(e.number);

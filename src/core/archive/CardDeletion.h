@@ -41,11 +41,12 @@
 // commit point and forward from after it.
 namespace card_deletion {
 
-// A card as a window showed it: its number and the record it was read as (kRecordSize bytes).
+// A card as a window showed it: its number and the record it was read as. Records are
+// compared as read (decoded), so bytes that no field shows do not count.
 struct Expected
 {
     int number = 0;
-    QByteArray record;
+    card::CardRecord record;
 };
 
 struct Result

@@ -65,7 +65,11 @@ HelpTopic editor()
                 "descrizione del retro, provenienza, data di acquisizione, stato e luogo di conservazione "
                 "e note. Per salvare una scheda bisogna indicare almeno il nome del giocatore, la squadra, "
                 "la nazionalità, l'anno di uscita e il codice della figurina; le frecce della barra in alto "
-                "portano alla prima, alla precedente, alla successiva e all'ultima scheda dell'archivio."),
+                "portano alla prima, alla precedente, alla successiva e all'ultima scheda dell'archivio, e tra "
+                "le frecce si legge il numero di scheda di quella visualizzata. Il pulsante con il cestino rosso, "
+                "accanto a \"Salva\", elimina dall'archivio la scheda visualizzata, dopo averlo chiesto: le sue "
+                "foto vengono eliminate con lei e le schede che la seguono salgono di un numero, insieme alle "
+                "loro foto."),
             QStringLiteral("Il campo \"Note\" accoglie tutto ciò che non trova posto negli altri campi: un errore di "
                            "stampa, un autografo, il prezzo pagato o lo scambio con cui la figurina è arrivata. Anche "
                            "le note si possono usare come chiave di ricerca, così da ritrovare in un attimo tutte le "
@@ -217,9 +221,14 @@ HelpTopic overview()
                        "programma da lì su ogni postazione, così che tutti lavorino sugli stessi archivi, sulle "
                        "stesse foto e sugli stessi allegati. Il programma apre il file di un archivio solo per il "
                        "tempo necessario a leggere o a salvare una scheda e fa attendere un salvataggio finché "
-                       "quello in corso su un'altra postazione non è concluso; se però due persone modificano la "
-                       "stessa scheda, resta la versione salvata per ultima, perciò conviene che ogni scheda venga "
-                       "aggiornata da una postazione alla volta."),
+                       "quello in corso su un'altra postazione non è concluso. Se la scheda visualizzata è stata "
+                       "cambiata su un'altra postazione dopo essere stata mostrata, o un'altra postazione ha "
+                       "eliminato delle schede così che il suo numero ora appartiene a un'altra scheda, al "
+                       "salvataggio il programma non scrive nulla e chiede che cosa fare, indicando il giocatore e "
+                       "la squadra della scheda che l'archivio contiene ora: \"Sì\" la sostituisce con la scheda "
+                       "visualizzata, \"No\" salva la scheda visualizzata come nuova scheda in fondo "
+                       "all'archivio, \"Annulla\" non salva nulla. Lo stesso controllo precede l'eliminazione di "
+                       "una scheda."),
         QStringLiteral("L'accesso al programma è protetto da una password, la stessa per tutti gli utenti "
                        "dell'installazione, che il collezionista può cambiare ogni volta che vuole con il pulsante "
                        "\"Cambia password\" della finestra di accesso, indicando la vecchia password e due volte la "

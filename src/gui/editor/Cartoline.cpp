@@ -1,11 +1,14 @@
 #include "gui/editor/Cartoline.h"
 
-#include "core/values/ProcessFormats.h"
-#include "core/values/ValueNormalisation.h"
 #include "core/archive/CardArchive.h"
+#include "core/archive/CardDeletion.h"
+#include "core/archive/DeletionJournal.h"
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/SaveRules.h"
+#include "core/attachments/AttachmentFolder.h"
 #include "core/text/Text.h"
+#include "core/values/ProcessFormats.h"
+#include "core/values/ValueNormalisation.h"
 #include "gui/collection/Collezione.h"
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/PhotoPanel.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -44,6 +48,27 @@ const QString kLettersIntro = QStringLiteral(
     "Alcuni caratteri non possono essere conservati nell'archivio e saranno sostituiti con la lettera pi\u00F9 "
     "vicina. La scheda sar\u00E0 salvata cos\u00EC:");
 const QString kLettersQuestion = QStringLiteral("Salvare la scheda?");
+const QString kChangedBeforeSave = QStringLiteral(
+    "In archivio la scheda n. %1 non \u00E8 pi\u00F9 quella visualizzata: \u00E8 stata cambiata, oppure "
+    "un'altra postazione ha eliminato delle schede. Ora contiene %2 (%3).\n\nSostituirla con la scheda "
+    "visualizzata?\n\nS\u00EC: la sostituisce.\nNo: salva la scheda visualizzata come nuova scheda in fondo "
+    "all'archivio.\nAnnulla: non salva nulla.");
+const QString kGoneBeforeSave = QStringLiteral(
+    "La scheda n. %1 non \u00E8 pi\u00F9 in archivio: un'altra postazione ha eliminato delle schede.\n\nSalvare "
+    "la scheda visualizzata come nuova scheda in fondo all'archivio?");
+const QString kChangedBeforeDelete = QStringLiteral(
+    "In archivio la scheda n. %1 non \u00E8 pi\u00F9 quella visualizzata: \u00E8 stata cambiata, oppure "
+    "un'altra postazione ha eliminato delle schede. Ora contiene %2 (%3).\n\nEliminare la scheda che l'archivio "
+    "contiene ora?");
+const QString kGoneBeforeDelete = QStringLiteral(
+    "La scheda n. %1 non \u00E8 pi\u00F9 in archivio: un'altra postazione ha eliminato delle schede. Nessuna "
+    "scheda \u00E8 stata eliminata.");
+const QString kNothingDeleted =
+    QStringLiteral("La scheda \u00E8 cambiata ancora su un'altra postazione: nessuna scheda \u00E8 stata eliminata.");
+const QString kPhotoNotMoved = QStringLiteral(
+    "Attenzione: la foto \"%1\" non si pu\u00F2 spostare n\u00E9 eliminare, perci\u00F2 nessuna scheda \u00E8 "
+    "stata eliminata.\n\nAccertarsi di possedere i privilegi di scrittura nella cartella Foto_Figurine.");
+const QString kDeleted = QStringLiteral("La scheda n. %1 \u00E8 stata eliminata dall'archivio.");
 
 // One edit box of the sheet: its field, place and width (all 22 high), its label and the
 // label's place when it does not stand 18 above the box.
@@ -149,10 +174,11 @@ void TfrmCartoline::buildSheet()
 
     const QColor white = Qt::white;
     new kit::Shape(pan, QStringLiteral("shpContainer"), {8, 8, 977, 675}, QColor::fromRgba(0xFF427AA8), white, white);
-    // The first group also holds the collection window's command, beside the for-sale summary;
-    // the attachment button is narrower to leave it the room. The export's group also holds the
-    // spreadsheet import; the print button is narrower and the navigation moves left for it.
-    const int groups[][2] = {{16, 212}, {233, 122}, {360, 163}, {528, 214}, {747, 132}, {884, 93}};
+    // The first group also holds "Elimina scheda" beside "Salva" and the collection window's
+    // command beside the for-sale summary; the attachment and print buttons are narrower to
+    // leave them the room. The export's group also holds the spreadsheet import; the navigation
+    // moves left for it.
+    const int groups[][2] = {{16, 252}, {273, 122}, {400, 123}, {528, 214}, {747, 132}, {884, 93}};
     for (int i = 0; i < 6; ++i)
         new kit::Shape(pan, QStringLiteral("shpPulsanti%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                        {groups[i][0], 16, groups[i][1], 57}, white);
@@ -244,16 +270,18 @@ void TfrmCartoline::buildToolbar()
             {"cmdNuovo", QRect(24, 26, 37, 39), "nuovo", &TfrmCartoline::cmdNuovoClick,
              "Prepara la schermata per l'inserimento di una nuova scheda."},
             {"cmdSalva", QRect(64, 26, 37, 39), "salva", &TfrmCartoline::cmdSalvaClick, "Salva la scheda in archivio."},
-            {"cmdTrova", QRect(104, 26, 37, 39), "trova", &TfrmCartoline::cmdTrovaClick, "Trova schede in archivio."},
-            {"cmdCercaDisponibili", QRect(144, 26, 37, 39), "cercadisponibili",
+            {"cmdElimina", QRect(104, 26, 37, 39), "elimina", &TfrmCartoline::cmdEliminaClick,
+             "Elimina dall'archivio la scheda mostrata."},
+            {"cmdTrova", QRect(144, 26, 37, 39), "trova", &TfrmCartoline::cmdTrovaClick, "Trova schede in archivio."},
+            {"cmdCercaDisponibili", QRect(184, 26, 37, 39), "cercadisponibili",
              &TfrmCartoline::cmdCercaDisponibiliClick, "Visualizza il riepilogo delle figurine in vendita."},
-            {"cmdCollezione", QRect(184, 26, 37, 39), "collezione", &TfrmCartoline::cmdCollezioneClick,
+            {"cmdCollezione", QRect(224, 26, 37, 39), "collezione", &TfrmCartoline::cmdCollezioneClick,
              "Statistiche, mancolista, doppie e scambi dell'archivio."},
-            {"cmdFile", QRect(240, 28, 108, 32), "file", &TfrmCartoline::cmdFileClick,
+            {"cmdFile", QRect(280, 28, 108, 32), "file", &TfrmCartoline::cmdFileClick,
              "Allega file alla scheda corrente."},
-            {"cmdAnteprima", QRect(367, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
+            {"cmdAnteprima", QRect(407, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
              "Visualizza l'anteprima di stampa della scheda corrente."},
-            {"cmdStampa", QRect(408, 28, 108, 32), "stampa", &TfrmCartoline::cmdStampaClick,
+            {"cmdStampa", QRect(448, 28, 68, 32), "stampa", &TfrmCartoline::cmdStampaClick,
              "Stampa la scheda corrente."},
             {"cmdPrimo", QRect(536, 26, 37, 39), "primo", &TfrmCartoline::cmdPrimoClick,
              "Visualizza la prima scheda in archivio."},
@@ -295,7 +323,7 @@ void TfrmCartoline::clearSheet()
     }
     m_front->showPlaceholder();
     m_back->showPlaceholder();
-    m_lblPosizione->clear();
+    setPosition(QString());
     box(card::Denominazione)->setFocus();
     rememberSheet();
 }
@@ -381,7 +409,8 @@ void TfrmCartoline::showCard(const card::CardRecord& record, int position)
     m_chkInVendita->setChecked(text::trimmed(record[card::InVendita]) != card::forSaleNo());
     for (int f = card::File01; f <= card::Desc03; ++f)
         attachmentLabel(Field(f))->setText(text::trimmed(record.values[f]));
-    m_lblPosizione->setText(QString::number(position));
+    setPosition(QString::number(position));
+    m_shownRecord = record;
     loadCardPhotos();
     rememberSheet();
 }
@@ -637,6 +666,11 @@ void TfrmCartoline::cmdSalvaClick()
 
 bool TfrmCartoline::save()
 {
+    return save(Overwrite::Ask);
+}
+
+bool TfrmCartoline::save(Overwrite overwrite)
+{
     // The box being edited finishes first: the value box normalises its text on leaving.
     // Qt sends no focus events to a window that is not active, so the value box is also
     // finished here directly (normalising twice gives the same text).
@@ -647,38 +681,148 @@ bool TfrmCartoline::save()
     if (!requiredFieldsFilled() || !lettersAccepted())
         return false;
 
-    const bool rewrite = !position().isEmpty();
+    // A shown card is rewritten only while the archive still holds at its number the card the
+    // sheet was filled from: another workstation may have changed it, or deleted cards before
+    // it so that another card took its number. That is checked under the writers' lock, and
+    // the photos are written under it too, so no deletion moves the numbers meanwhile. Cards
+    // appended elsewhere change nothing.
+    const int shown = position().isEmpty() ? 0 : position().toInt();
+    bool rewritten = false;
+    bool conflict = false;
+    std::optional<card::CardRecord> storedNow;
+    photo_files::WriteResult photos;
     try {
         CardArchive archive(archivePath(), CardArchive::Mode::ForWriting);
         const card::CardRecord record = sheetRecord();
-        if (rewrite) {
-            const int p = position().toInt();
-            archive.rewrite(p, record);
-            m_lblPosizione->setText(QString::number(p));
+        const bool stored = shown >= 1 && shown <= archive.count();
+        if (stored)
+            storedNow = archive.read(shown);
+        int p = 0;
+        if (shown != 0 && overwrite == Overwrite::Ask && (!stored || *storedNow != m_shownRecord)) {
+            conflict = true;
+        } else if (stored && overwrite != Overwrite::Append) {
+            archive.rewrite(shown, record);
+            p = shown;
+            rewritten = true;
         } else {
-            m_lblPosizione->setText(QString::number(archive.append(record)));
+            p = archive.append(record);
+        }
+        if (!conflict) {
+            setPosition(QString::number(p));
+            m_shownRecord = archive.read(p);
+            photos = writeCardPhotos();
         }
         archive.close();
     } catch (const ArchiveError&) {
         notices::accessFailure(this);
         return false;
     }
-    writeCardPhotos();
+    if (conflict) {
+        // Nothing is written yet: the collector chooses, knowing what the number holds now.
+        if (!storedNow) {
+            if (notices::ask(this, kGoneBeforeSave.arg(shown)) == notices::Answer::Yes)
+                return save(Overwrite::Append);
+            return false;
+        }
+        switch (notices::askOrCancel(this,
+                                     kChangedBeforeSave.arg(shown).arg(text::trimmed((*storedNow)[card::Denominazione]),
+                                                                       text::trimmed((*storedNow)[card::Tipologia])))) {
+        case notices::Answer::Yes:
+            return save(Overwrite::Replace);
+        case notices::Answer::No:
+            return save(Overwrite::Append);
+        default:
+            return false;
+        }
+    }
+    reportPhotos(photos);
     rememberSheet();
-    notices::information(this, rewrite ? kRewritten : kInserted);
+    notices::information(this, rewritten ? kRewritten : kInserted);
     return true;
 }
 
-// Writes both photo files of the card on the sheet. The panels keep their pictures when a
-// file cannot be written; the collector is told which photos were not saved.
-void TfrmCartoline::writeCardPhotos()
+void TfrmCartoline::setPosition(const QString& number)
 {
-    const QString name = archiveName();
-    const QString pos = position();
-    const photo_files::WriteResult result =
-        photo_files::write(name, pos, m_front->photoBox()->photo(), m_back->photoBox()->photo());
+    m_lblPosizione->setText(number);
+    if (QWidget* elimina = findChild<QWidget*>(QStringLiteral("cmdElimina")))
+        elimina->setEnabled(!number.isEmpty());
+}
+
+// Asks before the card on the sheet leaves the archive, then deletes it with its photos: the
+// later cards move up one number, and the sheet shows the card that took its number (or the
+// one before it, or an empty sheet when none is left). A changed sheet is offered for saving
+// first.
+void TfrmCartoline::cmdEliminaClick()
+{
+    if (position().isEmpty() || askToLeaveSheet() == Leaving::Stay)
+        return;
+    const int p = position().toInt();
+    if (notices::askDefaultNo(this, card_deletion::question({{p, m_shownRecord}})) != notices::Answer::Yes)
+        return;
+    card_deletion::Result result;
+    try {
+        result = card_deletion::deleteCards(archivePath(), {p}, {{p, m_shownRecord}});
+        if (!result.deleted && !result.storedNow) {
+            notices::information(this, kGoneBeforeDelete.arg(p));
+            return;
+        }
+        if (!result.deleted) {
+            // The number holds another card now (or this one changed): deleted only when the
+            // collector agrees, and only as it stands now.
+            const card::CardRecord now = *result.storedNow;
+            if (notices::askDefaultNo(this, kChangedBeforeDelete.arg(p).arg(text::trimmed(now[card::Denominazione]),
+                                                                            text::trimmed(now[card::Tipologia]))) !=
+                notices::Answer::Yes)
+                return;
+            result = card_deletion::deleteCards(archivePath(), {p}, {{p, now}});
+            if (!result.deleted) {
+                notices::information(this, kNothingDeleted);
+                return;
+            }
+        }
+    } catch (const deletion_journal::PhotoError& e) {
+        notices::error(this, kPhotoNotMoved.arg(QFileInfo(e.path()).fileName()));
+        return;
+    } catch (const ArchiveError&) {
+        notices::accessFailure(this);
+        return;
+    }
+    attachment_folder::removeUnnamedCopies(QFileInfo(archivePath()).absolutePath(), result.attachmentNames);
+
+    const int next = std::min(p, result.after);
+    card::CardRecord record;
+    try {
+        if (next > 0) {
+            CardArchive archive(archivePath());
+            record = archive.read(next);
+            archive.close();
+        }
+    } catch (const ArchiveError&) {
+        clearSheet();
+        notices::accessFailure(this);
+        return;
+    }
+    if (next > 0)
+        showCard(record, next);
+    else
+        clearSheet();
+    notices::information(this, kDeleted.arg(p));
+}
+
+// Writes both photo files of the card on the sheet. The panels keep their pictures when a
+// file cannot be written.
+photo_files::WriteResult TfrmCartoline::writeCardPhotos()
+{
+    return photo_files::write(archiveName(), position(), m_front->photoBox()->photo(), m_back->photoBox()->photo());
+}
+
+// Tells the collector which photos were not saved.
+void TfrmCartoline::reportPhotos(const photo_files::WriteResult& result)
+{
     if (result.ok())
         return;
+    const QString name = archiveName();
+    const QString pos = position();
     const QString front = QFileInfo(photo_files::frontPath(name, pos)).fileName();
     const QString back = QFileInfo(photo_files::backPath(name, pos)).fileName();
     QString text;

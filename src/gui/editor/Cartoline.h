@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/PhotoFiles.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/WindowFlow.h"
 #include "gui/kit/WindowKit.h"
@@ -48,6 +49,7 @@ public:
 public slots:
     void cmdNuovoClick();
     void cmdSalvaClick();
+    void cmdEliminaClick();
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -99,7 +101,18 @@ private:
     QString fieldLabel(card::Field f) const;
     // Saves the card on the sheet as "Salva" does; true when its record was written.
     bool save();
-    void writeCardPhotos();
+    // What a save writes when the card shown is no longer stored as it was shown.
+    enum class Overwrite
+    {
+        Ask,     // the stored card must still be the one shown, or the collector is asked
+        Replace, // the sheet replaces whatever the number holds now
+        Append,  // the sheet goes to the end of the archive as a new card
+    };
+    bool save(Overwrite overwrite);
+    photo_files::WriteResult writeCardPhotos();
+    void reportPhotos(const photo_files::WriteResult& result);
+    // The number on the sheet changed: "Elimina scheda" is live for a shown card only.
+    void setPosition(const QString& number);
 
     // What the sheet showed when it was last filled, emptied or saved, to tell whether it
     // holds changes that are not saved: the record it gave and the pictures on show.
@@ -130,6 +143,7 @@ private:
     PhotoPanel* m_back = nullptr;  // imgFoto02 and its buttons
     bool m_valueEnteredByClick = false;
     card::CardRecord m_savedRecord;
-    qint64 m_savedFront = 0; // QImage::cacheKey of the pictures on show
+    card::CardRecord m_shownRecord; // the stored card the sheet was filled from (a shown card)
+    qint64 m_savedFront = 0;        // QImage::cacheKey of the pictures on show
     qint64 m_savedBack = 0;
 };

@@ -366,7 +366,7 @@ private slots:
         const AlbumState before = stateOnDisk();
 
         const card_deletion::Result r =
-            card_deletion::deleteCards(albumPath(), {number}, {{number, encodeRecord(fixtures::card(shownCard))}});
+            card_deletion::deleteCards(albumPath(), {number}, {{number, fixtures::card(shownCard)}});
 
         QCOMPARE(r.deleted, deleted);
         if (deleted) {

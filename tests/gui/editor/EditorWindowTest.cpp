@@ -59,7 +59,7 @@ private slots:
     {
         EditorFixture f;
         const auto pictures = f.editor.findChildren<kit::Picture*>();
-        QCOMPARE(pictures.size(), 17 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
+        QCOMPARE(pictures.size(), 18 + 10 + 3 + 1); // toolbar, photo buttons, icons, banner
         for (const kit::Picture* p : pictures) {
             const QImage image = p->pixmap().toImage();
             QVERIFY2(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0, qPrintable(p->objectName()));
@@ -82,7 +82,7 @@ private slots:
         for (kit::Picture* p : f.editor.findChildren<kit::Picture*>())
             if (p->geometry().top() < 80)
                 buttons.append(p);
-        QCOMPARE(buttons.size(), 17);
+        QCOMPARE(buttons.size(), 18);
         for (QWidget* b : std::as_const(buttons)) {
             QVERIFY2(
                 std::any_of(groups.begin(), groups.end(), [b](const QRect& g) { return g.contains(b->geometry()); }),
