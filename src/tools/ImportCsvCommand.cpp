@@ -1,0 +1,122 @@
+#include "tools/Command.h"
+
+#include "core/formats/CardImport.h"
+#include "core/formats/ImportFile.h"
+
+namespace tool {
+
+namespace {
+
+QJsonArray findingsJson(const QList<card_import::Finding>& findings)
+{
+    QJsonArray list;
+    for (const card_import::Finding& f : findings)
+        list.append(QJsonObject{{"line", f.line}, {"column", f.column}, {"message", f.message}});
+    return list;
+}
+
+void runImport(Context& c)
+{
+    // A FIFO or a device given as the file would keep the command waiting: only a regular file
+    // is read.
+    // Read as the import window reads it: the same reader and the same size limit.
+    const card_import::FileImport file = card_import::importPath(c.file);
+    const card_import::Plan& plan = file.plan;
+    const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
+    for (const QString& name : plan.unknownColumns)
+        c.warn(c.file, QStringLiteral("colonna sconosciuta \"%1\", ignorata").arg(name));
+    if (!plan.missingFields.isEmpty() && plan.errors.isEmpty())
+        c.warn(
+            c.file,
+            QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingFields.join(QStringLiteral(", "))));
+    for (const card_import::Finding& f : plan.warnings)
+        c.warn(c.file, card_import::findingText(f));
+    for (const card_import::Finding& f : plan.errors)
+        c.warn(c.file, card_import::findingText(f));
+
+    QList<int> positions;
+    QString failure;
+    if (plan.errors.isEmpty() && !dryRun) {
+        try {
+            // The cards go in one piece under the writers' lock: they stand together, no
+            // other workstation's save comes between them, and a failed write leaves the
+            // album as it was.
+            CardArchive archive(c.archive, CardArchive::Mode::ForWriting);
+            const int first = archive.appendAll(file.cards);
+            archive.close();
+            for (int i = 0; i < int(file.cards.size()); ++i)
+                positions.append(first + i);
+        } catch (const ArchiveError& e) {
+            positions.clear();
+            failure = archiveFailure(e) + QStringLiteral("; nessuna scheda aggiunta all'archivio");
+        }
+    }
+
+    if (c.json()) {
+        QJsonArray appended;
+        for (int p : positions)
+            appended.append(p);
+        QJsonObject result{
+            {"file", QDir::toNativeSeparators(c.file)},
+            {"archive", QDir::toNativeSeparators(c.archive)},
+            {"kind", file.kind},
+            {"encoding", file.encoding},
+            {"separator", file.separator.isNull() ? QString() : QString(file.separator)},
+            {"dry_run", dryRun},
+            {"cards", plan.cardCount},
+            {"appended", int(positions.size())},
+            {"appended_cards", appended},
+            {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
+            {"missing_columns", QJsonArray::fromStringList(plan.missingFields)},
+            {"warnings", findingsJson(plan.warnings)},
+            {"errors", findingsJson(plan.errors)},
+        };
+        if (!failure.isEmpty())
+            result.insert(QStringLiteral("failure"), failure);
+        c.printJson(result);
+    }
+    if (!plan.errors.isEmpty())
+        throw badFile(c.file, QStringLiteral("%1: nessuna scheda aggiunta all'archivio")
+                                  .arg(counted(plan.errors.size(), "errore", "errori")));
+    if (!failure.isEmpty())
+        throw badFile(c.archive, failure);
+    if (c.json())
+        return;
+    if (dryRun) {
+        c.out << (plan.cardCount == 1 ? "Verificata " : "Verificate ") << cardsText(plan.cardCount)
+              << " senza errori; nessuna scheda aggiunta (prova).\n";
+        return;
+    }
+    c.out << (positions.size() == 1 ? "Aggiunta " : "Aggiunte ") << cardsText(positions.size()) << " a "
+          << QDir::toNativeSeparators(c.archive);
+    if (positions.size() == 1)
+        c.out << " (scheda n. " << positions.first() << ")";
+    else if (positions.size() > 1)
+        c.out << " (schede n. " << positions.first() << "-" << positions.last() << ")";
+    c.out << ".\n";
+}
+
+} // namespace
+
+Command importCsvCommand()
+{
+    return {QStringLiteral("import-csv"),
+            QStringLiteral("FILE"),
+            QStringLiteral("aggiunge all'archivio le schede di un file CSV o di un foglio di calcolo"),
+            QStringLiteral("Aggiunge in fondo all'archivio le righe di FILE: un file CSV (separatore \";\", "
+                           "\",\" o tabulazione; UTF-8, UTF-16 o Windows-1252) oppure il primo foglio di un "
+                           "file .xlsx o .ods. Le colonne sono riconosciute dal nome nell'intestazione (i nomi "
+                           "dell'esportazione, le etichette della scheda, i nomi inglesi usuali come Player, "
+                           "Team, Year, Price): le "
+                           "colonne sconosciute sono segnalate e ignorate, quelle assenti restano vuote. Ogni "
+                           "valore segue le regole della scheda: spazi iniziali e finali tolti, testo tagliato "
+                           "alla lunghezza del campo, valore economico scritto come importo, \"In vendita\" "
+                           "S\u00EC oppure No; nome, squadra, nazionalit\u00E0, anno e codice sono "
+                           "obbligatori. Se una riga non va bene, nessuna scheda viene aggiunta e l'errore "
+                           "indica riga e colonna."),
+            {QCommandLineOption(QStringLiteral("dry-run"),
+                                QStringLiteral("Controlla il file senza aggiungere nulla all'archivio."))},
+            runImport};
+}
+
+} // namespace tool
