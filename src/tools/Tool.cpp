@@ -5,6 +5,9 @@
 #include "tools/Command.h"
 #include "tools/Help.h"
 
+#include <QIODevice>
+#include <QStringDecoder>
+
 namespace tool {
 
 namespace {
@@ -17,9 +20,30 @@ int fail(QTextStream& err, const Failure& f, const QString& hint = QString())
     return f.status;
 }
 
-} // namespace
+// Hands what a command prints on to `target` with the control characters of the texts it
+// prints shown escaped ("\\x1b"), so that a card's name, a numbering file or a file name planted
+// in the folder cannot move the terminal's cursor, colour it or rewrite a line. Line breaks
+// and tabs stay; a lone carriage return is shown. JSON is escaped already by its writer.
+class PrintableSink : public QIODevice
+{
+public:
+    explicit PrintableSink(QTextStream& target) : m_target(target) { open(QIODevice::WriteOnly); }
 
-int run(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream* in)
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_target << printable(m_decode(QByteArrayView(data, size)));
+        m_target.flush();
+        return size;
+    }
+
+private:
+    QTextStream& m_target;
+    QStringDecoder m_decode{QStringDecoder::Utf8};
+};
+
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream* in)
 {
     const QStringList args = arguments.mid(1);
     if (args.isEmpty())
@@ -75,6 +99,43 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextS
         return fail(err, f, hint);
     }
     return Done;
+}
+
+} // namespace
+
+QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool lineEnd = c == u'\n' || (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n');
+        const bool control = (c < 0x20 && c != u'\t' && !lineEnd) || (c >= 0x7F && c <= 0x9F);
+        // The characters that turn the direction of the text around, so that a name reads
+        // other than it is.
+        const bool turning = (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+        if (control)
+            shown += QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'));
+        else if (turning)
+            shown += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+        else
+            shown += text[i];
+    }
+    return shown;
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream* in)
+{
+    PrintableSink shownOut(out);
+    PrintableSink shownErr(err);
+    QTextStream safeOut(&shownOut);
+    QTextStream safeErr(&shownErr);
+    safeOut.setEncoding(QStringConverter::Utf8);
+    safeErr.setEncoding(QStringConverter::Utf8);
+    const int status = runCommand(arguments, safeOut, safeErr, in);
+    safeOut.flush();
+    safeErr.flush();
+    return status;
 }
 
 } // namespace tool

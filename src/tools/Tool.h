@@ -18,6 +18,12 @@ enum ExitStatus : int
 // Runs one command. `arguments` are the program's arguments, its own name first. Results go
 // to `out` (text in Italian, or one JSON document with --json), messages and questions to
 // `err`; the answer to a question is read from `in` (standard input when none is given).
+// Control characters of what is printed are shown escaped (printable).
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream* in = nullptr);
+
+// `text` with its control characters (but line breaks and tabs) and the characters that turn the
+// text's direction written as escapes ("\\x1b", "\\u202e"), so that printing it cannot drive
+// the terminal.
+QString printable(const QString& text);
 
 } // namespace tool

@@ -187,10 +187,33 @@ private slots:
                                          : QStringLiteral("nessuna scheda aggiunta all'archivio")),
                  qPrintable(said));
         QVERIFY2(said.contains(QStringLiteral("dimensione massima che il sistema permette")), qPrintable(said));
-        QVERIFY2(said.contains(exporting ? QStringLiteral("Album.csv") : QStringLiteral("Album.alb")), qPrintable(said));
+        QVERIFY2(said.contains(exporting ? QStringLiteral("Album.csv") : QStringLiteral("Album.alb")),
+                 qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("Unknown error")), qPrintable(said));
         QCOMPARE(bytesOf(csv), csvBefore);
         QCOMPARE(bytesOf(album), albumBefore);
+    }
+
+    // Control characters in what the companion prints (a card's name, a planted numbering file)
+    // reach the terminal escaped, never raw; line breaks between lines stay.
+    void controlCharactersArePrintedEscaped()
+    {
+        TestProgramFolder folder;
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        std::vector<card::CardRecord> cards = someCards(2);
+        cards[0][card::Denominazione] = QStringLiteral("Rossi\x1B[2J");
+        writeArchive(album, cards);
+        QVERIFY(writeFile(program_folder::file(QStringLiteral("Album.numeri")), "1-5, \x1B]0;titolo\x07"));
+
+        const Run search = run({"search", album});
+        QCOMPARE(search.status, int(tool::Done));
+        QVERIFY2(search.out.contains(QStringLiteral("Rossi\\x1b[2J")), qPrintable(search.out));
+        const Run missing = run({"missing", album});
+        for (const QString& printed : {search.out, search.err, missing.out, missing.err}) {
+            for (QChar c : printed)
+                QVERIFY2(c.unicode() >= 0x20 || c == u'\n' || c == u'\t', qPrintable(printed));
+        }
+        QCOMPARE(tool::printable(QStringLiteral("a\r\nb\rc\u202Ed\u0085")), QStringLiteral("a\r\nb\\x0dc\\u202ed\\x85"));
     }
 
     // A file that cannot be read is named with its cause in Italian, never the system's English.
@@ -198,8 +221,10 @@ private slots:
     {
         QTest::addColumn<QString>("planted");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("missing") << "" << "il file o la sua cartella non esiste";
-        QTest::newRow("a folder") << "folder" << "al suo posto c'\u00E8 una cartella";
+        QTest::newRow("missing") << ""
+                                 << "il file o la sua cartella non esiste";
+        QTest::newRow("a folder") << "folder"
+                                  << "al suo posto c'\u00E8 una cartella";
     }
     void readFailuresAreSaidInItalian()
     {
