@@ -66,6 +66,40 @@ ZipContainer::~ZipContainer()
         zip_discard(m_handle->archive);
 }
 
+namespace {
+// What libzip says of a fault, in Italian: its own texts are English ("Not a zip archive",
+// "Zlib error: data error").
+QString zipReason(const zip_error_t* error)
+{
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("non \u00E8 un archivio ZIP");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("l'indice dell'archivio non corrisponde al suo contenuto");
+    case ZIP_ER_CRC:
+        return QStringLiteral("il controllo dei dati non corrisponde");
+    case ZIP_ER_ZLIB:
+#ifdef ZIP_ER_COMPRESSED_DATA
+    case ZIP_ER_COMPRESSED_DATA:
+#endif
+        return QStringLiteral("i dati compressi sono danneggiati");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("il metodo di compressione non \u00E8 supportato");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("protetto da password");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("la memoria non basta");
+    case ZIP_ER_EOF:
+        return QStringLiteral("il file finisce prima del tempo");
+    default:
+        return QStringLiteral("errore di lettura dell'archivio (%1)")
+            .arg(QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(error))));
+    }
+}
+} // namespace
+
 std::unique_ptr<ZipContainer> ZipContainer::open(const QByteArray& bytes, QString* error)
 {
     const auto refuse = [&](const QString& reason) {
@@ -88,7 +122,7 @@ std::unique_ptr<ZipContainer> ZipContainer::open(const QByteArray& bytes, QStrin
             zip_source_free(source);
     }
     if (!container->m_handle->archive) {
-        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        const QString reason = zipReason(&zipError);
         zip_error_fini(&zipError);
         return refuse(QStringLiteral("il file compresso \u00E8 danneggiato (%1)").arg(reason));
     }
@@ -149,7 +183,7 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_handle->archive, zip_uint64_t(index), 0, &stat) != 0)
-        return fail(QString::fromUtf8(zip_strerror(m_handle->archive)));
+        return fail(zipReason(zip_get_error(m_handle->archive)));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         return fail(QStringLiteral("protetto da password"));
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(kMaxPartSize))
@@ -160,7 +194,7 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
         return fail(tooMuch);
     zip_file_t* file = zip_fopen_index(m_handle->archive, zip_uint64_t(index), 0);
     if (!file)
-        return fail(QString::fromUtf8(zip_strerror(m_handle->archive)));
+        return fail(zipReason(zip_get_error(m_handle->archive)));
     // A part never unpacks to more than it claims: the claim is the limit when there is one,
     // so a part lying about its size costs no more than an honest one.
     const bool claimed = stat.valid & ZIP_STAT_SIZE;
@@ -170,7 +204,7 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer.get(), zip_uint64_t(kPieceSize));
         if (n < 0) {
-            const QString reason = QString::fromUtf8(zip_file_strerror(file));
+            const QString reason = zipReason(zip_file_get_error(file));
             zip_fclose(file);
             return fail(reason);
         }

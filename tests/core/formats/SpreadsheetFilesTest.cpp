@@ -111,6 +111,20 @@ class SpreadsheetFilesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A damaged ZIP file is refused with the cause in Italian, never libzip's English text.
+    void damagedZipSaidInItalian()
+    {
+        import_file::Failure failure;
+        QByteArray bytes("PK\x03\x04");
+        bytes += QByteArray(200, '\x7F');
+        QVERIFY(!import_file::fromBytes(bytes, &failure));
+        QVERIFY2(failure.reason.startsWith(QStringLiteral("il file compresso \u00E8 danneggiato (")),
+                 qPrintable(failure.reason));
+        QVERIFY2(!failure.reason.contains(QStringLiteral("zip archive")) &&
+                     !failure.reason.contains(QStringLiteral("error")),
+                 qPrintable(failure.reason));
+    }
+
     void everyKindGivesTheEditorsCards_data()
     {
         QTest::addColumn<QByteArray>("bytes");
