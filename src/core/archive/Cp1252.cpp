@@ -14,7 +14,6 @@ namespace {
 struct Tables
 {
     std::array<char16_t, 256> decode{};
-    std::array<char, 256> reencode{};
     std::array<uchar, 256> rank{};
     std::array<bool, 256> blank{};     // reads as a character of code 32 or less
     std::array<short, 0x10000> byteOf; // the byte that reads as a character, or -1
@@ -32,9 +31,6 @@ struct Tables
             byteOf[decode[b]] = short(b);
             blank[b] = decode[b] <= 32;
         }
-        // Every character a byte reads as is written back as that byte.
-        for (int b = 0; b < 256; ++b)
-            reencode[b] = char(byteOf[decode[b]]);
         // Ranks: the distinct folded characters in order of code, numbered from 1.
         std::array<char16_t, 256> folded{};
         for (int b = 0; b < 256; ++b) {
@@ -60,11 +56,6 @@ const Tables& tables()
 const std::array<char16_t, 256>& decodeTable()
 {
     return tables().decode;
-}
-
-const std::array<char, 256>& reencodeTable()
-{
-    return tables().reencode;
 }
 
 const std::array<uchar, 256>& rankTable()

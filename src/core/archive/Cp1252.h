@@ -38,10 +38,6 @@ bool encodeExact(QStringView text, QByteArray& out);
 // about is exactly what is stored.
 QString holdable(const QString& text);
 
-// The bytes that are written back for each byte read, by card::toWindows1252 (the same byte
-// for every one of the 256).
-const std::array<char, 256>& reencodeTable();
-
 // Trimming on bytes: the bytes that read as a character of code 32 or less, removed at both ends.
 QByteArrayView trimmed(QByteArrayView bytes);
 

@@ -40,12 +40,6 @@ struct AlbumScan
     }
 };
 
-// The fields that can say where a card goes in the album.
-inline bool isPositionField(card::Field field)
-{
-    return field == card::Periodo || field == card::Catalogo;
-}
-
 // Reads the album at `archivePath` once, for reading only, and gathers the positions of
 // `field` (Periodo, "Posizione in album", or Catalogo, "Codice figurina") and the statistics.
 // Throws ArchiveError when the archive cannot be read: a failed read is never an empty album.

@@ -1,9 +1,9 @@
 #include "core/export/ExportDocument.h"
 
-#include "core/system/FileSafety.h"
-#include "core/system/ProgramFolder.h"
 #include "core/archive/Cp1252.h"
 #include "core/export/SpreadsheetCells.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
 #include "core/text/Text.h"
 
 #include <QSaveFile>
@@ -206,7 +206,6 @@ public:
     void putStoredCell(QByteArrayView stored)
     {
         const QByteArrayView text = cp1252::trimmed(stored);
-        const auto& reencode = cp1252::reencodeTable();
         char* d = m_d;
         for (const char c : text) {
             switch (c) {
@@ -224,7 +223,8 @@ public:
                 d = std::copy_n("&gt;", 4, d);
                 break;
             default:
-                *d++ = reencode[uchar(c)];
+                // The stored bytes are Windows-1252, as the document: each is written as it is.
+                *d++ = c;
             }
         }
         m_d = d;

@@ -1,4 +1,5 @@
 #include "core/formats/RowFeed.h"
+#include "core/system/Threads.h"
 
 #include <string>
 #include <thread>
@@ -95,7 +96,7 @@ void RowFeed::hand()
 void RowFeed::run(const std::function<void()>& read)
 {
     // With one core a second thread would only take turns with this one.
-    m_alone = std::thread::hardware_concurrency() < 2;
+    m_alone = !threads::secondThreadWorthIt();
     if (m_alone) {
         read();
         hand();

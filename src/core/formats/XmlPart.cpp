@@ -3,6 +3,7 @@
 #include "core/formats/ZipContainer.h"
 
 #include "core/formats/Handover.h"
+#include "core/system/Threads.h"
 
 #include <atomic>
 #include <cstring>
@@ -159,7 +160,7 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
         return !m_abandoned;
     };
     bool read = false;
-    if (std::thread::hardware_concurrency() < 2) {
+    if (!threads::secondThreadWorthIt()) {
         read = zip.readPieces(name, take, error);
     } else {
         // The part unpacks on a thread of its own while this one parses it.

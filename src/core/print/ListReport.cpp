@@ -1,8 +1,8 @@
 #include "core/print/ListReport.h"
 
+#include "core/print/Millimetres.h"
 #include "core/system/Clock.h"
 #include "core/values/ProcessFormats.h"
-#include "core/print/Millimetres.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -75,7 +75,7 @@ QStringList lines(const QPaintDevice& device, const QString& text)
     return out;
 }
 
-int linesPerPage(const QPaintDevice&)
+int linesPerPage()
 {
     return std::max(1, int(std::floor((kContentHeight - kHeadingHeight - kFooterHeight) / lineHeightMm())));
 }
@@ -84,7 +84,7 @@ bool print(QPagedPaintDevice& device, const Content& content)
 {
     device.setPageLayout(pageLayout());
     const QStringList all = lines(device, content.text);
-    const int perPage = linesPerPage(device);
+    const int perPage = linesPerPage();
     const int pageCount = int((all.size() + perPage - 1) / perPage);
     const QPageRanges chosen = device.pageRanges();
     const auto isChosen = [&](int i) { return chosen.isEmpty() || chosen.contains(i + 1); };
@@ -98,8 +98,8 @@ bool print(QPagedPaintDevice& device, const Content& content)
     const QFont countFont = reportFont(10, true);
     const QFont textFont = reportFont(kTextPointSize, false);
     const QFont footFont = reportFont(8, false);
-    const QString printed =
-        QStringLiteral("Album \"%1\" - stampa del %2").arg(content.album, process_formats::shortDate(clock_seam::now().date()));
+    const QString printed = QStringLiteral("Album \"%1\" - stampa del %2")
+                                .arg(content.album, process_formats::shortDate(clock_seam::now().date()));
     const double lineHeight = lineHeightMm();
 
     bool first = true;

@@ -33,8 +33,8 @@ QPageLayout pageLayout();
 // whole; an empty list gives one line "Nessuna figurina.".
 QStringList lines(const QPaintDevice& device, const QString& text);
 
-// Lines that fit under the heading of one page of `device`.
-int linesPerPage(const QPaintDevice& device);
+// Lines that fit under the heading of one page (the page is in millimetres, whatever the device).
+int linesPerPage();
 
 // Sets the device to the report's page and draws every page (or those chosen in the print
 // dialog). False when the device cannot be painted on.

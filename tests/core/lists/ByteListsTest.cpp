@@ -81,9 +81,10 @@ private slots:
         QByteArray back;
         QVERIFY(cp1252::encodeExact(decoded, back));
         QCOMPARE(back, all);
-        // What the export writes back for each byte is what the text converter writes.
+        // Every byte read is written back as itself by the text converter: the export copies
+        // stored bytes as they are.
         for (int b = 0; b < 256; ++b)
-            QCOMPARE(cp1252::reencodeTable()[b], card::toWindows1252(decoded.mid(b, 1)).at(0));
+            QCOMPARE(card::toWindows1252(decoded.mid(b, 1)).at(0), char(b));
         QVERIFY(!cp1252::encodeExact(QStringLiteral("caf\u00e9 \u0100"), back));
         QVERIFY(!cp1252::encodeExact(QString::fromUtf8("\xF0\x9F\x98\x80"), back));
     }
@@ -129,7 +130,8 @@ private slots:
                 for (int i = 0; i < card_search::kCriteriaCount; ++i) {
                     if (text::trimmed(boxes[i]).isEmpty())
                         continue;
-                    const QString field = card::decodeRecordField(record.constData(), card_search::criterionFields()[i]);
+                    const QString field =
+                        card::decodeRecordField(record.constData(), card_search::criterionFields()[i]);
                     // A criterion is looked for as it would have been stored.
                     expected = expected && referenceLower(field).contains(referenceLower(cp1252::holdable(boxes[i])));
                 }
