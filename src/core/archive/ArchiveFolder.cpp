@@ -1,5 +1,7 @@
 #include "core/archive/ArchiveFolder.h"
 
+#include "core/archive/ReplacementJournal.h"
+
 #include "core/archive/PhotoFiles.h"
 #include "core/text/Text.h"
 
@@ -67,9 +69,12 @@ QStringList archiveFileNames(const QString& folder)
     const int limit = nameLimit(folder);
     QHash<QString, QString> byArchiveName;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList journals;
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
+        if (name.endsWith(kExtension + QStringLiteral(".ripristino")))
+            journals.append(it.filePath());
         if (!name.endsWith(kExtension, Qt::CaseInsensitive) || it.fileInfo().isSymLink())
             continue;
         const QString archiveName = name.left(name.size() - kExtension.size());
@@ -82,6 +87,17 @@ QStringList archiveFileNames(const QString& folder)
         else if (name.endsWith(kExtension) || (!entry->endsWith(kExtension) && name < *entry))
             *entry = name;
     }
+    // An album brought in or back whose replacement a kill cut short after its commit point but
+    // before the album itself was in place is finished here, so that it is listed whole (and a
+    // new album of that name is never the one the unfinished replacement lands on).
+    bool finished = false;
+    for (const QString& journal : std::as_const(journals)) {
+        const QString album = journal.chopped(QStringLiteral(".ripristino").size());
+        if (!QFileInfo::exists(album) && replacement_journal::finish(album) && QFileInfo::exists(album))
+            finished = true;
+    }
+    if (finished)
+        return archiveFileNames(folder);
     QStringList names = byArchiveName.values();
 
     QCollator collator{QLocale(QLocale::Italian, QLocale::Italy)};

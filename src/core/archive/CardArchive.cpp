@@ -2,6 +2,7 @@
 
 #include "core/archive/AppendJournal.h"
 #include "core/archive/DeletionJournal.h"
+#include "core/archive/ReplacementJournal.h"
 #include "core/system/FileSafety.h"
 #include "core/system/Threads.h"
 #include "core/system/WholeFile.h"
@@ -14,6 +15,12 @@ using card::kRecordSize;
 
 CardArchive::CardArchive(const QString& path, Mode mode) : m_path(path), m_file(path)
 {
+    // A replacement of the album's files that a kill cut short after its commit point (a
+    // restore from a copy, an album brought in) is finished first, so that the album opened
+    // is the one the replacement put in place, its photos and side files with it. A step the
+    // system refuses leaves the album as it stands; the next opening tries again.
+    if (mode != Mode::ReadOnly && replacement_journal::exists(path))
+        replacement_journal::finish(path);
     const QFileInfo info(path);
     // A link would have the program write through it to a file elsewhere (a dangling one
     // would even be created there), so an archive that is a link is no archive.
