@@ -20,7 +20,9 @@ HelpTopic archives()
                            "delle figurine, raccolte nella cartella Foto_Figurine, e ai file allegati alle schede, "
                            "raccolti nella cartella Documenti_Allegati. Per fare una copia di sicurezza dell'intera "
                            "collezione basta quindi copiare questa cartella su un altro disco o su una chiavetta USB; "
-                           "per ripristinarla basta sovrascrivere la cartella del programma con la copia salvata."),
+                           "per ripristinarla basta sovrascrivere la cartella del programma con la copia salvata. "
+                           "Per portare un solo album su un altro computer, con le sue foto e i suoi allegati, "
+                           "albumero-tool pack ne scrive un unico file .zip e albumero-tool unpack lo riporta."),
             QStringLiteral(
                 "Per creare un nuovo album si fa clic su \"Crea nuovo archivio\", si scrive nell'apposita "
                 "casella il nome completo dell'archivio e si conferma con il pulsante \"Applica e chiudi\". "
@@ -42,6 +44,20 @@ HelpTopic archives()
                            "più essere recuperati, così un nuovo archivio creato in seguito con lo stesso nome parte "
                            "senza foto. I file allegati restano invece nella cartella Documenti_Allegati, perché "
                            "possono servire anche alle schede di altre collezioni."),
+            QStringLiteral("Prima di ogni modifica di molte schede (un'importazione da foglio di calcolo, "
+                           "un'eliminazione), prima del primo salvataggio di ogni giorno e prima di eliminare un "
+                           "archivio, il programma ne fa una copia di sicurezza compressa nella cartella "
+                           "Copie_di_sicurezza: l'archivio, la sua numerazione e le colonne scelte all'ultima "
+                           "importazione (e le foto, per un'eliminazione). Se la copia non può essere scritta, la "
+                           "modifica non viene fatta. Si conservano le ultime 20 copie di ogni archivio e la prima "
+                           "di ogni giorno per 30 giorni; le altre sono eliminate solo dopo che ne è stata scritta "
+                           "una più recente. Il pulsante \"Copie di sicurezza\" dell'elenco degli archivi (e della "
+                           "finestra della collezione) mostra le copie con data, operazione, schede e dimensione, e "
+                           "lo spazio che occupano tutte insieme: \"Ripristina\" riporta l'archivio com'era (dopo aver "
+                           "copiato lo stato attuale), \"Apri come nuovo archivio\" lo affianca all'archivio per "
+                           "confrontarli, \"Elimina copia\" la cancella; un archivio eliminato resta nell'elenco "
+                           "delle copie e può essere riportato. Subito dopo un'importazione, \"Annulla l'ultima "
+                           "operazione\" nella finestra della collezione e in quella dell'importazione la annulla."),
         },
     };
 }

@@ -1,9 +1,11 @@
 #include "gui/catalogue/ApriCatalogo.h"
 
-#include "core/values/ProcessFormats.h"
-#include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
+#include "core/copies/AlbumCopies.h"
+#include "core/system/ProgramFolder.h"
 #include "core/text/Text.h"
+#include "core/values/ProcessFormats.h"
+#include "gui/copies/Copie.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -22,8 +25,9 @@ const QString kDeleteEmptyList = QStringLiteral("Attenzione: l'elenco non contie
 const QString kDeleteNoSelection = QStringLiteral(
     "Attenzione: selezionare dall'elenco l'archivio da eliminare prima di premere il pulsante del cestino.");
 const QString kDeleteQuestion =
-    QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Si ricorda che il file eliminato non "
-                   "potr\u00E0 essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+    QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Una copia dell'archivio e delle sue "
+                   "foto resta tra le copie di sicurezza, da cui pu\u00F2 essere ripristinato.\r\n\r\nSi conferma "
+                   "l'eliminazione dell'archivio?");
 const QString kDeleted = QStringLiteral("L'archivio di figurine \u00E8 stato eliminato con successo.");
 const QString kNotDeleted =
     QStringLiteral("Attenzione: il sistema non permette di eliminare l'archivio di figurine selezionato.\r\n\r\n"
@@ -99,6 +103,13 @@ TfrmApriCatalogo::TfrmApriCatalogo(kit::WindowFlow& flow)
             {"btnAnnulla", QRect(44, 602, 258, 45), "annulla", &TfrmApriCatalogo::btnAnnullaClick},
             {"btnApri", QRect(694, 602, 258, 45), "apri", &TfrmApriCatalogo::btnApriClick},
         });
+    // The copies of the albums, a deleted album's too.
+    QPushButton* copies =
+        kit::button(p, QStringLiteral("btnCopie"), QRect(398, 606, 200, 36), QStringLiteral("Copie di sicurezza"));
+    copies->setFont(kit::pixelFont(QStringLiteral("Verdana"), 13, true));
+    copies->setToolTip(QStringLiteral("Le copie degli archivi fatte prima di ogni modifica di molte schede: "
+                                      "ripristino, apertura come nuovo archivio, archivi eliminati."));
+    connect(copies, &QPushButton::clicked, this, &TfrmApriCatalogo::btnCopieClick);
     findChild<kit::Picture*>(QStringLiteral("btnApri"))->setAccessibleName(QStringLiteral("Apri archivio"));
     findChild<kit::Picture*>(QStringLiteral("btnAnnulla"))->setAccessibleName(QStringLiteral("Annulla"));
 
@@ -176,6 +187,16 @@ void TfrmApriCatalogo::btnEliminaClick()
     if (notices::askDefaultNo(this, kDeleteQuestion) != notices::Answer::Yes)
         return;
 
+    // A copy of the album and all its photos first, from which the copies window brings it
+    // back; without the copy nothing is deleted.
+    const album_copies::Taken copy =
+        album_copies::take(program_folder::path() + entry, album_copies::Operation::AlbumDeletion, 1);
+    if (!copy.ok()) {
+        notices::warning(this, notices::copyNotWrittenText(
+                                   copy.reason.isEmpty() ? QStringLiteral("archivio illeggibile") : copy.reason));
+        return;
+    }
+
     // The archive file goes with its photo and side files; attachment copies, which other
     // albums may share, stay.
     m_lblFile->setText(program_folder::path() + entry);
@@ -189,6 +210,14 @@ void TfrmApriCatalogo::btnEliminaClick()
 
     m_lblFile->clear();
     fill();
+}
+
+void TfrmApriCatalogo::btnCopieClick()
+{
+    const QString entry = selectedEntry();
+    TfrmCopie window(program_folder::path(), entry.left(entry.size() - archive_folder::kExtension.size()), this);
+    window.exec();
+    fill(); // an album brought back is listed at once
 }
 
 void TfrmApriCatalogo::btnAnnullaClick()

@@ -19,6 +19,7 @@ public:
 public slots:
     void btnApriClick();
     void btnEliminaClick();
+    void btnCopieClick();
     void btnAnnullaClick();
     void imgGuidaClick();
 

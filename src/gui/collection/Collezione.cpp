@@ -6,6 +6,8 @@
 #include "core/system/ProgramFolder.h"
 #include "core/system/WholeFile.h"
 #include "gui/collection/AlbumGrid.h"
+#include "gui/copies/Copie.h"
+#include "gui/copies/UndoLast.h"
 #include "gui/import/ImportaFoglio.h"
 #include "gui/kit/Background.h"
 #include "gui/kit/CardSheet.h"
@@ -20,6 +22,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -208,6 +211,22 @@ TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDia
     buildListsPage(m_tabs->widget(1));
     buildSwapsPage(m_tabs->widget(2));
     buildStatisticsPage(m_tabs->widget(3));
+
+    // Over the right end of the pages' tab bar: the album's last import taken back.
+    QPushButton* copies =
+        kit::button(pan, QStringLiteral("cmdCopie"), QRect(600, 78, 146, 24), QStringLiteral("Copie di sicurezza"));
+    copies->setFont(textFont(12));
+    copies->raise();
+    setHint(copies, QStringLiteral("Le copie dell'archivio fatte prima di ogni modifica di molte schede."));
+    connect(copies, &QPushButton::clicked, this, &TfrmCollezione::cmdCopieClick);
+    m_cmdAnnullaOperazione = kit::button(pan, QStringLiteral("cmdAnnullaOperazione"), QRect(752, 78, 196, 24),
+                                         QStringLiteral("Annulla l'ultima operazione"));
+    m_cmdAnnullaOperazione->setFont(textFont(12));
+    m_cmdAnnullaOperazione->raise();
+    m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
+    setHint(m_cmdAnnullaOperazione,
+            QStringLiteral("Riporta l'archivio com'era prima dell'ultima importazione, dalla sua copia di sicurezza."));
+    connect(m_cmdAnnullaOperazione, &QPushButton::clicked, this, &TfrmCollezione::cmdAnnullaOperazioneClick);
 
     m_status = kit::hintLine(pan, {8, 624, 944, 32}, {14, 630, 932, 21}, kDesignStatus);
     for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(pan)})
@@ -492,6 +511,23 @@ void TfrmCollezione::cmdImportaClick()
     TfrmImportaFoglio window(m_sheet.archivePath(), this);
     if (window.exec() == QDialog::Accepted && window.appendedCards() > 0)
         loadAlbum(); // the new cards count at once
+    m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
+}
+
+void TfrmCollezione::cmdCopieClick()
+{
+    TfrmCopie window(QFileInfo(m_sheet.archivePath()).absolutePath(), m_sheet.archiveName(), this);
+    window.exec();
+    m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
+    loadAlbum(); // a copy put back shows at once
+}
+
+void TfrmCollezione::cmdAnnullaOperazioneClick()
+{
+    if (!undo_last::offer(this, m_sheet.archivePath()))
+        return;
+    m_cmdAnnullaOperazione->setVisible(false);
+    loadAlbum(); // the cards as they are again
 }
 
 void TfrmCollezione::cmdGuidaClick()

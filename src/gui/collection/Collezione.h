@@ -36,6 +36,8 @@ public:
 
     // Toolbar handlers, public so the editor's tests can drive them.
     void cmdImportaClick();
+    void cmdAnnullaOperazioneClick(); // "Annulla l'ultima operazione"
+    void cmdCopieClick();             // the copies window
     void cmdGuidaClick();
     void cmdEsciClick();
 
@@ -109,6 +111,7 @@ private:
     CardSheet& m_sheet;
     QTabWidget* m_tabs = nullptr;
     QLabel* m_status = nullptr;
+    QPushButton* m_cmdAnnullaOperazione = nullptr;
 
     // Album page.
     QLineEdit* m_txtNumerazione = nullptr;

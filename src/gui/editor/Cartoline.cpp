@@ -6,6 +6,7 @@
 #include "core/archive/PhotoFiles.h"
 #include "core/archive/SaveRules.h"
 #include "core/attachments/AttachmentFolder.h"
+#include "core/copies/AlbumCopies.h"
 #include "core/text/Text.h"
 #include "core/values/ProcessFormats.h"
 #include "core/values/ValueNormalisation.h"
@@ -681,6 +682,17 @@ bool TfrmCartoline::save(Overwrite overwrite)
     if (!requiredFieldsFilled() || !lettersAccepted())
         return false;
 
+    // The first save of the day on an album leaves a copy of it first; without the copy nothing
+    // is saved.
+    const album_copies::Taken copy = album_copies::beforeFirstSaveOfDay(archivePath());
+    if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
+        notices::accessFailure(this);
+        return false;
+    }
+    if (!copy.ok()) {
+        notices::warning(this, notices::copyNotWrittenText(copy.reason));
+        return false;
+    }
     // A shown card is rewritten only while the archive still holds at its number the card the
     // sheet was filled from: another workstation may have changed it, or deleted cards before
     // it so that another card took its number. That is checked under the writers' lock, and

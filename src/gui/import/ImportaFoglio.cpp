@@ -1,9 +1,12 @@
 #include "gui/import/ImportaFoglio.h"
 
 #include "core/archive/CardArchive.h"
+#include "core/copies/AlbumCopies.h"
+#include "core/copies/LastOperation.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
 #include "core/text/Text.h"
+#include "gui/copies/UndoLast.h"
 #include "gui/kit/Background.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
@@ -79,7 +82,8 @@ const QRect rLblAnteprima{10, 254, 600, 18};
 const QRect rGrdAnteprima{8, 272, 821, 140};
 const QRect rLblErrori{10, 416, 600, 18};
 const QRect rLstErrori{8, 434, 821, 68};
-const QRect rLblRiepilogo{10, 506, 470, 24};
+const QRect rLblRiepilogo{10, 506, 300, 24};
+const QRect rCmdAnnullaOperazione{312, 506, 170, 24};
 const QRect rPrgImporta{488, 508, 220, 20};
 const QRect rCmdAnnulla{716, 506, 113, 24};
 const QRect rShpInfo{8, 534, 821, 32};
@@ -179,6 +183,13 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     m_cmdAnnulla = kit::button(pan, QStringLiteral("cmdAnnulla"), rCmdAnnulla, QStringLiteral("Annulla"));
     m_cmdAnnulla->setEnabled(false);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaClick);
+    // The album's last import (or other change of many cards) can be taken back from here.
+    m_cmdAnnullaOperazione = kit::button(pan, QStringLiteral("cmdAnnullaOperazione"), rCmdAnnullaOperazione,
+                                         QStringLiteral("Annulla l'ultima operazione"));
+    m_cmdAnnullaOperazione->setToolTip(
+        QStringLiteral("Riporta l'archivio com'era prima dell'ultima importazione, dalla sua copia di sicurezza."));
+    m_cmdAnnullaOperazione->setVisible(undo_last::available(m_archivePath));
+    connect(m_cmdAnnullaOperazione, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaOperazioneClick);
 
     m_status = kit::hintLine(pan, rShpInfo, rPanInfo, kHint);
 }
@@ -541,6 +552,7 @@ bool TfrmImportaFoglio::append()
         std::atomic<bool> stop = false;
         int first = 0;
         bool failed = false;
+        album_copies::Taken copy; // taken before the first card is written
     };
     const auto appending = std::make_shared<Appending>();
     QEventLoop loop;
@@ -549,6 +561,11 @@ bool TfrmImportaFoglio::append()
     kit::runInBackground(
         this,
         [this, appending, path = m_archivePath, cards = card_import::cards(*m_table, m_plan)] {
+            // A copy of the album first, so that the import can be taken back; without it the
+            // import does not start.
+            appending->copy = album_copies::take(path, album_copies::Operation::Import);
+            if (!appending->copy.ok())
+                return true;
             try {
                 CardArchive archive(path, CardArchive::Mode::ForWriting);
                 appending->first = archive.appendAll(cards, [this, appending](int written) {
@@ -573,6 +590,14 @@ bool TfrmImportaFoglio::append()
     m_stopReading = nullptr;
     setWorking(false);
     m_prgImporta->setValue(0);
+    if (appending->copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
+        notices::accessFailure(this);
+        return false;
+    }
+    if (!appending->copy.ok()) {
+        notices::warning(this, notices::copyNotWrittenText(appending->copy.reason));
+        return false;
+    }
     if (appending->failed) {
         notices::accessFailure(this);
         return false;
@@ -583,6 +608,10 @@ bool TfrmImportaFoglio::append()
     }
     m_appended = total;
     m_firstPosition = appending->first;
+    if (!appending->copy.path.isEmpty())
+        last_operation::record(m_archivePath, appending->copy.path, album_copies::word(album_copies::Operation::Import),
+                               total);
+    m_cmdAnnullaOperazione->setVisible(true);
     return true;
 }
 
@@ -595,6 +624,7 @@ void TfrmImportaFoglio::setWorking(bool working, const QString& status)
     const bool importing = working && status == kImporting;
     m_grdAnteprima->setEnabled(!importing);
     m_lstErrori->setEnabled(!importing);
+    m_cmdAnnullaOperazione->setEnabled(!working);
     for (const char* name : {"cmdScegli", "cmdImporta", "cmdGuida", "cmdEsci"})
         findChild<QWidget*>(QLatin1String(name))->setEnabled(!working);
     setStatus(working ? status : QString());
@@ -605,6 +635,14 @@ void TfrmImportaFoglio::cmdAnnullaClick()
     m_stop = true;
     if (m_stopReading)
         m_stopReading();
+}
+
+void TfrmImportaFoglio::cmdAnnullaOperazioneClick()
+{
+    if (m_working)
+        return;
+    if (undo_last::offer(this, m_archivePath))
+        m_cmdAnnullaOperazione->setVisible(false);
 }
 
 void TfrmImportaFoglio::cmdGuidaClick()

@@ -43,6 +43,7 @@ public:
     void cmdScegliClick();
     void cmdImportaClick();
     void cmdAnnullaClick();
+    void cmdAnnullaOperazioneClick(); // "Annulla l'ultima operazione"
     void cmdGuidaClick();
     void cmdEsciClick();
 
@@ -79,6 +80,7 @@ private:
     QListWidget* m_lstErrori = nullptr;
     QProgressBar* m_prgImporta = nullptr;
     QPushButton* m_cmdAnnulla = nullptr;
+    QPushButton* m_cmdAnnullaOperazione = nullptr;
     QList<QComboBox*> m_combos;
 
     bool m_working = false;

@@ -49,6 +49,13 @@ QString emptyArchiveText()
     return QStringLiteral("L'archivio non contiene nessuna scheda.");
 }
 
+QString copyNotWrittenText(const QString& reason)
+{
+    return QStringLiteral("Attenzione: non \u00E8 stato possibile scrivere la copia di sicurezza dell'archivio "
+                          "(%1), quindi l'operazione non \u00E8 stata eseguita: l'archivio \u00E8 rimasto com'era.")
+        .arg(reason);
+}
+
 QString accessFailureText()
 {
     return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "

@@ -93,6 +93,10 @@ inline void accessFailure(QWidget* parent)
     error(parent, accessFailureText());
 }
 
+// The text every window shows when a change of many cards did not start because the copy of
+// the album before it could not be written (`reason` says why).
+QString copyNotWrittenText(const QString& reason);
+
 // The text the card windows show when the archive holds no card.
 QString emptyArchiveText();
 inline void emptyArchive(QWidget* parent)
