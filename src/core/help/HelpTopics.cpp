@@ -20,9 +20,7 @@ HelpTopic archives()
                            "delle figurine, raccolte nella cartella Foto_Figurine, e ai file allegati alle schede, "
                            "raccolti nella cartella Documenti_Allegati. Per fare una copia di sicurezza dell'intera "
                            "collezione basta quindi copiare questa cartella su un altro disco o su una chiavetta USB; "
-                           "per ripristinarla basta sovrascrivere la cartella del programma con la copia salvata. "
-                           "Per portare un solo album su un altro computer, con le sue foto e i suoi allegati, "
-                           "albumero-tool pack ne scrive un unico file .zip e albumero-tool unpack lo riporta."),
+                           "per ripristinarla basta sovrascrivere la cartella del programma con la copia salvata."),
             QStringLiteral(
                 "Per creare un nuovo album si fa clic su \"Crea nuovo archivio\", si scrive nell'apposita "
                 "casella il nome completo dell'archivio e si conferma con il pulsante \"Applica e chiudi\". "

@@ -188,12 +188,12 @@ void TfrmApriCatalogo::btnEliminaClick()
         return;
 
     // A copy of the album and all its photos first, from which the copies window brings it
-    // back; without the copy nothing is deleted.
+    // back; a copy that cannot be written stops the deletion. An album that cannot be read has
+    // nothing a copy could keep, and goes as before.
     const album_copies::Taken copy =
         album_copies::take(program_folder::path() + entry, album_copies::Operation::AlbumDeletion, 1);
-    if (!copy.ok()) {
-        notices::warning(this, notices::copyNotWrittenText(
-                                   copy.reason.isEmpty() ? QStringLiteral("archivio illeggibile") : copy.reason));
+    if (copy.failure == album_copies::Taken::Failure::NotWritten) {
+        notices::warning(this, notices::copyNotWrittenText(copy.reason));
         return;
     }
 

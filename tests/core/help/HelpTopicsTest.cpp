@@ -22,13 +22,13 @@ private slots:
         QTest::addColumn<QString>("opening");
 
         QTest::newRow("start screen")
-            << Topic::Overview << QStringLiteral("Uno sguardo a Albumero") << 22
+            << Topic::Overview << QStringLiteral("Uno sguardo a Albumero") << 23
             << QStringLiteral("Albumero è un software che fornisce un valido supporto al collezionista di figurine di "
                               "calcio o di altri sport consentendo di gestire, anche su chiavetta USB, i propri album "
                               "digitali personalizzati nei quali ogni pezzo della collezione può essere descritto nei "
                               "minimi dettagli.");
         QTest::newRow("archive creation and list")
-            << Topic::Archives << QStringLiteral("Creazione e apertura archivi") << 6
+            << Topic::Archives << QStringLiteral("Creazione e apertura archivi") << 7
             << QStringLiteral("La schermata di partenza del software dà accesso a due ambienti di lavoro: il primo "
                               "permette di creare un nuovo archivio di figurine, mentre il secondo va usato per aprire "
                               "e compilare un archivio esistente.");
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(overview.mid(2 + archives.size(), editor.size()), editor);
         QCOMPARE(overview.size() - 2 - archives.size() - editor.size(), 4);
         // The overview's own paragraphs are not repeats.
-        for (const QString& own : overview.mid(0, 2) + overview.mid(18))
+        for (const QString& own : overview.mid(0, 2) + overview.mid(2 + archives.size() + editor.size()))
             QVERIFY2(!archives.contains(own) && !editor.contains(own), qPrintable(own));
     }
 

@@ -25,8 +25,9 @@ using notices::Kind;
 using notices::Notice;
 
 const QString kDeleteQuestion =
-    QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Si ricorda che il file eliminato non "
-                   "potr\u00E0 essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+    QStringLiteral("Si sta per eliminare l'archivio di figurine selezionato. Una copia dell'archivio e delle sue "
+                   "foto resta tra le copie di sicurezza, da cui pu\u00F2 essere ripristinato.\r\n\r\nSi conferma "
+                   "l'eliminazione dell'archivio?");
 const QString kDeleted = QStringLiteral("L'archivio di figurine \u00E8 stato eliminato con successo.");
 const QString kNotDeleted =
     QStringLiteral("Attenzione: il sistema non permette di eliminare l'archivio di figurine selezionato.\r\n\r\n"
