@@ -47,4 +47,21 @@ QString resolveArchive(const QString& given, const QCommandLineParser& parser)
     throw badFile(dir.filePath(wanted), QStringLiteral("archivio non trovato"));
 }
 
+QString resolveAlbumPath(const QString& given, const QCommandLineParser& parser)
+{
+    if (given.endsWith(archive_folder::kExtension, Qt::CaseInsensitive))
+        return given;
+    if (given.contains(u'/') || given.contains(QDir::separator()) || !archive_folder::isSafeName(given))
+        throw badFile(given, kNotAnArchive);
+    const QString folder =
+        parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : program_folder::path();
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw badFile(folder, QStringLiteral("cartella non trovata"));
+    for (const QString& name : archive_folder::archiveFileNames(folder))
+        if (name.compare(given + archive_folder::kExtension, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return dir.filePath(given + archive_folder::kExtension);
+}
+
 } // namespace tool

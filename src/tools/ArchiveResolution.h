@@ -12,4 +12,9 @@ namespace tool {
 // is refused before anything is read or written, since its bytes would be taken for records.
 QString resolveArchive(const QString& given, const QCommandLineParser& parser);
 
+// The path of an album that may have been deleted (its copies stay): a path ending in .alb as
+// it stands, or the album of that name in the program folder (or --folder), found without
+// regard to letter case while it exists.
+QString resolveAlbumPath(const QString& given, const QCommandLineParser& parser);
+
 } // namespace tool

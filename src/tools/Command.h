@@ -2,6 +2,7 @@
 
 #include "core/archive/CardArchive.h"
 #include "core/archive/CardRecord.h"
+#include "core/copies/AlbumCopies.h"
 #include "tools/Tool.h"
 
 #include <QCommandLineOption>
@@ -57,6 +58,7 @@ struct Context
     QString archive;     // the archive's path
     QString file;        // the CSV file of export-csv and import-csv
     QStringList numbers; // the card numbers of delete, as given
+    QString name;        // unpack: the new album's name, when given
 
     bool json() const { return parser.isSet(QStringLiteral("json")); }
 
@@ -80,7 +82,23 @@ struct Command
     QString details; // the command's own help
     QList<QCommandLineOption> options;
     std::function<void(Context&)> run; // throws Failure
+    // What the first argument is: an album that exists, an album that may have been deleted
+    // (its copies stay: backups, restore), or no album at all (unpack: the file comes first).
+    enum class Album
+    {
+        Existing,
+        MayBeGone,
+        None,
+    } album = Album::Existing;
+    int optional = 0; // positional arguments that may be left out at the end
 };
+
+// Asks `question` on the error stream and reads the answer from the input: true for "s", "si"
+// or "s\u00EC" in any letter case.
+bool confirmed(Context& c, const QString& question);
+
+// Why the copy before a change was not taken, for the error stream.
+QString copyFailure(const album_copies::Taken& copy);
 
 // The message of an archive that cannot be read or written.
 QString archiveFailure(const ArchiveError& e);
@@ -106,5 +124,9 @@ Command exportCsvCommand();
 Command importCsvCommand();
 Command deleteCommand();
 Command searchCommand();
+Command packCommand();
+Command unpackCommand();
+Command backupsCommand();
+Command restoreCommand();
 
 } // namespace tool

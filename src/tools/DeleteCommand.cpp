@@ -40,17 +40,6 @@ QList<int> cardNumbers(const Context& c, int count)
     return numbers;
 }
 
-bool confirmed(Context& c, const QString& question)
-{
-    c.err << QString(question).replace(QStringLiteral("\n\n"), QStringLiteral("\n")) << " [s/N] ";
-    c.err.flush();
-    QTextStream standardInput(stdin);
-    QTextStream& in = c.in ? *c.in : standardInput;
-    const QString answer = text::trimmed(in.readLine());
-    return text::equalFoldAZ(answer, QStringLiteral("s")) || text::equalFoldAZ(answer, QStringLiteral("si")) ||
-           text::equalFoldAZ(answer, QStringLiteral("s\u00EC")) || text::equalFoldAZ(answer, QStringLiteral("s\u00CC"));
-}
-
 void runDelete(Context& c)
 {
     const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
@@ -71,6 +60,12 @@ void runDelete(Context& c)
     card_deletion::Result result;
     attachment_folder::Removal copies;
     if (!dryRun) {
+        // A copy of the album first, with the photos the deletion moves or deletes (those of the
+        // first card deleted and later); without it nothing is deleted.
+        const album_copies::Taken copy =
+            album_copies::take(c.archive, album_copies::Operation::Deletion, numbers.isEmpty() ? 0 : numbers.first());
+        if (!copy.ok())
+            throw badFile(c.archive, copyFailure(copy) + QStringLiteral("; nessuna scheda eliminata"));
         // Every card is deleted only as it was read for the question: a card changed or moved
         // by another workstation meanwhile stops the deletion before anything is written.
         QList<card_deletion::Expected> expected;

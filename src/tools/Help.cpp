@@ -85,6 +85,8 @@ QString generalHelp()
 
 QString usageLine(const Command& c)
 {
+    if (c.album == Command::Album::None)
+        return QStringLiteral("%1 %2 FILE.zip %3 [opzioni]").arg(kProgram, c.name, c.files);
     return QStringLiteral("%1 %2 ARCHIVIO%3 [opzioni]")
         .arg(kProgram, c.name, c.files.isEmpty() ? QString() : QLatin1Char(' ') + c.files);
 }

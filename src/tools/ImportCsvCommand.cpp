@@ -37,6 +37,10 @@ void runImport(Context& c)
     QList<int> positions;
     QString failure;
     if (plan.errors.isEmpty() && !dryRun) {
+        // A copy of the album first, as the import window takes it; without it nothing is added.
+        const album_copies::Taken copy = album_copies::take(c.archive, album_copies::Operation::Import);
+        if (!copy.ok())
+            throw badFile(c.archive, copyFailure(copy) + QStringLiteral("; nessuna scheda aggiunta all'archivio"));
         try {
             // The cards go in one piece under the writers' lock: they stand together, no
             // other workstation's save comes between them, and a failed write leaves the

@@ -76,23 +76,32 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
 
     const QStringList positional = parser.positionalArguments();
     const bool manyNumbers = command->files.endsWith(QStringLiteral("...]"));
-    const int wanted = command->files.isEmpty() ? 1 : 2;
-    if (manyNumbers ? positional.size() < wanted : positional.size() != wanted) {
-        const QString what = positional.isEmpty()                        ? QStringLiteral("manca l'archivio")
+    const bool noAlbum = command->album == Command::Album::None;
+    const int wanted = noAlbum || command->files.isEmpty() ? 1 : 2;
+    const int most = wanted + command->optional;
+    if (manyNumbers ? positional.size() < wanted : positional.size() < wanted || positional.size() > most) {
+        const QString what = positional.isEmpty() && noAlbum             ? QStringLiteral("manca il file")
+                             : positional.isEmpty()                      ? QStringLiteral("manca l'archivio")
                              : positional.size() < wanted && manyNumbers ? QStringLiteral("manca il numero di scheda")
                              : positional.size() < wanted
                                  ? QStringLiteral("manca il file")
-                                 : QStringLiteral("argomento di troppo: %1").arg(positional.at(wanted));
+                                 : QStringLiteral("argomento di troppo: %1").arg(positional.at(most));
         return fail(err, usage(what + QStringLiteral("\nUso: ") + usageLine(*command)), hint);
     }
 
     Context context{parser, out, err, in, {}, {}, {}};
     try {
-        context.archive = resolveArchive(positional.first(), parser);
-        if (manyNumbers)
-            context.numbers = positional.mid(1);
-        else if (wanted == 2)
-            context.file = positional.at(1);
+        if (noAlbum) {
+            context.file = positional.first();
+            context.name = positional.value(1);
+        } else {
+            context.archive = command->album == Command::Album::MayBeGone ? resolveAlbumPath(positional.first(), parser)
+                                                                          : resolveArchive(positional.first(), parser);
+            if (manyNumbers)
+                context.numbers = positional.mid(1);
+            else if (wanted == 2)
+                context.file = positional.at(1);
+        }
         command->run(context);
     } catch (const Failure& f) {
         out.flush();

@@ -185,8 +185,8 @@ Taken take(const QString& archivePath, Operation operation, int photosFrom, cons
         taken.path = path;
         prune(folder, album, keep);
         return taken;
-    } catch (const ArchiveError&) {
-        return failedWith(Taken::Failure::AlbumUnreadable, QString());
+    } catch (const ArchiveError& e) {
+        return failedWith(Taken::Failure::AlbumUnreadable, QString::fromStdString(e.what()));
     }
 }
 

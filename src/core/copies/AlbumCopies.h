@@ -69,8 +69,8 @@ struct Taken
         NotWritten,      // the copy could not be written: `reason` says why
     };
     Failure failure = Failure::None;
-    QString reason;
-    QString path; // the copy written; empty when the album had nothing to keep (missing or empty)
+    QString reason; // NotWritten: in Italian; AlbumUnreadable: the archive's own error, for the developer
+    QString path;   // the copy written; empty when the album had nothing to keep (missing or empty)
     int cards = 0;
     bool ok() const { return failure == Failure::None; }
 };
