@@ -34,7 +34,7 @@ constexpr Word kWords[] = {
     {Operation::Deletion, "eliminazione", "Eliminazione di schede"},
     {Operation::Packets, "pacchetti", "Registrazione di pacchetti"},
     {Operation::Swap, "scambio", "Registrazione di uno scambio"},
-    {Operation::Restore, "ripristino", "Prima di un ripristino"},
+    {Operation::Restore, "ripristino", "Ripristino di una copia"},
     {Operation::FirstSave, "salvataggio", "Primo salvataggio del giorno"},
     {Operation::AlbumDeletion, "archivio eliminato", "Eliminazione dell'archivio"},
 };

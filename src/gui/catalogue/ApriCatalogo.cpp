@@ -105,8 +105,13 @@ TfrmApriCatalogo::TfrmApriCatalogo(kit::WindowFlow& flow)
         });
     // The copies of the albums, a deleted album's too.
     QPushButton* copies =
-        kit::button(p, QStringLiteral("btnCopie"), QRect(398, 606, 200, 36), QStringLiteral("Copie di sicurezza"));
-    copies->setFont(kit::pixelFont(QStringLiteral("Verdana"), 13, true));
+        kit::button(p, QStringLiteral("btnCopie"), QRect(378, 602, 240, 45), QStringLiteral("Copie di sicurezza"));
+    copies->setFont(kit::pixelFont(QStringLiteral("Verdana"), 17, true));
+    // Drawn like the picture buttons beside it: white text on a blue band with a white edge.
+    copies->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; border: 2px solid white; border-radius: 7px; background: "
+        "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6F9FD3, stop:0.5 #3F74AE, stop:1 #2B5A8E); }"
+        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #84B1E0, stop:1 #3569A3); }"));
     copies->setToolTip(QStringLiteral("Le copie degli archivi fatte prima di ogni modifica di molte schede: "
                                       "ripristino, apertura come nuovo archivio, archivi eliminati."));
     connect(copies, &QPushButton::clicked, this, &TfrmApriCatalogo::btnCopieClick);

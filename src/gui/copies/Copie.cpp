@@ -85,7 +85,7 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
     m_grdCopie->setObjectName(QStringLiteral("grdCopie"));
     m_grdCopie->setGeometry(8, 98, 744, 290);
     m_grdCopie->setColumnCount(4);
-    m_grdCopie->setHorizontalHeaderLabels({QStringLiteral("Data e ora"), QStringLiteral("Fatta prima di"),
+    m_grdCopie->setHorizontalHeaderLabels({QStringLiteral("Data e ora"), QStringLiteral("Fatta prima dell'operazione"),
                                            QStringLiteral("Schede"), QStringLiteral("Dimensione")});
     m_grdCopie->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grdCopie->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(fixtures::readFile(f.folder.file("Calciatori.numeri")), QByteArray("1-640"));
         // The state before the restore is a copy too, newest first.
         QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(grid->item(0, 1)->text(), "Prima di un ripristino");
+        QCOMPARE(grid->item(0, 1)->text(), "Ripristino di una copia");
         QCOMPARE(grid->item(0, 2)->text(), "5");
 
         grid->selectRow(0);
