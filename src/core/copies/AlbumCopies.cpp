@@ -217,7 +217,8 @@ QList<Copy> list(const QString& folder, const QString& album)
             continue;
         c->path = dir.filePath(name);
         c->size = QFileInfo(c->path).size();
-        if (const auto opened = copy_reading::open(c->path, manifest::kCopy, folder, nullptr)) {
+        // Only looked at: a full disk does not make a copy unreadable.
+        if (const auto opened = copy_reading::open(c->path, manifest::kCopy, QString(), nullptr)) {
             c->cards = opened->manifest().cards;
             c->photos = opened->manifest().photosFrom > 0;
         }

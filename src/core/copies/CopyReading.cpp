@@ -263,9 +263,11 @@ std::unique_ptr<Opened> open(const QString& path, const QString& kind, const QSt
     }
     if (!album)
         return refused(QStringLiteral("non contiene l'archivio \"%1\"").arg(m->album + archive_folder::kExtension));
-    const QStorageInfo disk(destinationFolder);
-    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < total)
-        return refused(QStringLiteral("lo spazio libero sul disco non basta per il suo contenuto"));
+    if (!destinationFolder.isEmpty()) {
+        const QStorageInfo disk(destinationFolder);
+        if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < total)
+            return refused(QStringLiteral("lo spazio libero sul disco non basta per il suo contenuto"));
+    }
     opened->m_manifest = *m;
     return opened;
 }

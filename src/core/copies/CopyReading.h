@@ -69,7 +69,8 @@ private:
 // manifest of kind `kind` (manifest::kCopy or kCollection) that names exactly the other
 // entries with their sizes, every entry named as the album's layout has it (no name that
 // leads out of the folder, no folder, no link, nothing encrypted), every size within its limit
-// and its ratio, and all of it fitting the free space of `destinationFolder`'s disk. Nothing
+// and its ratio, and all of it fitting the free space of `destinationFolder`'s disk (not
+// checked when it is empty: a copy only looked at). Nothing
 // when a check fails, with the reason in Italian.
 std::unique_ptr<Opened> open(const QString& path, const QString& kind, const QString& destinationFolder,
                              QString* error);

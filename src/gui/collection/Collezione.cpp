@@ -22,7 +22,6 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
-#include <QFileInfo>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -30,6 +29,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
@@ -508,8 +508,14 @@ void TfrmCollezione::setStatus(const QString& text)
 
 void TfrmCollezione::cmdImportaClick()
 {
+    // The import window can also take the last import back: any change of the album shows.
+    const QFileInfo before(m_sheet.archivePath());
+    const qint64 size = before.size();
+    const QDateTime modified = before.lastModified();
     TfrmImportaFoglio window(m_sheet.archivePath(), this);
-    if (window.exec() == QDialog::Accepted && window.appendedCards() > 0)
+    const bool imported = window.exec() == QDialog::Accepted && window.appendedCards() > 0;
+    const QFileInfo after(m_sheet.archivePath());
+    if (imported || after.size() != size || after.lastModified() != modified)
         loadAlbum(); // the new cards count at once
     m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
 }

@@ -1,7 +1,9 @@
 #include "gui/copies/Copie.h"
 
 #include "core/archive/ArchiveFolder.h"
+#include "core/copies/CollectionFile.h"
 #include "core/copies/Restore.h"
+#include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 
@@ -12,6 +14,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +59,7 @@ QString newAlbumName(const QString& folder, const album_copies::Copy& copy)
 } // namespace
 
 TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget* parent)
-    : kit::FormDialog(kit::companionForm(QStringLiteral(" Copie di sicurezza"), {780, 560}, {760, 540}), parent),
+    : kit::FormDialog(kit::companionForm(QStringLiteral(" Copie di sicurezza"), {780, 596}, {760, 576}), parent),
       m_folder(programFolder)
 {
     QWidget* pan = panel();
@@ -125,6 +128,16 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
          "Elimina copia",
          &TfrmCopie::cmdEliminaClick,
          "Elimina la copia selezionata."},
+        {"cmdEsportaCollezione",
+         {8, 454, 220, 28},
+         "Esporta collezione",
+         &TfrmCopie::cmdEsportaCollezioneClick,
+         "Scrive l'archivio con le sue foto, i suoi allegati e la sua numerazione in un unico file .zip."},
+        {"cmdImportaCollezione",
+         {236, 454, 220, 28},
+         "Importa collezione",
+         &TfrmCopie::cmdImportaCollezioneClick,
+         "Porta nella cartella del programma, come nuovo archivio, una collezione esportata."},
     };
     for (const auto& b : buttons) {
         QPushButton* button = kit::button(pan, QLatin1String(b.name), b.rect, QString::fromUtf8(b.text));
@@ -132,10 +145,10 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
         button->setToolTip(QString::fromUtf8(b.hint));
         connect(button, &QPushButton::clicked, this, b.command);
     }
-    m_lblTotale = kit::label(pan, QStringLiteral("lblTotale"), QRect(10, 452, 742, 40), QString(),
+    m_lblTotale = kit::label(pan, QStringLiteral("lblTotale"), QRect(10, 490, 742, 40), QString(),
                              kit::pixelFont(QStringLiteral("Tahoma"), 12), Qt::AlignLeft | Qt::AlignTop);
     m_lblTotale->setWordWrap(true);
-    m_status = kit::hintLine(pan, {8, 500, 744, 32}, {14, 506, 732, 21}, kHint);
+    m_status = kit::hintLine(pan, {8, 536, 744, 32}, {14, 542, 732, 21}, kHint);
     fillAlbums(album);
 }
 
@@ -156,13 +169,21 @@ QString TfrmCopie::archivePath() const
 
 void TfrmCopie::fillAlbums(const QString& chosen)
 {
+    // Every album of the folder, and every deleted album that still has copies.
     const QSignalBlocker quiet(m_cboArchivio);
     m_cboArchivio->clear();
-    const QStringList present = archive_folder::archiveFileNames(m_folder);
-    for (const QString& name : album_copies::albums(album_copies::folderIn(m_folder))) {
-        const bool deleted = !present.contains(name + archive_folder::kExtension);
-        m_cboArchivio->addItem(deleted ? QStringLiteral("%1 (archivio eliminato)").arg(name) : name, name);
-    }
+    QStringList present;
+    for (const QString& file : archive_folder::archiveFileNames(m_folder))
+        present.append(file.left(file.size() - archive_folder::kExtension.size()));
+    QStringList all = present;
+    for (const QString& name : album_copies::albums(album_copies::folderIn(m_folder)))
+        if (!all.contains(name))
+            all.append(name);
+    std::sort(all.begin(), all.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& name : all)
+        m_cboArchivio->addItem(present.contains(name) ? name : QStringLiteral("%1 (archivio eliminato)").arg(name),
+                               name);
     const int at = m_cboArchivio->findData(chosen);
     m_cboArchivio->setCurrentIndex(at >= 0 ? at : 0);
     fillCopies();
@@ -193,10 +214,12 @@ void TfrmCopie::fillCopies()
         m_grdCopie->selectRow(0);
     const bool deleted = !album().isEmpty() && !QFileInfo::exists(archivePath());
     if (album().isEmpty())
-        m_lblStato->setText(QStringLiteral("Non ci sono ancora copie di sicurezza."));
+        m_lblStato->setText(QStringLiteral("Nessun archivio."));
     else if (deleted)
         m_lblStato->setText(QStringLiteral("L'archivio \u00E8 stato eliminato: \"Ripristina\" lo riporta nell'elenco "
                                            "degli archivi."));
+    else if (m_copies.isEmpty())
+        m_lblStato->setText(QStringLiteral("Non ci sono ancora copie di questo archivio."));
     else
         m_lblStato->setText(m_copies.size() == 1 ? QStringLiteral("1 copia di questo archivio.")
                                                  : QStringLiteral("%1 copie di questo archivio.").arg(m_copies.size()));
@@ -282,6 +305,79 @@ void TfrmCopie::cmdEliminaClick()
     if (!album_copies::remove(c))
         notices::error(this, QStringLiteral("Attenzione: il sistema non permette di eliminare la copia."));
     fillAlbums(c.album);
+}
+
+void TfrmCopie::cmdEsportaCollezioneClick()
+{
+    if (album().isEmpty() || !QFileInfo::exists(archivePath())) {
+        notices::warning(this, QStringLiteral("Attenzione: scegliere un archivio presente nell'elenco degli archivi "
+                                              "(un archivio eliminato va prima ripristinato)."));
+        return;
+    }
+    const QString path =
+        file_dialogs::saveFile(this, QStringLiteral("Esporta la collezione"), QStringLiteral("File compressi (*.zip)"),
+                               QStringLiteral("zip"), QDir(m_folder).filePath(album() + QStringLiteral(".zip")));
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const collection_file::Packed p = collection_file::pack(archivePath(), path);
+    QApplication::restoreOverrideCursor();
+    if (p.albumUnreadable) {
+        notices::accessFailure(this);
+        return;
+    }
+    if (!p.done) {
+        notices::warning(this,
+                         QStringLiteral("Attenzione: la collezione non \u00E8 stata esportata (%1).").arg(p.reason));
+        return;
+    }
+    QString text = QStringLiteral("La collezione \"%1\" \u00E8 stata scritta nel file \"%2\": %3 schede, %4 foto, %5 "
+                                  "allegati.")
+                       .arg(album(), QFileInfo(path).fileName())
+                       .arg(p.cards)
+                       .arg(p.photos)
+                       .arg(p.attachments);
+    if (!p.missingAttachments.isEmpty())
+        text += QStringLiteral("\r\n\r\nQuesti allegati nominati dalle schede non sono nella cartella "
+                               "Documenti_Allegati e non sono stati esportati: %1.")
+                    .arg(p.missingAttachments.join(QStringLiteral(", ")));
+    notices::information(this, text);
+}
+
+void TfrmCopie::cmdImportaCollezioneClick()
+{
+    const QString path = file_dialogs::openFile(this, QStringLiteral("Importa una collezione"),
+                                                QStringLiteral("File compressi (*.zip)"), m_folder);
+    if (path.isEmpty())
+        return;
+    const QString refused = QStringLiteral("Attenzione: il file non pu\u00F2 essere importato (%1). Non \u00E8 stato "
+                                           "scritto nulla.");
+    QString reason;
+    const std::optional<collection_file::Summary> summary = collection_file::inspect(path, m_folder, &reason);
+    if (!summary) {
+        notices::warning(this, refused.arg(reason));
+        return;
+    }
+    // An album of that name is never replaced: the collection comes in under the first free name.
+    QString name = summary->album;
+    for (int n = 2; archive_folder::nameTaken(m_folder, name + archive_folder::kExtension); ++n)
+        name = QStringLiteral("%1 (%2)").arg(summary->album).arg(n);
+    if (name != summary->album &&
+        notices::ask(this, QStringLiteral("Esiste gi\u00E0 un archivio di nome \"%1\". Importare la collezione come "
+                                          "\"%2\"?")
+                               .arg(summary->album, name)) != notices::Answer::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const collection_file::Unpacked u = collection_file::unpack(path, m_folder, name);
+    QApplication::restoreOverrideCursor();
+    if (!u.done) {
+        notices::warning(this, refused.arg(u.reason));
+        return;
+    }
+    notices::information(this, QStringLiteral("La collezione \u00E8 ora l'archivio \"%1\" (%2 schede), nell'elenco "
+                                              "degli archivi.")
+                                   .arg(name)
+                                   .arg(summary->cards));
 }
 
 void TfrmCopie::cmdGuidaClick()

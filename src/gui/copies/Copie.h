@@ -24,6 +24,8 @@ public:
     void cmdRipristinaClick();
     void cmdApriNuovoClick();
     void cmdEliminaClick();
+    void cmdEsportaCollezioneClick(); // the album's whole collection into one .zip file
+    void cmdImportaCollezioneClick(); // a collection file brought in as a new album
     void cmdGuidaClick();
     void cmdEsciClick();
 

@@ -224,6 +224,40 @@ private slots:
         QCOMPARE(archive_folder::archiveFileNames(f.folder.path()), QStringList{"Calciatori.alb"});
         QCOMPARE(albums->currentText(), "Calciatori");
     }
+
+    // "Esporta collezione" and "Importa collezione": the album comes back beside itself under
+    // a free name, byte for byte.
+    void exportAndImportTheCollection()
+    {
+        Fixture f;
+        const QString zip = f.folder.file("Calciatori.zip");
+        TfrmCopie shown(f.folder.path(), "Calciatori");
+        shown.show();
+        f.files.queue(zip);
+        QTest::mouseClick(shown.findChild<QPushButton*>("cmdEsportaCollezione"), Qt::LeftButton);
+        QCOMPARE(f.notices.takeTexts(), QStringList{"La collezione \"Calciatori\" \u00E8 stata scritta nel file "
+                                                    "\"Calciatori.zip\": 2 schede, 0 foto, 0 allegati."});
+        f.files.queue(zip);
+        f.notices.answerNext(Answer::Yes);
+        QTest::mouseClick(shown.findChild<QPushButton*>("cmdImportaCollezione"), Qt::LeftButton);
+        QCOMPARE(f.notices.takeTexts(),
+                 (QStringList{"Esiste gi\u00E0 un archivio di nome \"Calciatori\". Importare la collezione come "
+                              "\"Calciatori (2)\"?",
+                              "La collezione \u00E8 ora l'archivio \"Calciatori (2)\" (2 schede), nell'elenco degli "
+                              "archivi."}));
+        QCOMPARE(fixtures::readFile(f.folder.file("Calciatori (2).alb")), f.before);
+        QCOMPARE(fixtures::readFile(f.folder.file("Calciatori (2).numeri")), QByteArray("1-640"));
+
+        // A file that is no collection writes nothing.
+        QVERIFY(fixtures::writeFile(f.folder.file("altro.zip"), "PK not really"));
+        f.files.queue(f.folder.file("altro.zip"));
+        const QStringList before = QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QTest::mouseClick(shown.findChild<QPushButton*>("cmdImportaCollezione"), Qt::LeftButton);
+        const QStringList texts = f.notices.takeTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts[0].startsWith("Attenzione: il file non pu\u00F2 essere importato"));
+        QCOMPARE(QDir(f.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
 };
 
 ALBUMERO_TEST(CopiesWindowTest)

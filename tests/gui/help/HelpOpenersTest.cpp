@@ -128,7 +128,7 @@ private slots:
     // The real help window: a new one owned by the opener for every click, modal, filled
     // with the topic and freed when "Chiudi" closes it. Both catalogue windows show the same
     // six paragraphs.
-    void catalogueWindowsShowTheSameSixParagraphs()
+    void catalogueWindowsShowTheSameSevenParagraphs()
     {
         Program program;
         QList<Shown> shown;
@@ -161,7 +161,7 @@ private slots:
         }
         const QStringList paragraphs = shown[0].text.split(QStringLiteral("\n\n"));
         QCOMPARE(paragraphs, help::topic(Topic::Archives).paragraphs);
-        QCOMPARE(paragraphs.size(), 6);
+        QCOMPARE(paragraphs.size(), 7);
     }
 
     void startScreenOpensFreshInformationAndSplashWindows_data()
