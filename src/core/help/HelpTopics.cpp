@@ -54,8 +54,9 @@ HelpTopic archives()
                            "lo spazio che occupano tutte insieme: \"Ripristina\" riporta l'archivio com'era (dopo aver "
                            "copiato lo stato attuale), \"Apri come nuovo archivio\" lo affianca all'archivio per "
                            "confrontarli, \"Elimina copia\" la cancella; un archivio eliminato resta nell'elenco "
-                           "delle copie e può essere riportato. Subito dopo un'importazione, \"Annulla l'ultima "
-                           "operazione\" nella finestra della collezione e in quella dell'importazione la annulla."),
+                           "delle copie e può essere riportato. Subito dopo un'importazione o l'eliminazione di "
+                           "una scheda, \"Annulla l'ultima operazione\" nella finestra della collezione (e, per "
+                           "l'importazione, in quella dell'importazione) la annulla."),
         },
     };
 }

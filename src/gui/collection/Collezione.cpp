@@ -224,8 +224,10 @@ TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDia
     m_cmdAnnullaOperazione->setFont(textFont(12));
     m_cmdAnnullaOperazione->raise();
     m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
-    setHint(m_cmdAnnullaOperazione,
-            QStringLiteral("Riporta l'archivio com'era prima dell'ultima importazione, dalla sua copia di sicurezza."));
+    setHint(
+        m_cmdAnnullaOperazione,
+        QStringLiteral(
+            "Riporta l'archivio com'era prima dell'ultima importazione o eliminazione, dalla sua copia di sicurezza."));
     connect(m_cmdAnnullaOperazione, &QPushButton::clicked, this, &TfrmCollezione::cmdAnnullaOperazioneClick);
 
     m_status = kit::hintLine(pan, {8, 624, 944, 32}, {14, 630, 932, 21}, kDesignStatus);

@@ -7,6 +7,7 @@
 #include "core/archive/SaveRules.h"
 #include "core/attachments/AttachmentFolder.h"
 #include "core/copies/AlbumCopies.h"
+#include "core/copies/LastOperation.h"
 #include "core/text/Text.h"
 #include "core/values/ProcessFormats.h"
 #include "core/values/ValueNormalisation.h"
@@ -771,6 +772,17 @@ void TfrmCartoline::cmdEliminaClick()
     const int p = position().toInt();
     if (notices::askDefaultNo(this, card_deletion::question({{p, m_shownRecord}})) != notices::Answer::Yes)
         return;
+    // A copy of the album first, with the photos the deletion moves or deletes; without it
+    // nothing is deleted. The collection window can then take the deletion back.
+    const album_copies::Taken copy = album_copies::take(archivePath(), album_copies::Operation::Deletion, p);
+    if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
+        notices::accessFailure(this);
+        return;
+    }
+    if (!copy.ok()) {
+        notices::warning(this, notices::copyNotWrittenText(copy.reason));
+        return;
+    }
     card_deletion::Result result;
     try {
         result = card_deletion::deleteCards(archivePath(), {p}, {{p, m_shownRecord}});
@@ -800,6 +812,8 @@ void TfrmCartoline::cmdEliminaClick()
         return;
     }
     attachment_folder::removeUnnamedCopies(QFileInfo(archivePath()).absolutePath(), result.attachmentNames);
+    if (!copy.path.isEmpty())
+        last_operation::record(archivePath(), copy.path, album_copies::word(album_copies::Operation::Deletion), 1);
 
     const int next = std::min(p, result.after);
     card::CardRecord record;

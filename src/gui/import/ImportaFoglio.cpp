@@ -186,8 +186,8 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     // The album's last import (or other change of many cards) can be taken back from here.
     m_cmdAnnullaOperazione = kit::button(pan, QStringLiteral("cmdAnnullaOperazione"), rCmdAnnullaOperazione,
                                          QStringLiteral("Annulla l'ultima operazione"));
-    m_cmdAnnullaOperazione->setToolTip(
-        QStringLiteral("Riporta l'archivio com'era prima dell'ultima importazione, dalla sua copia di sicurezza."));
+    m_cmdAnnullaOperazione->setToolTip(QStringLiteral(
+        "Riporta l'archivio com'era prima dell'ultima importazione o eliminazione, dalla sua copia di sicurezza."));
     m_cmdAnnullaOperazione->setVisible(undo_last::available(m_archivePath));
     connect(m_cmdAnnullaOperazione, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaOperazioneClick);
 

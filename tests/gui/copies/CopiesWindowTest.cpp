@@ -64,7 +64,7 @@ struct Fixture
         files.queue(folder.file("nuove.csv"));
         QTest::mouseClick(window.findChild<QWidget*>("cmdScegli"), Qt::LeftButton);
         QTest::mouseClick(window.findChild<QWidget*>("cmdImporta"), Qt::LeftButton);
-        QCOMPARE(notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (posizioni 3-4)."});
+        QCOMPARE(notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (schede n. 3-4)."});
     }
 };
 
