@@ -36,6 +36,13 @@ void runImport(Context& c)
 
     QList<int> positions;
     QString failure;
+    // An import larger than a collection plausibly is (a row repeated a hundred thousand times)
+    // asks first, as the import window does.
+    if (plan.errors.isEmpty() && !dryRun && plan.cardCount > card_import::kAskAbove &&
+        !c.parser.isSet(QStringLiteral("yes")) && !confirmed(c, card_import::largeImportQuestion(plan.cardCount)))
+        throw badFile(c.file, QStringLiteral("nessuna scheda aggiunta all'archivio (risposta: no)"));
+    if (QString room; plan.errors.isEmpty() && !dryRun && !card_import::roomFor(c.archive, plan.cardCount, &room))
+        throw badFile(c.archive, room + QStringLiteral("; nessuna scheda aggiunta all'archivio"));
     if (plan.errors.isEmpty() && !dryRun) {
         // A copy of the album first, as the import window takes it; without it nothing is added.
         const album_copies::Taken copy = album_copies::take(c.archive, album_copies::Operation::Import);
@@ -117,9 +124,12 @@ Command importCsvCommand()
                            "alla lunghezza del campo, valore economico scritto come importo, \"In vendita\" "
                            "S\u00EC oppure No; nome, squadra, nazionalit\u00E0, anno e codice sono "
                            "obbligatori. Se una riga non va bene, nessuna scheda viene aggiunta e l'errore "
-                           "indica riga e colonna."),
+                           "indica riga e colonna. Un file di pi\u00F9 di 100.000 schede chiede conferma "
+                           "(s/N) sullo standard error, salvo --yes."),
             {QCommandLineOption(QStringLiteral("dry-run"),
-                                QStringLiteral("Controlla il file senza aggiungere nulla all'archivio."))},
+                                QStringLiteral("Controlla il file senza aggiungere nulla all'archivio.")),
+             QCommandLineOption(QStringLiteral("yes"),
+                                QStringLiteral("Importa anche un file molto grande senza chiedere conferma."))},
             runImport};
 }
 

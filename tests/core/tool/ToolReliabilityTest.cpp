@@ -1,6 +1,7 @@
 #include "ToolTestKit.h"
 #include "core/archive/AppendJournal.h"
 #include "core/formats/CardCsv.h"
+#include "core/formats/CardImport.h"
 #include "core/system/FileSafety.h"
 #include "core/system/ProgramFolder.h"
 #include "support/CoreGuards.h"
@@ -213,7 +214,39 @@ private slots:
             for (QChar c : printed)
                 QVERIFY2(c.unicode() >= 0x20 || c == u'\n' || c == u'\t', qPrintable(printed));
         }
-        QCOMPARE(tool::printable(QStringLiteral("a\r\nb\rc\u202Ed\u0085")), QStringLiteral("a\r\nb\\x0dc\\u202ed\\x85"));
+        QCOMPARE(tool::printable(QStringLiteral("a\r\nb\rc\u202Ed\u0085")),
+                 QStringLiteral("a\r\nb\\x0dc\\u202ed\\x85"));
+    }
+
+    // An import of more cards than a collection plausibly holds asks first on the error stream;
+    // without a yes nothing is added.
+    void largeImportAsksFirst()
+    {
+        TestProgramFolder folder;
+        const QString album = program_folder::file(QStringLiteral("Album.alb"));
+        const QString csv = program_folder::file(QStringLiteral("Ripetute.csv"));
+        writeArchive(album, someCards(1));
+        const QByteArray before = bytesOf(album);
+        QString document = card_csv::headerLine();
+        const QString row = card_csv::cardLine(someCards(1).front());
+        for (int i = 0; i <= card_import::kAskAbove; ++i)
+            document += row;
+        writeBytes(csv, document.toUtf8());
+
+        QString answers = QStringLiteral("n\n");
+        QTextStream in(&answers);
+        Run r;
+        QTextStream out(&r.out);
+        QTextStream err(&r.err);
+        r.status =
+            tool::run({QStringLiteral("albumero-tool"), QStringLiteral("import-csv"), album, csv}, out, err, &in);
+        out.flush();
+        err.flush();
+        QCOMPARE(r.status, int(tool::BadArchiveOrFile));
+        QVERIFY2(r.err.contains(QStringLiteral("Il file porta %1 schede").arg(card_import::kAskAbove + 1)),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("nessuna scheda aggiunta")), qPrintable(r.err));
+        QCOMPARE(bytesOf(album), before);
     }
 
     // A file that cannot be read is named with its cause in Italian, never the system's English.
