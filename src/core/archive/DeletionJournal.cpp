@@ -5,10 +5,10 @@
 #include "core/archive/CardRecord.h"
 #include "core/archive/PhotoFiles.h"
 #include "core/system/FileSafety.h"
+#include "core/system/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace deletion_journal {
@@ -133,18 +133,9 @@ void write(const QString& archivePath, const Journal& j)
                 ' ' + QUrl::toPercentEncoding(m.to) + '\n';
     }
     text += "fine\n";
-    QSaveFile file(journalPath(archivePath));
-    QString reason;
-    const bool written = file_safety::openForReplacing(file, &reason) && file.write(text) == text.size();
-    if (!written) {
-        if (reason.isEmpty())
-            reason = file.errorString();
-        file.cancelWriting();
-        file.commit(); // removes the temporary file
-        fail(QStringLiteral("write %1: %2").arg(file.fileName(), reason));
-    }
-    if (!file_safety::commit(file, &reason))
-        fail(QStringLiteral("write %1: %2").arg(file.fileName(), reason));
+    const QString path = journalPath(archivePath);
+    if (QString reason; !whole_file::write(path, text, &reason))
+        fail(QStringLiteral("write %1: %2").arg(path, reason));
     stepDone();
 }
 

@@ -3,7 +3,6 @@
 #include "core/system/Clock.h"
 #include "core/system/FileSafety.h"
 #include "core/system/Threads.h"
-#include "core/system/WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -420,7 +419,7 @@ bool ZipWriter::commit(QString* error)
     };
     if (zip_close(m_zip) != 0) {
         const int system = zip_error_code_system(zip_get_error(m_zip));
-        const QString reason = whole_file::reasonOfCode(system);
+        const QString reason = file_safety::reasonOfCode(system);
         zip_discard(m_zip);
         m_zip = nullptr;
         return cleanUp(reason.isEmpty() ? QStringLiteral("errore di scrittura") : reason);
@@ -434,7 +433,7 @@ bool ZipWriter::commit(QString* error)
         return cleanUp(QStringLiteral("il disco non ha confermato la scrittura"));
     written.close();
     if (file_safety::isLink(m_destination))
-        return cleanUp(whole_file::linkRefused());
+        return cleanUp(file_safety::reasonOfCode(ELOOP));
     std::error_code code;
     std::filesystem::rename(QFile::encodeName(m_temporary).toStdString(),
                             QFile::encodeName(m_destination).toStdString(), code);

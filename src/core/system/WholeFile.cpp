@@ -29,16 +29,6 @@ qint64 fileSizeLimit()
 
 } // namespace
 
-QString reasonOfCode(int code)
-{
-    return file_safety::reasonOfCode(code);
-}
-
-QString linkRefused()
-{
-    return file_safety::reasonOfCode(ELOOP);
-}
-
 QString failureReason(const QFileDevice& file, const QString& path, qint64 end, qint64 bytes)
 {
     // Qt's error text of a failed write is the system's own text for its errno.
@@ -48,10 +38,10 @@ QString failureReason(const QFileDevice& file, const QString& path, qint64 end, 
     // A short write that the system did not explain: the disk or the limit cut it.
     const qint64 limit = fileSizeLimit();
     if (limit >= 0 && end > limit)
-        return reasonOfCode(EFBIG);
+        return file_safety::reasonOfCode(EFBIG);
     const QStorageInfo disk(QFileInfo(path).absolutePath());
     if (disk.isValid() && disk.bytesAvailable() < bytes)
-        return reasonOfCode(ENOSPC);
+        return file_safety::reasonOfCode(ENOSPC);
     if (text.isEmpty() || text == QStringLiteral("Unknown error"))
         return QStringLiteral("il sistema non ha scritto il file per intero");
     return file_safety::systemError(text);
@@ -65,7 +55,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     };
     if (file_safety::isLink(path))
-        return failed(linkRefused());
+        return failed(file_safety::reasonOfCode(ELOOP));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(failureReason(file, path, bytes.size(), bytes.size()));
@@ -79,7 +69,7 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
     QString systemText;
     if (!file_safety::commit(file, &systemText)) {
         const int code = errno;
-        const QString reason = reasonOfCode(code);
+        const QString reason = file_safety::reasonOfCode(code);
         return failed(reason.isEmpty() ? file_safety::systemError(systemText) : reason);
     }
     return true;

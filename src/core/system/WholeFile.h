@@ -24,10 +24,4 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // process's limits say; else the system's own text.
 QString failureReason(const QFileDevice& file, const QString& path, qint64 end, qint64 bytes);
 
-// The Italian reason for a system error code (errno), or an empty text for a code without one.
-QString reasonOfCode(int code);
-
-// The reason a write refused a symbolic link in place of its file.
-QString linkRefused();
-
 } // namespace whole_file
