@@ -54,9 +54,13 @@ inline const QString kAppendJournalSuffix = QStringLiteral(".aggiunta");
 
 // The suffixes of an album's side files: "<name><suffix>" beside its archive, files that belong
 // to the album alone and go with it: the album's numbering (collection::kNumberingSuffix), the
-// columns chosen at its last spreadsheet import and the journal of a cut append (which must not
-// be found by an album created later under the same name).
-inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), kImportChoicesSuffix, kAppendJournalSuffix};
+// columns chosen at its spreadsheet imports with its fixed values, its checklist
+// (collection::kChecklistSuffix), its friends' swap lists (collection::kFriendListsSuffix) and
+// the journal of a cut append (which must not be found by an album created later under the
+// same name).
+inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), kImportChoicesSuffix,
+                                              QStringLiteral(".elenco"), QStringLiteral(".scambi"),
+                                              kAppendJournalSuffix};
 
 // What deleting an album did.
 struct Deletion

@@ -107,8 +107,8 @@ public:
     Deleter(CardArchive& archive, const QString& path) : m_archive(archive), m_path(path) {}
 
     // Writes the records kept from `first` on (every one of them when `first` is 1) to `to`,
-    // in large blocks, and syncs it.
-    void writeKept(QFile& to, int first, const QList<int>& numbers)
+    // in large blocks, then the appended ones, and syncs it.
+    void writeKept(QFile& to, int first, const QList<int>& numbers, const std::vector<card::CardRecord>& appended)
     {
         constexpr int kBlockRecords = 256;
         QByteArray block;
@@ -136,6 +136,11 @@ public:
             if (block.size() >= qsizetype(kBlockRecords) * kRecordSize)
                 flush();
         });
+        for (const card::CardRecord& record : appended) {
+            block.append(card::encodeRecord(record));
+            if (block.size() >= qsizetype(kBlockRecords) * kRecordSize)
+                flush();
+        }
         flush();
         if (!file_safety::syncToDisk(to))
             throw ArchiveError(QStringLiteral("sync %1: %2").arg(to.fileName(), to.errorString()));
@@ -158,7 +163,7 @@ public:
             throw ArchiveError(QStringLiteral("lock %1").arg(freshPath));
         fresh.setPermissions(QFileInfo(m_path).permissions());
         try {
-            writeKept(fresh, 1, numbers);
+            writeKept(fresh, 1, numbers, {});
         } catch (const ArchiveError&) { // a stop for testing leaves the file, as a kill would
             fresh.close();
             QFile::remove(freshPath);
@@ -172,7 +177,7 @@ public:
 
     // The records kept after the first deleted number into the side file, synced; the journal
     // marked; then the same records over the album and the album cut.
-    void replaceInPlace(Journal& journal)
+    void replaceInPlace(Journal& journal, const std::vector<card::CardRecord>& appended)
     {
         const QString sidePath = deletion_journal::recordsPath(m_path);
         clearPath(sidePath);
@@ -182,7 +187,7 @@ public:
             if (!file_safety::openRegular(side, QIODevice::WriteOnly | QIODevice::NewOnly, &reason))
                 throw ArchiveError(QStringLiteral("open %1: %2").arg(sidePath, reason));
             try {
-                writeKept(side, journal.numbers.first(), journal.numbers);
+                writeKept(side, journal.numbers.first(), journal.numbers, appended);
             } catch (const ArchiveError&) {
                 side.close();
                 QFile::remove(sidePath);
@@ -200,7 +205,8 @@ private:
     QString m_path;
 };
 
-Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<Expected>& expected)
+Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<Expected>& expected,
+                   const std::vector<card::CardRecord>& appended)
 {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -220,6 +226,10 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
         }
     }
     if (numbers.isEmpty()) {
+        // Nothing goes: the appended records are an append, whole or absent by its own journal.
+        if (!appended.empty())
+            archive.appendAll(appended);
+        result.after = result.before + int(appended.size());
         result.deleted = true;
         archive.close();
         return result;
@@ -239,9 +249,10 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
     Journal journal;
     journal.numbers = numbers;
     journal.before = result.before;
-    journal.after = result.before - int(numbers.size());
+    journal.appended = int(appended.size());
+    journal.after = result.before - int(numbers.size()) + journal.appended;
     const int keptAfterFirst = journal.after - numbers.first() + 1;
-    journal.method = qint64(keptAfterFirst) * 2 <= journal.after ? Method::InPlace : Method::Rename;
+    journal.method = qint64(keptAfterFirst) * 2 <= journal.after || !appended.empty() ? Method::InPlace : Method::Rename;
     journal.photos = photoMoves(archivePath, numbers, result.before);
     const QString trash = deletion_journal::trashFolder(archivePath);
     if (!file_safety::identity(trash).isEmpty())
@@ -257,7 +268,7 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
         if (journal.method == Method::Rename)
             Deleter(archive, archivePath).replaceByRename(fresh, numbers);
         else
-            Deleter(archive, archivePath).replaceInPlace(journal);
+            Deleter(archive, archivePath).replaceInPlace(journal, appended);
     } catch (const ArchiveError&) {
         if (!journal.recordsCommitted) {
             try {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Deleting cards from an album: any set of card numbers in one pass, under the album's
 // writers' lock. The cards after each deleted one move up (card 18 becomes 17 when one card
@@ -70,7 +71,13 @@ struct Result
 // cards must still be stored as shown, or nothing is written (Result::deleted false).
 // ArchiveError on any failure, with the album as it was (deletion_journal::PhotoError names
 // a photo that is no regular file or cannot be moved); a number outside the album is one.
-Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<Expected>& expected = {});
+// `appended` records are written after the kept ones in the same piece (a swap: the copies
+// given go, the stickers received come in), at the next opening all there or none; they take
+// the numbers after the kept cards and have no photos. With them the records are always
+// replaced in place (step 3), whose journal mark says unmistakably which side of the commit
+// point an interruption left.
+Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<Expected>& expected = {},
+                   const std::vector<card::CardRecord>& appended = {});
 
 // The question asked before cards are deleted, in the editor and by albumero-tool: each card
 // by number, player and team (the first ten, then how many more), and that their photos go

@@ -59,13 +59,14 @@ void removeFile(const QString& path)
 
 void finishRecords(QFile& album, const QString& archivePath, const Journal& j)
 {
-    // The album is cut last: at its new length, the records are finished (and the side file
-    // may be gone already).
-    if (album.size() == qint64(j.after) * card::kRecordSize)
+    // The album is cut last: at its new length with its side file gone, the records are
+    // finished. While the side file is there they are written again, whatever the album's
+    // length: cards received in a swap can leave it as long as it was.
+    QFile side(recordsPath(archivePath));
+    if (album.size() == qint64(j.after) * card::kRecordSize && file_safety::identity(side.fileName()).isEmpty())
         return;
     const int first = j.numbers.first();
     const qint64 bytes = qint64(j.after - first + 1) * card::kRecordSize;
-    QFile side(recordsPath(archivePath));
     QString reason;
     if (!file_safety::openRegular(side, QIODevice::ReadOnly, &reason))
         fail(QStringLiteral("open %1: %2").arg(side.fileName(), reason));
@@ -126,6 +127,8 @@ void write(const QString& archivePath, const Journal& j)
     for (int n : j.numbers)
         text += ' ' + QByteArray::number(n);
     text += "\nschede " + QByteArray::number(j.before) + ' ' + QByteArray::number(j.after) + '\n';
+    if (j.appended > 0)
+        text += "aggiunte " + QByteArray::number(j.appended) + '\n';
     text += j.method == Method::Rename ? "modo rinomina\n" : "modo sul-posto\n";
     text += j.recordsCommitted ? "schede-scritte 1\n" : "schede-scritte 0\n";
     for (const PhotoMove& m : j.photos) {
@@ -164,6 +167,9 @@ Journal read(const QString& archivePath)
             j.before = w[1].toInt(&ok);
             if (ok)
                 j.after = w[2].toInt(&ok);
+        } else if (w.first() == "aggiunte" && w.size() == 2) {
+            j.appended = w[1].toInt(&ok);
+            ok = ok && j.appended > 0;
         } else if (w.first() == "modo" && w.size() == 2) {
             ok = w[1] == "rinomina" || w[1] == "sul-posto";
             j.method = w[1] == "rinomina" ? Method::Rename : Method::InPlace;
@@ -178,7 +184,8 @@ Journal read(const QString& archivePath)
         if (!ok)
             damaged();
     }
-    if (j.numbers.isEmpty() || j.after != j.before - j.numbers.size() || j.after < 0)
+    if (j.numbers.isEmpty() || j.after != j.before - j.numbers.size() + j.appended || j.after < 0 ||
+        (j.appended > 0 && j.method != Method::InPlace))
         damaged();
     return j;
 }

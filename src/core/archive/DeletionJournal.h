@@ -57,6 +57,7 @@ struct Journal
     QList<int> numbers; // the numbers deleted, ascending
     int before = 0;     // records before
     int after = 0;      // records after
+    int appended = 0;   // records written after the kept ones (a swap's received cards); InPlace only
     Method method = Method::Rename;
     bool recordsCommitted = false; // InPlace: the side file is whole and the records go forward
     QList<PhotoMove> photos;       // in the order they move: the trashed ones first, then ascending

@@ -364,27 +364,18 @@ QString numberingFilePath(const QString& archivePath)
 
 NumberingRead readNumberingFile(const QString& archivePath, QString& text, QString* error)
 {
-    const QString path = numberingFilePath(archivePath);
     text.clear();
-    if (!QFileInfo::exists(path) && !file_safety::isLink(path))
-        return NumberingRead::Missing;
-    QFile file(path);
-    if (!file_safety::openRegular(file, QIODevice::ReadOnly, error))
-        return NumberingRead::Failed;
     // A numbering of kMaxPositions positions written one by one stays far below this.
     constexpr qint64 kMaxBytes = 1 << 20;
-    const QByteArray bytes = file.read(kMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        if (error) {
-            const QString known = file_safety::reasonOfText(file.errorString());
-            *error = known.isEmpty() ? file_safety::systemError(file.errorString()) : known;
-        }
+    QByteArray bytes;
+    switch (whole_file::read(numberingFilePath(archivePath), kMaxBytes, bytes, error,
+                             QStringLiteral("\u00E8 pi\u00F9 grande di quanto una numerazione possa essere"))) {
+    case whole_file::Read::Missing:
+        return NumberingRead::Missing;
+    case whole_file::Read::Failed:
         return NumberingRead::Failed;
-    }
-    if (bytes.size() > kMaxBytes) {
-        if (error)
-            *error = QStringLiteral("\u00E8 pi\u00F9 grande di quanto una numerazione possa essere");
-        return NumberingRead::Failed;
+    case whole_file::Read::Read:
+        break;
     }
     QString content = QString::fromUtf8(bytes);
     if (content.startsWith(u'\uFEFF'))
@@ -397,13 +388,8 @@ bool writeNumberingFile(const QString& archivePath, const QString& text, QString
 {
     const QString path = numberingFilePath(archivePath);
     const QString content = text::trimmed(text);
-    if (content.isEmpty()) {
-        if (QFile::remove(path) || (!QFileInfo::exists(path) && !file_safety::isLink(path)))
-            return true;
-        if (error)
-            *error = QStringLiteral("il file non si pu\u00F2 cancellare");
-        return false;
-    }
+    if (content.isEmpty())
+        return whole_file::remove(path, error);
     const QByteArray bytes = (content + u'\n').toUtf8();
     return whole_file::write(path, bytes, error);
 }

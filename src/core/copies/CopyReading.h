@@ -75,8 +75,10 @@ private:
 std::unique_ptr<Opened> open(const QString& path, const QString& kind, const QString& destinationFolder,
                              QString* error);
 
-// The side files a copy holds, beside the album: its numbering and its import column choices.
-inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), QStringLiteral(".colonne")};
+// The side files a copy holds, beside the album: its numbering, its import column choices and
+// fixed values, and its checklist.
+inline const QStringList kSideFileSuffixes = {QStringLiteral(".numeri"), QStringLiteral(".colonne"),
+                                              QStringLiteral(".elenco")};
 
 // The folders of a program folder's photos and attachment copies, as entry names begin.
 inline const QString kPhotoFolder = QStringLiteral("Foto_Figurine");

@@ -64,7 +64,8 @@ QString question(const Entry& entry)
 {
     const QString album = QFileInfo(entry.archivePath).completeBaseName();
     // What the operation did to its cards.
-    const bool added = entry.operation == album_copies::word(album_copies::Operation::Import);
+    const bool added = entry.operation == album_copies::word(album_copies::Operation::Import) ||
+                       entry.operation == album_copies::word(album_copies::Operation::Packets);
     const bool deleted = entry.operation == album_copies::word(album_copies::Operation::Deletion);
     const QString done = entry.cards == 1 ? (added     ? QStringLiteral("aggiunta")
                                              : deleted ? QStringLiteral("eliminata")

@@ -4,6 +4,7 @@
 #include "core/export/ExportDocument.h"
 #include "core/system/FileSafety.h"
 #include "core/system/WholeFile.h"
+#include "core/text/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,14 @@ const Names kNames[] = {
     {card::Dimensioni, "Dimensioni:", {"Size", "Dimensions"}},
     {card::Carta, "Valutazione personale:", {"Valutazione", "Rating", "Personal rating"}},
     {card::Rarita, "Rarit\u00E0:", {"Rarity"}},
-    {card::Disegnatore, "Numero di maglia:", {"Numero", "Maglia", "Number", "Shirt number", "Jersey number"}},
+    {card::Disegnatore, "Numero di maglia:", {"Maglia", "Shirt number", "Jersey", "Jersey number"}},
     {card::Sicurezza, "Ruolo in campo:", {"Ruolo", "Role", "Playing role"}},
-    {card::Catalogo, "Codice figurina:", {"Codice", "Code", "Card code", "Card number"}},
-    {card::Periodo, "Posizione in album:", {"Posizione", "Album position", "Position in album"}},
+    {card::Catalogo, "Codice figurina:", {"Codice", "Code", "Card code"}},
+    // A sticker collector's list numbers its stickers: the number is the place in the album.
+    {card::Periodo,
+     "Posizione in album:",
+     {"Posizione", "Album position", "Position in album", "Numero", "N.", "N\u00B0", "Nr", "No.", "No", "#",
+      "Figurina", "Number", "Sticker", "Card number"}},
     {card::Retro, "Descrizione retro:", {"Retro", "Back", "Back description"}},
     {card::Provenienza, "Provenienza:", {"Provenance", "Source", "Origin"}},
     {card::Data, "Data acquisizione:", {"Date acquired", "Acquisition date", "Purchase date", "Acquired"}},
@@ -125,6 +130,13 @@ QString folded(const QString& header)
         if (c.isLetterOrNumber())
             key += c.toCaseFolded();
     }
+    // A header of signs only ("#") is its own key, its blanks dropped.
+    if (key.isEmpty()) {
+        for (QChar c : header) {
+            if (!c.isSpace())
+                key += c;
+        }
+    }
     return key;
 }
 
@@ -153,44 +165,94 @@ QString choicesPath(const QString& archivePath)
     return info.dir().filePath(info.completeBaseName() + archive_folder::kImportChoicesSuffix);
 }
 
-Remembered loadChoices(const QString& archivePath)
+namespace {
+
+// The side file's two parts: lines "folded header<TAB>stem" for the columns, lines
+// "=stem<TAB>text" for the fixed values (a folded header never starts with "=").
+struct SideFile
 {
     Remembered remembered;
-    QFile file(choicesPath(archivePath));
-    if (!file_safety::openRegular(file, QIODevice::ReadOnly))
-        return remembered;
-    const QString text = QString::fromUtf8(file.read(kMaxChoicesFile));
+    FixedValues fixed;
+};
+
+SideFile loadSideFile(const QString& archivePath)
+{
+    SideFile side;
+    QByteArray bytes;
+    if (whole_file::read(choicesPath(archivePath), kMaxChoicesFile, bytes, nullptr, QString()) !=
+        whole_file::Read::Read)
+        return side;
     QHash<QString, card::Field> byStem;
     for (card::Field f : importable())
         byStem.insert(stemOf(f), f);
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.trimmed().split(u'\t');
-        if (parts.size() != 2 || parts[0].isEmpty() || parts[0] != folded(parts[0]))
+        if (parts.size() != 2 || parts[0].isEmpty())
             continue;
-        if (parts[1] == kNotImported)
-            remembered.insert(parts[0], std::nullopt);
-        else if (byStem.contains(parts[1]))
-            remembered.insert(parts[0], byStem.value(parts[1]));
+        if (parts[0].startsWith(u'=')) {
+            const auto f = byStem.constFind(parts[0].sliced(1));
+            if (f != byStem.constEnd() && !text::trimmed(parts[1]).isEmpty())
+                side.fixed.insert(*f, text::trimmed(parts[1]));
+        } else if (parts[0] == folded(parts[0])) {
+            if (parts[1] == kNotImported)
+                side.remembered.insert(parts[0], std::nullopt);
+            else if (byStem.contains(parts[1]))
+                side.remembered.insert(parts[0], byStem.value(parts[1]));
+        }
     }
-    return remembered;
+    return side;
+}
+
+bool saveSideFile(const QString& archivePath, const SideFile& side, QString* error)
+{
+    QStringList keys = side.remembered.keys();
+    keys.sort();
+    QByteArray bytes;
+    for (const QString& key : keys) {
+        const Choice c = side.remembered.value(key);
+        bytes += (key + u'\t' + (c ? stemOf(*c) : kNotImported) + u'\n').toUtf8();
+    }
+    for (card::Field f : importable()) {
+        QString value = side.fixed.value(f);
+        value.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+        if (!text::trimmed(value).isEmpty())
+            bytes += (u'=' + stemOf(f) + u'\t' + text::trimmed(value) + u'\n').toUtf8();
+    }
+    return whole_file::write(choicesPath(archivePath), bytes, error);
+}
+
+} // namespace
+
+Remembered loadChoices(const QString& archivePath)
+{
+    return loadSideFile(archivePath).remembered;
 }
 
 bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping, QString* error)
 {
-    Remembered remembered = loadChoices(archivePath);
+    SideFile side = loadSideFile(archivePath);
     for (qsizetype i = 0; i < header.size() && i < mapping.size(); ++i) {
         const QString key = folded(header[i]);
         if (!key.isEmpty())
-            remembered.insert(key, mapping[i]);
+            side.remembered.insert(key, mapping[i]);
     }
-    QStringList keys = remembered.keys();
-    keys.sort();
-    QByteArray bytes;
-    for (const QString& key : keys) {
-        const Choice c = remembered.value(key);
-        bytes += (key + u'\t' + (c ? stemOf(*c) : kNotImported) + u'\n').toUtf8();
+    return saveSideFile(archivePath, side, error);
+}
+
+FixedValues loadFixedValues(const QString& archivePath)
+{
+    return loadSideFile(archivePath).fixed;
+}
+
+bool saveFixedValues(const QString& archivePath, const FixedValues& values, QString* error)
+{
+    SideFile side = loadSideFile(archivePath);
+    side.fixed.clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!text::trimmed(*it).isEmpty())
+            side.fixed.insert(it.key(), text::trimmed(*it));
     }
-    return whole_file::write(choicesPath(archivePath), bytes, error);
+    return saveSideFile(archivePath, side, error);
 }
 
 } // namespace column_match

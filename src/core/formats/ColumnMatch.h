@@ -55,4 +55,16 @@ Remembered loadChoices(const QString& archivePath);
 bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping,
                  QString* error = nullptr);
 
+// The album's fixed values: a text given once for a field, which every imported row, and every
+// card of a sticker found in a packet or received in a swap, takes when nothing else gives that
+// field ("Anno di uscita: 2026"). Kept in the same side file as the column choices.
+using FixedValues = QHash<card::Field, QString>;
+
+// The fixed values kept for the album; none when it has no side file or it cannot be read.
+FixedValues loadFixedValues(const QString& archivePath);
+
+// Keeps `values` as the album's fixed values (a blank value drops its field), the column choices
+// staying as they are; false with the reason in `error` when the side file cannot be written.
+bool saveFixedValues(const QString& archivePath, const FixedValues& values, QString* error = nullptr);
+
 } // namespace column_match

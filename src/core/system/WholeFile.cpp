@@ -47,6 +47,41 @@ QString failureReason(const QFileDevice& file, const QString& path, qint64 end, 
     return file_safety::systemError(text);
 }
 
+bool remove(const QString& path, QString* error)
+{
+    if (QFile::remove(path) || (!QFileInfo::exists(path) && !file_safety::isLink(path)))
+        return true;
+    if (error)
+        *error = QStringLiteral("il file non si pu\u00F2 cancellare");
+    return false;
+}
+
+Read read(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* error, const QString& tooLarge)
+{
+    bytes.clear();
+    if (!QFileInfo::exists(path) && !file_safety::isLink(path))
+        return Read::Missing;
+    QFile file(path);
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly, error))
+        return Read::Failed;
+    bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error) {
+            const QString known = file_safety::reasonOfText(file.errorString());
+            *error = known.isEmpty() ? file_safety::systemError(file.errorString()) : known;
+        }
+        bytes.clear();
+        return Read::Failed;
+    }
+    if (bytes.size() > maxBytes) {
+        if (error)
+            *error = tooLarge;
+        bytes.clear();
+        return Read::Failed;
+    }
+    return Read::Read;
+}
+
 bool write(const QString& path, const QByteArray& bytes, QString* error)
 {
     auto failed = [&](const QString& reason) {

@@ -24,4 +24,20 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // process's limits say; else the system's own text.
 QString failureReason(const QFileDevice& file, const QString& path, qint64 end, qint64 bytes);
 
+// Deletes the file at `path` (a link in its place is removed, never followed); true when
+// nothing is there any more, else `error`, when given, says why in Italian.
+bool remove(const QString& path, QString* error = nullptr);
+
+enum class Read
+{
+    Missing, // no file (and no link) at the path
+    Read,    // `bytes` holds the file's content
+    Failed,  // the file is there but cannot be read, is no regular file, or is larger than allowed
+};
+
+// Reads a small side file whole without blocking on anything that is not a regular file (a
+// FIFO, a device, a link: refused), at most `maxBytes`; a larger file is refused with
+// `tooLarge` as its reason. On Failed `error`, when given, says why in Italian.
+Read read(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* error, const QString& tooLarge);
+
 } // namespace whole_file

@@ -144,6 +144,23 @@ struct Scenario
 {
     int cards;
     QList<int> deleted;
+    QList<int> appended = {}; // fixture cards written after the kept ones in the same piece (a swap)
+
+    std::vector<card::CardRecord> appendedCards() const
+    {
+        std::vector<card::CardRecord> records;
+        for (int n : appended)
+            records.push_back(fixtures::card(n));
+        return records;
+    }
+    // The album after: the kept cards with their photos, then the appended ones, which have none.
+    AlbumState after() const
+    {
+        AlbumState s = albumOf(cardsWithout(cards, deleted));
+        for (int n : appended)
+            s.records += encodeRecord(fixtures::card(n));
+        return s;
+    }
 };
 
 const std::map<QString, Scenario>& scenarios()
@@ -154,6 +171,8 @@ const std::map<QString, Scenario>& scenarios()
         {"last of 7 (cut)", {7, {7}}},
         {"three of 8, one with no photos", {8, {2, 5, 7}}},
         {"every card of 4", {4, {1, 2, 3, 4}}},
+        {"a swap: the first of 5 goes, one comes in (as long as before)", {5, {1}, {60}}},
+        {"a swap: two of 7 go, three come in", {7, {4, 6}, {61, 62, 63}}},
     };
     return s;
 }
@@ -220,7 +239,7 @@ private slots:
                 file_safety::setSyncForTesting(false);
                 makeAlbum(albumOf(firstCards(s.cards)));
                 StopAfter counting(0);
-                card_deletion::deleteCards(albumPath(), s.deleted);
+                card_deletion::deleteCards(albumPath(), s.deleted, {}, s.appendedCards());
                 steps = deletion_journal::stepsTakenForTesting();
                 file_safety::setSyncForTesting(true);
             }
@@ -239,7 +258,7 @@ private slots:
         QFETCH(bool, writer);
         const Scenario s = scenarios().at(scenario);
         const AlbumState before = albumOf(firstCards(s.cards));
-        const AlbumState after = albumOf(cardsWithout(s.cards, s.deleted));
+        const AlbumState after = s.after();
 
         // A second stop in the recovery, at each of its steps in turn, then a whole opening.
         for (int recoveryStop = 1;; ++recoveryStop) {
@@ -247,7 +266,8 @@ private slots:
             makeAlbum(before);
             {
                 StopAfter stopping(stop);
-                QVERIFY_THROWS_EXCEPTION(deletion_journal::Stopped, card_deletion::deleteCards(albumPath(), s.deleted));
+                QVERIFY_THROWS_EXCEPTION(deletion_journal::Stopped,
+                                         card_deletion::deleteCards(albumPath(), s.deleted, {}, s.appendedCards()));
             }
             bool recoveryStopped = false;
             {

@@ -76,7 +76,20 @@ private slots:
         QTest::newRow("Team") << "team" << Choice(card::Tipologia);
         QTest::newRow("Country") << "COUNTRY" << Choice(card::Paese);
         QTest::newRow("Year") << "Year" << Choice(card::Anno);
-        QTest::newRow("Number") << "Number" << Choice(card::Disegnatore);
+        // A sticker collector's number is the sticker's place in the album, not the shirt's.
+        QTest::newRow("Numero") << "Numero" << Choice(card::Periodo);
+        QTest::newRow("N.") << "N." << Choice(card::Periodo);
+        QTest::newRow("N°") << QStringLiteral("N\u00B0") << Choice(card::Periodo);
+        QTest::newRow("#") << " # " << Choice(card::Periodo);
+        QTest::newRow("Nr") << "Nr" << Choice(card::Periodo);
+        QTest::newRow("Figurina") << "Figurina" << Choice(card::Periodo);
+        QTest::newRow("Number") << "Number" << Choice(card::Periodo);
+        QTest::newRow("Sticker") << "Sticker" << Choice(card::Periodo);
+        QTest::newRow("Card number") << "Card number" << Choice(card::Periodo);
+        QTest::newRow("Maglia") << "Maglia" << Choice(card::Disegnatore);
+        QTest::newRow("Numero di maglia") << "Numero di maglia" << Choice(card::Disegnatore);
+        QTest::newRow("Shirt number") << "Shirt number" << Choice(card::Disegnatore);
+        QTest::newRow("Jersey") << "Jersey" << Choice(card::Disegnatore);
         QTest::newRow("Code") << "Code" << Choice(card::Catalogo);
         QTest::newRow("Value") << "Value" << Choice(card::Valore);
         QTest::newRow("Price") << "Price" << Choice(card::Valore);
@@ -123,6 +136,15 @@ private slots:
         QVERIFY(
             fixtures::writeFile(column_match::choicesPath(other), QByteArray("\xFF\x00garbage\tNoSuchStem\n-\t", 16)));
         QCOMPARE(column_match::match(again, column_match::loadChoices(other)), column_match::match(again));
+
+        // The fixed values live in the same file: saving either keeps the other.
+        QVERIFY(column_match::saveFixedValues(album, {{card::Anno, " 2026 "}, {card::Paese, "Italia"}, {card::Note, " "}}));
+        QVERIFY(column_match::saveChoices(album, {"Ruolo"}, {Choice(card::Sicurezza)}));
+        QCOMPARE(column_match::loadFixedValues(album),
+                 (column_match::FixedValues{{card::Anno, "2026"}, {card::Paese, "Italia"}}));
+        QCOMPARE(column_match::match(again, column_match::loadChoices(album)).value(0), Choice(card::Denominazione));
+        QCOMPARE(column_match::match({"Ruolo"}, column_match::loadChoices(album)), Mapping{Choice(card::Sicurezza)});
+        QVERIFY(column_match::loadFixedValues(other).isEmpty());
 
         const archive_folder::Deletion deleted = archive_folder::removeAlbum(folder.path(), "Calciatori.alb");
         QVERIFY(deleted.archiveGone);
