@@ -128,5 +128,7 @@ Command packCommand();
 Command unpackCommand();
 Command backupsCommand();
 Command restoreCommand();
+Command packetsCommand();
+Command swapCommand();
 
 } // namespace tool

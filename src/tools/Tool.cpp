@@ -82,7 +82,9 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
     if (manyNumbers ? positional.size() < wanted : positional.size() < wanted || positional.size() > most) {
         const QString what = positional.isEmpty() && noAlbum             ? QStringLiteral("manca il file")
                              : positional.isEmpty()                      ? QStringLiteral("manca l'archivio")
-                             : positional.size() < wanted && manyNumbers ? QStringLiteral("manca il numero di scheda")
+                             : positional.size() < wanted && manyNumbers
+                                 ? (command->files.startsWith(u'N') ? QStringLiteral("manca il numero di scheda")
+                                                                    : QStringLiteral("mancano le figurine"))
                              : positional.size() < wanted
                                  ? QStringLiteral("manca il file")
                                  : QStringLiteral("argomento di troppo: %1").arg(positional.at(most));

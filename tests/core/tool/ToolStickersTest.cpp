@@ -1,0 +1,183 @@
+#include "ToolTestKit.h"
+#include "core/collection/Checklist.h"
+#include "core/formats/ColumnMatch.h"
+#include "core/system/FileSafety.h"
+#include "core/system/ProgramFolder.h"
+#include "support/TestKit.h"
+#include "support/TestRegistry.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace toolkit;
+
+namespace {
+
+QString album()
+{
+    return program_folder::file(QStringLiteral("Album.alb"));
+}
+
+// Cards 1-4 hold positions 1, 2, 2, 5 of the numbering 1-20; the checklist names 1-10 and the
+// year is fixed.
+void makeAlbum()
+{
+    std::vector<card::CardRecord> cards;
+    const QStringList held = {"1", "2", "2", "5"};
+    for (int i = 0; i < held.size(); ++i) {
+        card::CardRecord c = fixtures::card(i + 1);
+        c[card::Periodo] = held[i];
+        cards.push_back(c);
+    }
+    writeArchive(album(), cards);
+    writeBytes(collection::numberingFilePath(album()), "1-20\n");
+    std::vector<card::CardRecord> rows;
+    for (int p = 1; p <= 10; ++p) {
+        card::CardRecord r;
+        r[card::Periodo] = QString::number(p);
+        r[card::Denominazione] = QStringLiteral("Giocatore %1").arg(p);
+        r[card::Tipologia] = QStringLiteral("Inter");
+        r[card::Paese] = QStringLiteral("Italia");
+        rows.push_back(r);
+    }
+    QVERIFY(collection::writeChecklistFile(
+        album(),
+        collection::checklistOf(rows, card::Periodo, {card::Denominazione, card::Tipologia, card::Paese}).checklist));
+    QVERIFY(column_match::saveFixedValues(album(), {{card::Anno, "2026"}}));
+}
+
+int cardsIn()
+{
+    return int(QFileInfo(album()).size() / card::kRecordSize);
+}
+
+QString positionAt(int n)
+{
+    CardArchive archive(album(), CardArchive::Mode::ReadOnly);
+    const QString p = archive.read(n)[card::Periodo];
+    archive.close();
+    return p;
+}
+
+Run runAnswering(const QStringList& arguments, const QString& answer)
+{
+    Run r;
+    QString answers = answer + QLatin1Char('\n');
+    QTextStream in(&answers);
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = tool::run(QStringList{QStringLiteral("albumero-tool")} + arguments, out, err, &in);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+} // namespace
+
+// albumero-tool packets and swap: the preview, the question, a trial run, JSON, refusals.
+class ToolStickersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { file_safety::setSyncForTesting(false); }
+    void cleanup() { file_safety::setSyncForTesting(true); }
+
+    void packets_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cards"); // in the album afterwards
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("recorded after yes") << QStringList{"packets", "Album", "3 4 4", "99"} << "s" << 0 << 7
+                                            << "Nuove (2): 3-4\nDoppie (1): 4\nNon dell'album: 99\nRegistrate 3 "
+                                               "figurine in ";
+        QTest::newRow("no answer") << QStringList{"packets", "Album", "3"} << "" << 1 << 4 << "";
+        QTest::newRow("--yes") << QStringList{"packets", "Album", "1 x2", "--yes"} << "" << 0 << 6
+                               << "Doppie (2): 1 x2\nRegistrate 2 figurine";
+        QTest::newRow("trial run") << QStringList{"packets", "Album", "dal 6 al 8", "--dry-run"} << "" << 0 << 4
+                                   << "Nuove (3): 6-8\nProva: nessuna figurina registrata.\n";
+        QTest::newRow("no name for 12") << QStringList{"packets", "Album", "12", "--yes"} << "" << 1 << 4
+                                        << "Nuove (1): 12\nPer 1 figurina mancano campi";
+        QTest::newRow("nothing of the album") << QStringList{"packets", "Album", "abc 99"} << "" << 2 << 4 << "";
+    }
+
+    void packets()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(int, cards);
+        QFETCH(QString, said);
+        TestProgramFolder folder;
+        makeAlbum();
+        const Run r = runAnswering(arguments, answer);
+        QVERIFY2(r.status == status, qPrintable(r.err));
+        QCOMPARE(cardsIn(), cards);
+        QVERIFY2(said.isEmpty() || r.out.startsWith(said), qPrintable(r.out));
+        if (cards > 4)
+            QCOMPARE(QDir(folder.file("Copie_di_sicurezza")).entryList({"* pacchetti.zip"}).size(), 1);
+    }
+
+    void packetsJson()
+    {
+        TestProgramFolder folder;
+        makeAlbum();
+        const Run r = run({"packets", "Album", "3 2 X9", "--yes", "--json"});
+        QCOMPARE(r.status, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o["new"].toArray(), (QJsonArray{QJsonObject{{"position", 3}, {"count", 1}}}));
+        QCOMPARE(o["doubles"].toArray(), (QJsonArray{QJsonObject{{"position", 2}, {"count", 1}}}));
+        QCOMPARE(o["unknown"].toArray(), QJsonArray{"X9"});
+        QCOMPARE(o["appended_cards"].toArray(), (QJsonArray{5, 6}));
+    }
+
+    // A swap deletes the copies given added last, never the only one, and appends those received.
+    void swap()
+    {
+        TestProgramFolder folder;
+        makeAlbum();
+        const Run r = runAnswering({"swap", "Album", "--dato", "2, 1", "--ricevuto", "3 6"}, "s");
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"Date (1): 2."), qPrintable(r.err));
+        QVERIFY2(r.out.contains(u"eliminata la scheda n. 3, aggiunte le schede n. 4-5."), qPrintable(r.out));
+        QCOMPARE(cardsIn(), 5);
+        QCOMPARE(positionAt(2), u"2");
+        QCOMPARE(positionAt(3), u"5");
+        QCOMPARE(positionAt(4), u"3");
+        QCOMPARE(positionAt(5), u"6");
+        QCOMPARE(QDir(folder.file("Copie_di_sicurezza")).entryList({"* scambio.zip"}).size(), 1);
+    }
+
+    void swapRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("nothing named") << QStringList{"swap", "Album"} << 2;
+        QTest::newRow("only copies given") << QStringList{"swap", "Album", "--dato", "1, 5", "--yes"} << 2;
+        QTest::newRow("answer no") << QStringList{"swap", "Album", "--dato", "2"} << 1;
+        QTest::newRow("trial run") << QStringList{"swap", "Album", "--dato", "2", "--dry-run"} << 0;
+    }
+
+    void swapRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        TestProgramFolder folder;
+        makeAlbum();
+        const QByteArray before = bytesOf(album());
+        const Run r = runAnswering(arguments, "no");
+        QVERIFY2(r.status == status, qPrintable(r.err));
+        QCOMPARE(bytesOf(album()), before);
+    }
+};
+
+ALBUMERO_TEST(ToolStickersTest)
+
+#include "ToolStickersTest.moc"
