@@ -1,5 +1,6 @@
 #include "tools/Command.h"
 
+#include "core/collection/Checklist.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ImportFile.h"
 
@@ -15,8 +16,57 @@ QJsonArray findingsJson(const QList<card_import::Finding>& findings)
     return list;
 }
 
+// --elenco: the file is the album's checklist, one row per position; no card is added.
+void runChecklist(Context& c)
+{
+    const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
+    import_file::Failure failure;
+    const std::optional<cell_table::Table> table = import_file::read(c.file, &failure);
+    if (!table)
+        throw badFile(c.file, failure.reason);
+    QString reason;
+    const std::optional<collection::ChecklistReading> read =
+        collection::checklistOf(*table, column_match::match(table->header, column_match::loadChoices(c.archive)),
+                                &reason);
+    if (!read)
+        throw badFile(c.file, reason + QStringLiteral("; nessun elenco scritto"));
+    if (read->checklist.isEmpty())
+        throw badFile(c.file, QStringLiteral("nessuna riga ha una posizione; nessun elenco scritto"));
+    for (const QString& key : read->repeated)
+        c.warn(c.file, QStringLiteral("la posizione %1 compare pi\u00F9 volte: vale la prima riga").arg(printable(key)));
+    if (read->withoutPosition > 0)
+        c.warn(c.file, counted(read->withoutPosition, "riga senza posizione, ignorata",
+                               "righe senza posizione, ignorate"));
+    if (!dryRun && !collection::writeChecklistFile(c.archive, read->checklist, &reason))
+        throw badFile(collection::checklistFilePath(c.archive), reason + QStringLiteral("; nessun elenco scritto"));
+    QStringList fields;
+    for (card::Field f : read->checklist.fields)
+        fields.append(column_match::fieldName(f));
+    if (c.json()) {
+        c.printJson(QJsonObject{
+            {"file", QDir::toNativeSeparators(c.file)},
+            {"archive", QDir::toNativeSeparators(c.archive)},
+            {"dry_run", dryRun},
+            {"positions", read->checklist.size()},
+            {"fields", QJsonArray::fromStringList(fields)},
+            {"repeated", QJsonArray::fromStringList(read->repeated)},
+            {"without_position", read->withoutPosition},
+            {"numbering", collection::numberingOf(read->checklist)},
+        });
+        return;
+    }
+    c.out << "Elenco dell'album: " << counted(read->checklist.size(), "posizione", "posizioni") << " ("
+          << fields.join(QStringLiteral(", ")) << ")";
+    if (dryRun)
+        c.out << "; prova, nessun elenco scritto.\n";
+    else
+        c.out << ", scritto in " << QDir::toNativeSeparators(collection::checklistFilePath(c.archive)) << ".\n";
+}
+
 void runImport(Context& c)
 {
+    if (c.parser.isSet(QStringLiteral("elenco")))
+        return runChecklist(c);
     // A FIFO or a device given as the file would keep the command waiting: only a regular file
     // is read.
     // Read as the import window reads it: the same reader and the same size limit.
@@ -129,7 +179,12 @@ Command importCsvCommand()
             {QCommandLineOption(QStringLiteral("dry-run"),
                                 QStringLiteral("Controlla il file senza aggiungere nulla all'archivio.")),
              QCommandLineOption(QStringLiteral("yes"),
-                                QStringLiteral("Importa anche un file molto grande senza chiedere conferma."))},
+                                QStringLiteral("Importa anche un file molto grande senza chiedere conferma.")),
+             QCommandLineOption(QStringLiteral("elenco"),
+                                QStringLiteral("Il file \u00E8 l'elenco dell'album (una riga per posizione: giocatore, "
+                                               "squadra, nazionalit\u00E0, ruolo...): diventa l'elenco "
+                                               "dell'archivio, che compila le figurine dei pacchetti e degli "
+                                               "scambi; nessuna scheda \u00E8 aggiunta."))},
             runImport};
 }
 

@@ -11,7 +11,12 @@ StickerAlbum readStickerAlbum(const Context& c)
     StickerAlbum s;
     s.scan = readingArchive(c, [&] { return collection::scanAlbum(c.archive, field); });
     if (!numbering) {
-        const QString proposal = collection::proposedNumbering(s.scan.highestNumber);
+        // Without a numbering: the checklist's positions, else 1 to the highest number held.
+        collection::Checklist checklist;
+        collection::readChecklistFile(c.archive, checklist);
+        QString proposal = collection::numberingOf(checklist);
+        if (proposal.isEmpty())
+            proposal = collection::proposedNumbering(s.scan.highestNumber);
         if (proposal.isEmpty())
             throw usage(QStringLiteral("l'archivio non ha una numerazione (%1) e nessuna scheda ha un numero nel "
                                        "campo: darla nella finestra della collezione")

@@ -90,6 +90,37 @@ ChecklistReading checklistOf(const std::vector<card::CardRecord>& rows, card::Fi
     return r;
 }
 
+std::optional<ChecklistReading> checklistOf(const cell_table::Table& table, const column_match::Mapping& mapping,
+                                            QString* error)
+{
+    QList<card::Field> fields;
+    for (qsizetype c = 0; c < table.columns() && c < mapping.size(); ++c) {
+        if (mapping[c] && !fields.contains(*mapping[c]))
+            fields.append(*mapping[c]);
+    }
+    const card::Field position = fields.contains(card::Periodo)    ? card::Periodo
+                                 : fields.contains(card::Catalogo) ? card::Catalogo
+                                                                    : card::Field(-1);
+    if (position < 0) {
+        if (error)
+            *error = QStringLiteral("nessuna colonna d\u00E0 la posizione delle figurine (\"Posizione in album\" o "
+                                    "\"Codice figurina\")");
+        return std::nullopt;
+    }
+    std::vector<card::CardRecord> rows;
+    rows.reserve(size_t(table.rows.size()));
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        card::CardRecord row;
+        // The first column of a field feeds it.
+        for (qsizetype c = table.columns() - 1; c >= 0; --c) {
+            if (c < mapping.size() && mapping[c])
+                row[*mapping[c]] = text::trimmed(table.cell(r, c).toString());
+        }
+        rows.push_back(std::move(row));
+    }
+    return checklistOf(rows, position, fields);
+}
+
 QString numberingOf(const Checklist& checklist)
 {
     QStringList keys;

@@ -3,11 +3,14 @@
 #include "core/archive/CardRecord.h"
 #include "core/collection/CompactText.h"
 #include "core/collection/Numbering.h"
+#include "core/formats/CellTable.h"
+#include "core/formats/ColumnMatch.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The album's checklist ("elenco"): what each position of the album is (player, team,
@@ -64,6 +67,11 @@ struct ChecklistReading
 };
 ChecklistReading checklistOf(const std::vector<card::CardRecord>& rows, card::Field positionField,
                              const QList<card::Field>& fields);
+// The same from the rows of an imported table, each column giving the field `mapping` gives it:
+// the position is the column of "Posizione in album" (else "Codice figurina"). Nothing when no
+// column gives either, with the reason in `error`.
+std::optional<ChecklistReading> checklistOf(const cell_table::Table& table, const column_match::Mapping& mapping,
+                                            QString* error = nullptr);
 
 // The numbering line proposed from the checklist's positions ("1-640, X1-X20"); empty when they
 // do not make a numbering.

@@ -185,6 +185,15 @@ HelpTopic collectionTopic()
                            "il campo \"Posizione in album\" delle schede, oppure, se lo si sceglie nell'apposito "
                            "elenco, il campo \"Codice figurina\"; le schede con una posizione fuori dalla numerazione "
                            "sono elencate a parte."),
+            QStringLiteral("Nel riquadro \"Figurine trovate\" si scrivono o si incollano i numeri delle figurine "
+                           "trovate nei pacchetti del giorno, come 12 45 45 301 X3, uno per riga o 45 x2. Prima di "
+                           "scrivere qualsiasi cosa il programma dice quali sono nuove, quali doppie e quali non sono "
+                           "posizioni dell'album; \"Registra\" aggiunge una scheda per figurina, tutte insieme e dopo "
+                           "una copia di sicurezza, compilata dall'elenco dell'album (giocatore, squadra, nazionalità "
+                           "e ogni altro campo della posizione) e dai \"Valori fissi\", i campi che ogni figurina "
+                           "prende quando l'elenco non li dà, per esempio l'anno di uscita. Il numero della figurina "
+                           "fa da posizione e, se nient'altro lo dà, da codice. Se mancano campi che l'archivio "
+                           "richiede, l'anteprima dice quali e il pulsante aspetta."),
             QStringLiteral("Un clic su una casella posseduta porta la sua scheda nella finestra delle schede, come il "
                            "doppio clic nell'elenco della ricerca; un clic su una casella mancante prepara una nuova "
                            "scheda con la posizione già scritta. Se la scheda visualizzata contiene modifiche non "
@@ -198,7 +207,13 @@ HelpTopic collectionTopic()
                            "ha mandate: numeri e intervalli separati da virgole, spazi o a capo, con le copie scritte "
                            "come x2 o (2); le parole come \"mancano:\" non contano. Il programma risponde subito con "
                            "\"Posso dare\", le proprie doppie che mancano all'amico, e \"Posso ricevere\", le doppie "
-                           "dell'amico che mancano a sé, ciascuna con il suo conteggio, da copiare o stampare."),
+                           "dell'amico che mancano a sé, ciascuna con il suo conteggio, da copiare o stampare. "
+                           "Scrivendo il nome dell'amico in \"Scambi con\", le sue liste restano con l'archivio e "
+                           "si ritrovano scegliendo il suo nome la volta successiva. A scambio fatto, \"Registra "
+                           "scambio\" chiede che cosa è passato di mano (tutto spuntato all'inizio) e, dopo una "
+                           "domanda, toglie dall'archivio una copia doppia per ogni figurina data (l'ultima "
+                           "aggiunta, mai la sola copia) e aggiunge una scheda per ogni figurina ricevuta, tutto "
+                           "insieme e dopo una copia di sicurezza, così che lo scambio si possa annullare."),
             QStringLiteral("La pagina \"Statistiche\" riassume l'archivio: numero di figurine, valore totale, figurine "
                            "senza valore, figurine in vendita e il loro valore; le tabelle per squadra, per anno e per "
                            "nazionalità, che si ordinano con un clic sull'intestazione di una colonna; le dieci "

@@ -1,11 +1,16 @@
 #include "gui/collection/Collezione.h"
 
 #include "core/archive/CardArchive.h"
+#include "core/collection/FriendLists.h"
 #include "core/collection/Swaps.h"
 #include "core/system/FileSafety.h"
 #include "core/system/ProgramFolder.h"
 #include "core/system/WholeFile.h"
+#include "core/text/Text.h"
 #include "gui/collection/AlbumGrid.h"
+#include "gui/collection/CollectionStyle.h"
+#include "gui/collection/PacketsBox.h"
+#include "gui/collection/RegistraScambio.h"
 #include "gui/copies/Copie.h"
 #include "gui/copies/UndoLast.h"
 #include "gui/import/ImportaFoglio.h"
@@ -62,17 +67,8 @@ const QString kListSaveFailed =
     QStringLiteral("La lista non \u00e8 stata salvata: il file non pu\u00f2 essere scritto.");
 const QString kPrintFailed = QStringLiteral("La stampa non pu\u00f2 essere avviata.");
 
-QFont textFont(int pixels, bool bold = false)
-{
-    return kit::pixelFont(QStringLiteral("Verdana"), pixels, bold);
-}
-
-QLabel* caption(QWidget* page, const QString& name, const QRect& rect, const QString& text, bool bold = true)
-{
-    QLabel* l = kit::label(page, name, rect, text, textFont(12, bold));
-    kit::navy(l);
-    return l;
-}
+using collection_style::caption;
+using collection_style::textFont;
 
 QString figurine(int n)
 {
@@ -301,10 +297,20 @@ void TfrmCollezione::buildAlbumPage(QWidget* page)
     connect(m_grid, &AlbumGrid::cellClicked, this, &TfrmCollezione::grdAlbumCellClick);
     m_grid->setDescription([this](int section, int cell) { return cardsAt(section, cell); });
 
-    m_lblFuori = caption(page, QStringLiteral("lblFuori"), {716, 100, 216, 18}, QStringLiteral("Fuori numerazione"));
+    m_packets = new PacketsBox(
+        page, m_sheet.archivePath(), [this] { return stickerAlbum(); },
+        [this](QWidget* w, const QString& hint) { setHint(w, hint); });
+    m_packets->setGeometry(716, 100, 216, 204);
+    connect(m_packets, &PacketsBox::status, this, &TfrmCollezione::setStatus);
+    connect(m_packets, &PacketsBox::albumChanged, this, [this] {
+        loadAlbum(); // the new cards count at once
+        m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
+    });
+
+    m_lblFuori = caption(page, QStringLiteral("lblFuori"), {716, 310, 216, 18}, QStringLiteral("Fuori numerazione"));
     m_lstFuori = new QListWidget(page);
     m_lstFuori->setObjectName(QStringLiteral("lstFuori"));
-    m_lstFuori->setGeometry(716, 120, 216, 360);
+    m_lstFuori->setGeometry(716, 330, 216, 150);
     setHint(m_lstFuori,
             QStringLiteral("Le schede con una posizione che la numerazione non comprende: un doppio clic ne "
                            "mostra la scheda."));
@@ -372,23 +378,43 @@ void TfrmCollezione::buildSwapsPage(QWidget* page)
     m_swapPause->setSingleShot(true);
     m_swapPause->setInterval(250);
     connect(m_swapPause, &QTimer::timeout, this, &TfrmCollezione::showSwaps);
-    auto pasteBox = [this, page](const QString& name, const QString& title, int top, QLabel*& ignored) {
+    caption(page, QStringLiteral("lblAmico"), {8, 9, 90, 20}, QStringLiteral("Scambi con:"));
+    m_cboAmico = new QComboBox(page);
+    m_cboAmico->setObjectName(QStringLiteral("cboAmico"));
+    m_cboAmico->setGeometry(100, 6, 364, 26);
+    m_cboAmico->setEditable(true);
+    m_cboAmico->setFont(textFont(13));
+    m_cboAmico->lineEdit()->setPlaceholderText(QStringLiteral("nome dell'amico"));
+    setHint(m_cboAmico, QStringLiteral("Le liste incollate restano con l'archivio sotto il nome dell'amico, per la "
+                                       "prossima volta."));
+    connect(m_cboAmico, &QComboBox::activated, this, &TfrmCollezione::cboAmicoChange);
+    connect(m_cboAmico->lineEdit(), &QLineEdit::textEdited, this, [this] { m_swapPause->start(); });
+    auto pasteBox = [this, page](const QString& name, const QString& title, int top, int height, QLabel*& ignored) {
         caption(page, QStringLiteral("lbl") + name, {8, top, 456, 20}, title)->setFont(textFont(13, true));
         auto* box = new QPlainTextEdit(page);
         box->setObjectName(QStringLiteral("txt") + name);
-        box->setGeometry(8, top + 22, 456, 186);
+        box->setGeometry(8, top + 22, 456, height);
         box->setFont(textFont(13));
         box->setPlaceholderText(QStringLiteral("Incolla qui la lista dell'amico, per esempio: 1-3, 7, 12 x2, X5"));
-        connect(box, &QPlainTextEdit::textChanged, this, [this] { m_swapPause->start(); });
-        ignored =
-            kit::label(page, QStringLiteral("lblIgnorati") + name, {8, top + 210, 456, 18}, QString(), textFont(11));
+        connect(box, &QPlainTextEdit::textChanged, this, [this] {
+            m_swapEdited = true;
+            m_swapPause->start();
+        });
+        ignored = kit::label(page, QStringLiteral("lblIgnorati") + name, {8, top + height + 24, 456, 18}, QString(),
+                             textFont(11));
         ignored->setStyleSheet(QStringLiteral("color: #6F6F6F;"));
         return box;
     };
-    m_txtSuaMancolista =
-        pasteBox(QStringLiteral("SuaMancolista"), QStringLiteral("Mancolista dell'amico"), 6, m_lblIgnoratiMancolista);
+    m_txtSuaMancolista = pasteBox(QStringLiteral("SuaMancolista"), QStringLiteral("Mancolista dell'amico"), 38, 160,
+                                  m_lblIgnoratiMancolista);
     m_txtSueDoppie =
-        pasteBox(QStringLiteral("SueDoppie"), QStringLiteral("Doppie dell'amico"), 258, m_lblIgnoratiDoppie);
+        pasteBox(QStringLiteral("SueDoppie"), QStringLiteral("Doppie dell'amico"), 262, 160, m_lblIgnoratiDoppie);
+    m_btnRegistraScambio =
+        pageButton(page, QStringLiteral("btnRegistraScambio"), {8, 470, 200, 28}, QStringLiteral("Registra scambio"),
+                   QStringLiteral("Registra lo scambio fatto: le doppie date escono dall'archivio, le figurine "
+                                  "ricevute entrano. Prima viene fatta una copia dell'archivio."));
+    m_btnRegistraScambio->setEnabled(false);
+    connect(m_btnRegistraScambio, &QPushButton::clicked, this, &TfrmCollezione::btnRegistraScambioClick);
     m_possoDare =
         buildListBox(page, QStringLiteral("PossoDare"), QStringLiteral("Posso dare"), {476, 6, 456, 244}, Copy | Print);
     m_possoRicevere = buildListBox(page, QStringLiteral("PossoRicevere"), QStringLiteral("Posso ricevere"),
@@ -482,6 +508,8 @@ void TfrmCollezione::showEvent(QShowEvent* event)
     kit::FormDialog::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
+        fillFriends();
+        m_cboAmico->setCurrentText(QString());
         loadAlbum();
     }
 }
@@ -515,7 +543,8 @@ void TfrmCollezione::cmdImportaClick()
     const qint64 size = before.size();
     const QDateTime modified = before.lastModified();
     TfrmImportaFoglio window(m_sheet.archivePath(), this);
-    const bool imported = window.exec() == QDialog::Accepted && window.appendedCards() > 0;
+    // Accepted: cards appended, or the album's checklist brought in.
+    const bool imported = window.exec() == QDialog::Accepted;
     const QFileInfo after(m_sheet.archivePath());
     if (imported || after.size() != size || after.lastModified() != modified)
         loadAlbum(); // the new cards count at once
@@ -556,10 +585,15 @@ void TfrmCollezione::loadAlbum()
     m_readFailed = !scan(card::Periodo);
     if (m_readFailed)
         return;
+    collection::readChecklistFile(m_sheet.archivePath(), m_checklist);
+    m_fixed = column_match::loadFixedValues(m_sheet.archivePath());
     QString line;
     QString error;
     const collection::NumberingRead read = collection::readNumberingFile(m_sheet.archivePath(), line, &error);
+    // Without a numbering: the checklist's positions, else 1 to the highest number held.
     if (read != collection::NumberingRead::Read)
+        line = collection::numberingOf(m_checklist);
+    if (read != collection::NumberingRead::Read && line.isEmpty())
         line = collection::proposedNumbering(m_scan.highestNumber);
     m_txtNumerazione->setText(line);
     showNumbering(line);
@@ -604,6 +638,7 @@ bool TfrmCollezione::showNumbering(const QString& line)
 void TfrmCollezione::showCompletion()
 {
     m_completion = collection::complete(m_numbering, m_scan);
+    m_packets->refresh();
     const collection::Progress& all = m_completion.overall;
     m_lblCompletamento->setText(m_numbering.isEmpty()
                                     ? QStringLiteral("Nessuna numerazione: scrivere le posizioni dell'album.")
@@ -686,6 +721,7 @@ void TfrmCollezione::showSwaps()
         collection::PastedList doubles;
         collection::SwapAnswer answer;
     };
+    keepFriendLists();
     const int reading = ++m_swapReading;
     kit::runInBackground(
         this,
@@ -719,6 +755,8 @@ void TfrmCollezione::showSwapAnswer(const collection::PastedList& missing, const
             said.append(QStringLiteral("copie contate fino a %1 per figurina").arg(collection::kMaxCount));
         return said.join(QStringLiteral("; "));
     };
+    m_swapAnswer = answer;
+    m_btnRegistraScambio->setEnabled(!m_readFailed && (answer.giveCopies > 0 || answer.receiveCopies > 0));
     m_lblIgnoratiMancolista->setText(ignoredText(missing));
     m_lblIgnoratiDoppie->setText(ignoredText(doubles));
     setList(m_possoDare, QStringLiteral("Posso dare: %1").arg(figurine(answer.giveCopies)),
@@ -886,9 +924,17 @@ void TfrmCollezione::cboCampoChange()
 // few cards at most; nothing when the album cannot be read now.
 QString TfrmCollezione::cardsAt(int section, int cell) const
 {
-    const int holding = m_completion.holding.value(m_numbering.sections().at(section).first + cell, -1);
-    if (holding < 0)
-        return {};
+    const int index = m_numbering.sections().at(section).first + cell;
+    const int holding = m_completion.holding.value(index, -1);
+    if (holding < 0) {
+        // A missing sticker: what the checklist says it is.
+        const collection::ChecklistEntry* entry = m_checklist.find(m_numbering.at(index).key);
+        if (!entry || entry->values[card::Denominazione].isEmpty())
+            return {};
+        return entry->values[card::Tipologia].isEmpty()
+                   ? entry->values[card::Denominazione]
+                   : QStringLiteral("%1 (%2)").arg(entry->values[card::Denominazione], entry->values[card::Tipologia]);
+    }
     const QList<int>& records = m_scan.holdings.at(holding).records;
     QStringList lines;
     try {
@@ -1047,4 +1093,103 @@ void TfrmCollezione::printChart(QChartView* chart)
     size.scale(area.width(), area.height() - band, Qt::KeepAspectRatio);
     renderChart(chart, p, QRectF(QPointF(0, band), QSizeF(size)));
     p.end();
+}
+
+// --- Stickers recorded --------------------------------------------------------------------
+
+stickers::Album TfrmCollezione::stickerAlbum() const
+{
+    stickers::Album album;
+    album.numbering = m_numbering;
+    album.completion = m_completion;
+    album.checklist = m_checklist;
+    album.fixed = m_fixed;
+    album.countingField = m_scan.field;
+    return album;
+}
+
+void TfrmCollezione::fillFriends()
+{
+    const QSignalBlocker quiet(m_cboAmico);
+    const QString current = m_cboAmico->currentText();
+    m_cboAmico->clear();
+    for (const collection::FriendLists& f : collection::readFriendLists(m_sheet.archivePath()))
+        m_cboAmico->addItem(f.name);
+    m_cboAmico->setCurrentText(current);
+}
+
+void TfrmCollezione::cboAmicoChange()
+{
+    // The lists kept for the friend chosen take the boxes' place.
+    const QString name = m_cboAmico->currentText();
+    for (const collection::FriendLists& f : collection::readFriendLists(m_sheet.archivePath())) {
+        if (f.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        m_txtSuaMancolista->setPlainText(f.missing);
+        m_txtSueDoppie->setPlainText(f.doubles);
+        m_swapEdited = false;
+        showSwaps();
+        return;
+    }
+}
+
+void TfrmCollezione::keepFriendLists()
+{
+    const QString name = text::trimmed(m_cboAmico->currentText());
+    if (name.isEmpty() || !m_swapEdited)
+        return;
+    m_swapEdited = false;
+    QString reason;
+    if (!collection::keepFriendLists(m_sheet.archivePath(),
+                                     {name, m_txtSuaMancolista->toPlainText(), m_txtSueDoppie->toPlainText()},
+                                     &reason))
+        setStatus(QStringLiteral("Le liste di %1 non sono state conservate (%2).").arg(name, reason));
+    else
+        fillFriends();
+}
+
+void TfrmCollezione::btnRegistraScambioClick()
+{
+    const stickers::Album album = stickerAlbum();
+    TfrmRegistraScambio window(m_numbering, m_checklist, m_swapAnswer, this);
+    if (window.exec() != QDialog::Accepted)
+        return;
+    const stickers::SwapPlan plan = stickers::planSwap(album, m_scan, window.given(), window.received());
+    if (plan.lackingCards > 0) {
+        stickers::PacketPreview lacking;
+        lacking.lackingFields = plan.lackingFields;
+        lacking.lackingCards = plan.lackingCards;
+        notices::warning(this, QStringLiteral("Lo scambio non pu\u00f2 essere registrato.\r\n\r\n") +
+                                   stickers::previewText(album, lacking));
+        return;
+    }
+    if (!plan.recordable() || notices::ask(this, stickers::swapQuestion(album, plan)) != notices::Answer::Yes)
+        return;
+    setStatus(QStringLiteral("Registrazione dello scambio in corso..."));
+    m_btnRegistraScambio->setEnabled(false);
+    const stickers::Recorded r = kit::waitInBackground(
+        this, [path = m_sheet.archivePath(), album, plan] { return stickers::recordSwap(path, album, plan); });
+    setStatus(QString());
+    using Failure = stickers::Recorded::Failure;
+    if (r.failure == Failure::AlbumUnreadable || r.failure == Failure::WriteFailed) {
+        notices::accessFailure(this);
+        return;
+    }
+    if (r.failure == Failure::CopyNotWritten) {
+        notices::warning(this, notices::copyNotWrittenText(r.reason));
+        return;
+    }
+    if (r.failure == Failure::Changed) {
+        notices::warning(this, QStringLiteral("L'archivio \u00e8 cambiato da quando \u00e8 stato letto: lo scambio "
+                                              "non \u00e8 stato registrato. Le pagine mostrano ora l'archivio com'\u00e8."));
+        loadAlbum();
+        return;
+    }
+    m_swapEdited = true;
+    keepFriendLists();
+    loadAlbum();
+    showSwaps();
+    m_cmdAnnullaOperazione->setVisible(undo_last::available(m_sheet.archivePath()));
+    setStatus(QStringLiteral("Scambio registrato: %1 date, %2 ricevute.")
+                  .arg(figurine(int(r.deleted.size())), figurine(r.appended)));
 }

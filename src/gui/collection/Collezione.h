@@ -4,12 +4,14 @@
 #include "core/collection/Completion.h"
 #include "core/collection/Numbering.h"
 #include "core/collection/Swaps.h"
+#include "core/stickers/Stickers.h"
 #include "core/print/ListReport.h"
 #include "gui/kit/WindowKit.h"
 
 #include <functional>
 
 class AlbumGrid;
+class PacketsBox;
 class CardSheet;
 class QChartView;
 class QComboBox;
@@ -96,6 +98,8 @@ private:
     void grdAlbumCellClick(int section, int cell);
     QString cardsAt(int section, int cell) const;
     void lstFuoriDblClick();
+    void btnRegistraScambioClick();
+    void cboAmicoChange();
     void tblPiuPreziosiDblClick();
     void copyList(ListBox* box);
     void saveList(ListBox* box);
@@ -107,6 +111,12 @@ private:
     // about unsaved changes) and closes the window.
     void bringCard(int record);
     list_report::Content reportOf(const ListBox* box) const;
+
+    // The album as the pages show it, for the stickers recorded from packets and swaps.
+    stickers::Album stickerAlbum() const;
+    void fillFriends();
+    // Keeps the friend's pasted lists with the album under the name in "Scambi con".
+    void keepFriendLists();
 
     CardSheet& m_sheet;
     QTabWidget* m_tabs = nullptr;
@@ -121,6 +131,7 @@ private:
     AlbumGrid* m_grid = nullptr;
     QLabel* m_lblFuori = nullptr;
     QListWidget* m_lstFuori = nullptr;
+    PacketsBox* m_packets = nullptr;
     QLabel* m_lblSenzaPosizione = nullptr;
 
     // Lists and swaps.
@@ -130,6 +141,10 @@ private:
     QPlainTextEdit* m_txtSueDoppie = nullptr;
     QLabel* m_lblIgnoratiMancolista = nullptr;
     QLabel* m_lblIgnoratiDoppie = nullptr;
+    QComboBox* m_cboAmico = nullptr;
+    QPushButton* m_btnRegistraScambio = nullptr;
+    collection::SwapAnswer m_swapAnswer;
+    bool m_swapEdited = false; // the friend's lists were typed since they were kept
     ListBox* m_possoDare = nullptr;
     ListBox* m_possoRicevere = nullptr;
     std::vector<std::unique_ptr<ListBox>> m_lists;
@@ -151,6 +166,8 @@ private:
     collection::AlbumScan m_scan;
     collection::Numbering m_numbering;
     collection::Completion m_completion;
+    collection::Checklist m_checklist;
+    column_match::FixedValues m_fixed;
     QTimer* m_swapPause = nullptr; // restarted by each keystroke in a friend's list
     int m_swapReading = 0;         // the latest reading of the friend's lists
 };

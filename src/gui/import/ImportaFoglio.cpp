@@ -1,6 +1,7 @@
 #include "gui/import/ImportaFoglio.h"
 
 #include "core/archive/CardArchive.h"
+#include "core/collection/Checklist.h"
 #include "core/copies/AlbumCopies.h"
 #include "core/copies/LastOperation.h"
 #include "core/formats/ColumnMatch.h"
@@ -155,6 +156,16 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
         &TfrmImportaFoglio::setStatus);
 
     caption(pan, QStringLiteral("lblColonne"), rLblColonne, QStringLiteral("Colonne del file e campi della scheda"));
+    caption(pan, QStringLiteral("lblContenuto"), {440, 80, 120, 18}, QStringLiteral("Il file contiene:"));
+    m_cboContenuto = new QComboBox(pan);
+    m_cboContenuto->setObjectName(QStringLiteral("cboContenuto"));
+    m_cboContenuto->setGeometry(560, 76, 269, 22);
+    m_cboContenuto->setFont(kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    m_cboContenuto->addItems({QStringLiteral("Figurine possedute"), QStringLiteral("Elenco dell'album")});
+    m_cboContenuto->setToolTip(QStringLiteral(
+        "Figurine possedute: ogni riga diventa una scheda. Elenco dell'album: una riga per posizione "
+        "(giocatore, squadra, nazionalit\u00e0...), che compila le figurine dei pacchetti e degli scambi; "
+        "nessuna scheda \u00e8 aggiunta."));
     m_grdColonne = grid(pan, QStringLiteral("grdColonne"), rGrdColonne);
     m_grdColonne->setColumnCount(3);
     m_grdColonne->setHorizontalHeaderLabels(
@@ -391,6 +402,8 @@ void TfrmImportaFoglio::cmdImportaClick()
         notices::warning(this, kNoFile);
         return;
     }
+    if (m_cboContenuto->currentIndex() == 1)
+        return importChecklist();
     if (m_plan.columnsInError) {
         notices::warning(this, kColumnsInError);
         return;
@@ -415,6 +428,38 @@ void TfrmImportaFoglio::cmdImportaClick()
     if (!append())
         return;
     notices::information(this, doneText(m_appended, m_firstPosition));
+    accept();
+}
+
+void TfrmImportaFoglio::importChecklist()
+{
+    QString reason;
+    const std::optional<collection::ChecklistReading> read = collection::checklistOf(*m_table, m_mapping, &reason);
+    if (!read || read->checklist.isEmpty()) {
+        notices::warning(this, QStringLiteral("L'elenco dell'album non pu\u00f2 essere importato: %1.")
+                                   .arg(read ? QStringLiteral("nessuna riga ha una posizione") : reason));
+        return;
+    }
+    QStringList fields;
+    for (card::Field f : read->checklist.fields)
+        fields.append(column_match::fieldName(f));
+    QString question = QStringLiteral("Conservare come elenco dell'album le %1 posizioni del file (%2)?")
+                           .arg(read->checklist.size())
+                           .arg(fields.join(QStringLiteral(", ")));
+    if (!read->repeated.isEmpty())
+        question += QStringLiteral("\r\n\r\nPosizioni ripetute, di cui vale la prima riga: %1.")
+                        .arg(read->repeated.join(QStringLiteral(", ")));
+    question += QStringLiteral("\r\n\r\nNessuna scheda viene aggiunta all'archivio; l'elenco compila le figurine "
+                               "registrate dai pacchetti e dagli scambi.");
+    if (notices::ask(this, question) != notices::Answer::Yes)
+        return;
+    column_match::saveChoices(m_archivePath, m_table->header, m_mapping);
+    if (!collection::writeChecklistFile(m_archivePath, read->checklist, &reason)) {
+        notices::warning(this, QStringLiteral("L'elenco dell'album non \u00e8 stato conservato (%1).").arg(reason));
+        return;
+    }
+    notices::information(this, QStringLiteral("L'elenco dell'album \u00e8 stato conservato: %1 posizioni.")
+                                   .arg(read->checklist.size()));
     accept();
 }
 

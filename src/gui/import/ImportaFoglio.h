@@ -42,6 +42,8 @@ public:
     // Button handlers, public so that a test can drive them as the buttons do.
     void cmdScegliClick();
     void cmdImportaClick();
+    // "Elenco dell'album": the file becomes the album's checklist; no card is added.
+    void importChecklist();
     void cmdAnnullaClick();
     void cmdAnnullaOperazioneClick(); // "Annulla l'ultima operazione"
     void cmdGuidaClick();
@@ -82,6 +84,7 @@ private:
     QPushButton* m_cmdAnnulla = nullptr;
     QPushButton* m_cmdAnnullaOperazione = nullptr;
     QList<QComboBox*> m_combos;
+    QComboBox* m_cboContenuto = nullptr; // cards, or the album's checklist
 
     bool m_working = false;
     bool m_stop = false;

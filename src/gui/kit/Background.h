@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 // Work off the window's thread: every window that has something to read or compute that can
@@ -25,6 +28,22 @@ template <typename Work, typename Done> void runInBackground(QObject* owner, Wor
                          watcher->deleteLater();
                      });
     watcher->setFuture(QtConcurrent::run(std::forward<Work>(work)));
+}
+
+// Runs `work` off the window's thread and waits for its result in a local event loop, so that
+// the window keeps painting (its controls disabled by the caller) while the code reads as one
+// step. For work of a few seconds at most that the collector waits for: a copy and a write.
+template <typename Work> std::invoke_result_t<Work> waitInBackground(QObject* owner, Work&& work)
+{
+    std::optional<std::invoke_result_t<Work>> result;
+    QEventLoop loop;
+    runInBackground(owner, std::forward<Work>(work), [&](const std::invoke_result_t<Work>& r) {
+        result = r;
+        loop.quit();
+    });
+    while (!result)
+        loop.exec();
+    return *result;
 }
 
 } // namespace kit

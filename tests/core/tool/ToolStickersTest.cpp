@@ -1,5 +1,6 @@
 #include "ToolTestKit.h"
 #include "core/collection/Checklist.h"
+#include "core/collection/Numbering.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/system/FileSafety.h"
 #include "core/system/ProgramFolder.h"
@@ -152,6 +153,46 @@ private slots:
         QCOMPARE(positionAt(4), u"3");
         QCOMPARE(positionAt(5), u"6");
         QCOMPARE(QDir(folder.file("Copie_di_sicurezza")).entryList({"* scambio.zip"}).size(), 1);
+    }
+
+    // A sticker collector's list of the album ("Numero, Giocatore, Squadra...") becomes its
+    // checklist, no card added; the packets recorded afterwards take their fields from it, and an
+    // album without a numbering takes the checklist's positions.
+    void checklistImported()
+    {
+        TestProgramFolder folder;
+        writeArchive(album(), {});
+        const QString list = folder.file("elenco.csv");
+        writeBytes(list, "Numero;Giocatore;Squadra;Nazione;Ruolo\n1;Lautaro;Inter;Argentina;Attaccante\n"
+                         "2;Barella;Inter;Italia;Centrocampista\n2;Ancora;Inter;Italia;\n;Nessuno;;;\n"
+                         "X1;Scudetto;Inter;Italia;\n");
+        const Run r = run({"import-csv", "Album", list, "--elenco"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith(u"Elenco dell'album: 3 posizioni (Nome giocatore, Squadra, Nazionalit\u00E0, "
+                                  u"Ruolo in campo), scritto in "),
+                 qPrintable(r.out));
+        QVERIFY(r.err.contains(u"la posizione 2 compare pi\u00F9 volte: vale la prima riga"));
+        QVERIFY(r.err.contains(u"1 riga senza posizione, ignorata"));
+        QCOMPARE(cardsIn(), 0);
+        writeBytes(column_match::choicesPath(album()), "=Anno\t2026\n");
+
+        const Run packets = run({"packets", "Album", "2 X1", "--yes"});
+        QVERIFY2(packets.status == 0, qPrintable(packets.err));
+        QCOMPARE(cardsIn(), 2);
+        CardArchive archive(album(), CardArchive::Mode::ReadOnly);
+        const card::CardRecord second = archive.read(1);
+        archive.close();
+        QCOMPARE(second[card::Denominazione], u"Barella");
+        QCOMPARE(second[card::Sicurezza], u"Centrocampista");
+        QCOMPARE(second[card::Anno], u"2026");
+        QCOMPARE(second[card::Catalogo], u"2");
+
+        // A file without a position column is refused, and the checklist stays.
+        writeBytes(list, "Giocatore;Squadra\nRossi;Roma\n");
+        QCOMPARE(run({"import-csv", "Album", list, "--elenco"}).status, 1);
+        collection::Checklist kept;
+        QCOMPARE(collection::readChecklistFile(album(), kept), collection::NumberingRead::Read);
+        QCOMPARE(kept.size(), 3);
     }
 
     void swapRefused_data()
