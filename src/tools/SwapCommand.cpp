@@ -53,7 +53,9 @@ void runSwap(Context& c)
         });
         return;
     }
-    c.out << printable(question.section(QStringLiteral("\r\n\r\n"), 0, 0).remove(u'\r')) << '\n';
+    // The question without its first line and its closing words on the copy.
+    c.out << printable(question.section(QStringLiteral("\r\n"), 1).section(QStringLiteral("\r\n\r\n"), 0, -2).remove(u'\r').trimmed())
+          << '\n';
     if (dryRun) {
         c.out << "Prova: " << nothing << ".\n";
         return;

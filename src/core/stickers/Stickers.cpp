@@ -219,7 +219,7 @@ QString swapQuestion(const Album& album, const SwapPlan& plan)
                                     : QStringLiteral("saranno eliminate"));
     const int received = int(plan.cards.size());
     if (received > 0)
-        text += QStringLiteral("\r\nRicevute (%1): %2.\r\n%3 dall'elenco dell'album e dai valori fissi.")
+        text += QStringLiteral("\r\n\r\nRicevute (%1): %2.\r\n%3 dall'elenco dell'album e dai valori fissi.")
                     .arg(received)
                     .arg(collection::compactText(album.numbering, plan.received),
                          received == 1 ? QStringLiteral("Sar\u00E0 aggiunta una scheda, compilata")
