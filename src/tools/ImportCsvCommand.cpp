@@ -16,6 +16,23 @@ QJsonArray findingsJson(const QList<card_import::Finding>& findings)
     return list;
 }
 
+// The album's fixed values, each --fisso "Campo=testo" given over them: the text every row takes
+// in a field no column feeds.
+column_match::FixedValues fixedValues(const Context& c)
+{
+    column_match::FixedValues fixed = column_match::loadFixedValues(c.archive);
+    for (const QString& given : c.parser.values(QStringLiteral("fisso"))) {
+        const qsizetype equals = given.indexOf(u'=');
+        const column_match::Choice field = equals > 0 ? column_match::fieldFor(given.left(equals)) : std::nullopt;
+        if (!field)
+            throw usage(QStringLiteral("--fisso vuole \"Campo=testo\" con il nome di un campo della scheda, come "
+                                       "\"Anno di uscita=2026\", non \"%1\"")
+                            .arg(given));
+        fixed.insert(*field, given.mid(equals + 1));
+    }
+    return fixed;
+}
+
 // --elenco: the file is the album's checklist, one row per position; no card is added.
 void runChecklist(Context& c)
 {
@@ -70,7 +87,11 @@ void runImport(Context& c)
     // A FIFO or a device given as the file would keep the command waiting: only a regular file
     // is read.
     // Read as the import window reads it: the same reader and the same size limit.
-    const card_import::FileImport file = card_import::importPath(c.file);
+    // Fields no column gives come from the album's checklist, then from the fixed values.
+    collection::Checklist checklist;
+    collection::readChecklistFile(c.archive, checklist);
+    const card_import::FileImport file =
+        card_import::importPath(c.file, fixedValues(c), collection::fillOf(checklist));
     const card_import::Plan& plan = file.plan;
     const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
     for (const QString& name : plan.unknownColumns)
@@ -180,6 +201,11 @@ Command importCsvCommand()
                                 QStringLiteral("Controlla il file senza aggiungere nulla all'archivio.")),
              QCommandLineOption(QStringLiteral("yes"),
                                 QStringLiteral("Importa anche un file molto grande senza chiedere conferma.")),
+             QCommandLineOption(QStringLiteral("fisso"),
+                                QStringLiteral("Un valore uguale per ogni riga in un campo che nessuna colonna d\u00E0, "
+                                               "come \"Anno di uscita=2026\" (si pu\u00F2 ripetere); si aggiunge ai "
+                                               "valori fissi dell'album."),
+                                QStringLiteral("CAMPO=TESTO")),
              QCommandLineOption(QStringLiteral("elenco"),
                                 QStringLiteral("Il file \u00E8 l'elenco dell'album (una riga per posizione: giocatore, "
                                                "squadra, nazionalit\u00E0, ruolo...): diventa l'elenco "

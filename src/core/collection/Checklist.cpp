@@ -121,6 +121,17 @@ std::optional<ChecklistReading> checklistOf(const cell_table::Table& table, cons
     return checklistOf(rows, position, fields);
 }
 
+std::shared_ptr<const card_import::Fill> fillOf(const Checklist& checklist)
+{
+    if (checklist.isEmpty())
+        return {};
+    auto fill = std::make_shared<card_import::Fill>();
+    fill->reserve(checklist.size());
+    for (const ChecklistEntry& e : checklist.entries())
+        fill->insert(e.key, e.values);
+    return fill;
+}
+
 QString numberingOf(const Checklist& checklist)
 {
     QStringList keys;
@@ -156,6 +167,31 @@ QString groupedText(const Numbering& numbering, const Checklist& checklist, cons
     if (!others.isEmpty())
         lines.append(QStringLiteral("Altre: ") + compactText(numbering, others));
     return lines.join(u'\n');
+}
+
+QList<TeamSection> teamSections(const Numbering& numbering, const Checklist& checklist)
+{
+    QList<TeamSection> sections;
+    QHash<QString, int> sectionOf;
+    for (const QString& team : checklist.teams()) {
+        sectionOf.insert(team, int(sections.size()));
+        sections.append({team, {}});
+    }
+    TeamSection others{QStringLiteral("Altre"), {}};
+    for (const ChecklistEntry& e : checklist.entries()) {
+        const int index = numbering.indexOf(e.key);
+        if (index >= 0 && !e.values[card::Tipologia].isEmpty())
+            sections[sectionOf.value(e.values[card::Tipologia])].positions.append(index);
+    }
+    for (int i = 0; i < numbering.size(); ++i) {
+        const ChecklistEntry* e = checklist.find(numbering.at(i).key);
+        if (!e || e->values[card::Tipologia].isEmpty())
+            others.positions.append(i);
+    }
+    sections.removeIf([](const TeamSection& s) { return s.positions.isEmpty(); });
+    if (!others.positions.isEmpty())
+        sections.append(others);
+    return sections;
 }
 
 QString checklistFilePath(const QString& archivePath)

@@ -3,6 +3,7 @@
 #include "core/archive/CardRecord.h"
 #include "core/collection/CompactText.h"
 #include "core/collection/Numbering.h"
+#include "core/formats/CardImport.h"
 #include "core/formats/CellTable.h"
 #include "core/formats/ColumnMatch.h"
 
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +75,10 @@ ChecklistReading checklistOf(const std::vector<card::CardRecord>& rows, card::Fi
 std::optional<ChecklistReading> checklistOf(const cell_table::Table& table, const column_match::Mapping& mapping,
                                             QString* error = nullptr);
 
+// The checklist as an import's fill (card_import::Fill): each position's fields; none for an
+// empty checklist.
+std::shared_ptr<const card_import::Fill> fillOf(const Checklist& checklist);
+
 // The numbering line proposed from the checklist's positions ("1-640, X1-X20"); empty when they
 // do not make a numbering.
 QString numberingOf(const Checklist& checklist);
@@ -81,6 +87,17 @@ QString numberingOf(const Checklist& checklist);
 // and its count: "Inter: 101 Lautaro, 104 Barella x2" one team per line; the positions the
 // checklist gives no team follow on a line "Altre: 7, 8". `positions` are in grid order.
 QString groupedText(const Numbering& numbering, const Checklist& checklist, const QList<Counted>& positions);
+
+// A group of the grid shown by team: the positions of the numbering (their indexes) whose
+// checklist entry names the team, in the checklist's order.
+struct TeamSection
+{
+    QString team; // "Altre" closes the list: the positions the checklist gives no team
+    QList<int> positions;
+};
+// One section per team in the checklist's order of teams; the positions of the numbering the
+// checklist gives no team follow in grid order, in a section "Altre"; none for an empty numbering.
+QList<TeamSection> teamSections(const Numbering& numbering, const Checklist& checklist);
 
 // The side file: "<name>.elenco" beside "<name>.alb". A header line of the fields' column names
 // as the export writes them, the position first, then one line per position; tab-separated.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/values/PositionKey.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
@@ -19,17 +21,8 @@ constexpr int kMaxPositions = 20000;
 // The largest number a position has (nine digits).
 constexpr qint64 kMaxNumber = 999999999;
 
-// A position as the collector means it, the same for every spelling: blanks removed (every
-// character of code 32 or less and the no-break space, also between letters and number),
-// a-z as A-Z (other letters as they are, as everywhere in the program), and the leading zeros
-// of the first run of digits dropped. "x 01", "X01" and "x1" are all "X1"; "007" is "7", "00"
-// is "0". Two texts name the same position when their keys are equal. The key is also the
-// form in which a position is shown and listed.
-QString positionKey(QStringView text);
-// The same from a stored field's Windows-1252 bytes (cp1252::fieldBytes).
-QString positionKey(QByteArrayView windows1252);
-// The same into `key`, whose room is reused: for a reading of many cards.
-void positionKey(QByteArrayView windows1252, QString& key);
+// A position's key (position_key::positionKey): "x 01", "X01" and "x1" are all "X1".
+using position_key::positionKey;
 
 // One position of a numbering, split as its key reads: the letters before the first digit,
 // the number, and whatever follows the number.

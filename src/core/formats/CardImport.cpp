@@ -7,6 +7,7 @@
 #include "core/formats/ImportFile.h"
 #include "core/system/Threads.h"
 #include "core/text/Text.h"
+#include "core/values/PositionKey.h"
 #include "core/values/ProcessFormats.h"
 #include "core/values/ValueNormalisation.h"
 
@@ -128,9 +129,19 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
 
     std::array<QStringView, card::kFieldCount> texts{};
     std::array<QString, card::kFieldCount> changed;
+    // The checklist's entry for the row's position.
+    const card::CardRecord* entry = nullptr;
+    if (plan.fill && plan.source[card::Periodo] >= 0) {
+        const auto it = plan.fill->constFind(
+            position_key::positionKey(table.cell(outcome.row, plan.source[card::Periodo])));
+        if (it != plan.fill->constEnd())
+            entry = &*it;
+    }
     for (int f = 0; f < card::kFieldCount; ++f) {
-        if (plan.source[f] < 0)
+        if (plan.source[f] < 0) {
+            texts[f] = entry && !entry->values[f].isEmpty() ? QStringView(entry->values[f]) : QStringView(plan.fixed[f]);
             continue;
+        }
         texts[f] = trimmedView(table.cell(outcome.row, plan.source[f]));
         if (plan.csv && texts[f].contains(u'\'')) {
             changed[f] = text::trimmed(spreadsheet_cells::fromCsv(texts[f].toString()));
@@ -197,10 +208,20 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
 
 } // namespace
 
-Plan build(const cell_table::Table& table, const column_match::Mapping& mapping)
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
+           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
 {
     Plan plan;
     const qsizetype width = table.header.size();
+    plan.fill = std::move(fill);
+    // The fields the checklist gives some position.
+    std::array<bool, card::kFieldCount> filled{};
+    if (plan.fill) {
+        for (const card::CardRecord& entry : *plan.fill) {
+            for (int f = 0; f < card::kFieldCount; ++f)
+                filled[f] = filled[f] || !entry.values[f].isEmpty();
+        }
+    }
 
     // Which column feeds each field; -1 for a field no column feeds.
     std::array<int, card::kFieldCount>& source = plan.source;
@@ -228,9 +249,32 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping)
         if (!name.isEmpty())
             columnName[*choice] = name;
     }
+    // A sticker's number is its code when no column and no fixed value gives the code.
+    if (source[card::Catalogo] < 0 && source[card::Periodo] >= 0 && text::trimmed(fixed.value(card::Catalogo)).isEmpty()) {
+        source[card::Catalogo] = source[card::Periodo];
+        columnName[card::Catalogo] = columnName[card::Periodo];
+    }
+    if (!table.linesBeforeHeader.isEmpty())
+        plan.warnings.append({table.headerLine, {},
+                              table.linesBeforeHeader.size() == 1
+                                  ? QStringLiteral("intestazione alla riga %1: la riga %2, sopra di essa, non \u00E8 "
+                                                   "importata")
+                                        .arg(table.headerLine)
+                                        .arg(table.linesBeforeHeader.first())
+                                  : QStringLiteral("intestazione alla riga %1: le righe %2, sopra di essa, non sono "
+                                                   "importate")
+                                        .arg(table.headerLine)
+                                        .arg(text::numberRanges(table.linesBeforeHeader))});
     // In the order of the program's own files: the export's columns, then the attachments.
     for (card::Field f : column_match::importable()) {
         if (source[f] >= 0)
+            continue;
+        if (const QString value = text::trimmed(fixed.value(f)); !value.isEmpty()) {
+            plan.fixed[f] = value;
+            continue;
+        }
+        // A field the checklist gives is checked row by row.
+        if (filled[f] && source[card::Periodo] >= 0)
             continue;
         plan.missingFields.append(column_match::fieldName(f));
         for (const save_rules::RequiredField& r : save_rules::requiredFields()) {
@@ -284,6 +328,22 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping)
     return plan;
 }
 
+void leaveOut(Plan& plan, const std::vector<int>& rows)
+{
+    for (int r : rows) {
+        Outcome& outcome = plan.rows[size_t(r)];
+        if (outcome.card >= 0) {
+            outcome.card = -1;
+            ++plan.leftOut;
+        }
+    }
+    plan.cardCount = 0;
+    for (Outcome& outcome : plan.rows) {
+        if (outcome.card >= 0)
+            outcome.card = plan.cardCount++;
+    }
+}
+
 card::CardRecord cardOf(const cell_table::Table& table, const Plan& plan, const Outcome& outcome)
 {
     card::CardRecord card;
@@ -314,7 +374,8 @@ std::vector<int> cardLines(const Plan& plan)
 }
 
 namespace {
-FileImport importTable(const std::optional<cell_table::Table>& table, const import_file::Failure& failure)
+FileImport importTable(const std::optional<cell_table::Table>& table, const import_file::Failure& failure,
+                       const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
 {
     FileImport result;
     if (!table) {
@@ -330,24 +391,25 @@ FileImport importTable(const std::optional<cell_table::Table>& table, const impo
         result.plan.columnsInError = true;
         return result;
     }
-    result.plan = build(*table, column_match::match(table->header));
+    result.plan = build(*table, column_match::match(table->header), fixed, std::move(fill));
     result.cards = cards(*table, result.plan);
     return result;
 }
 } // namespace
 
-FileImport importFile(const QByteArray& bytes)
+FileImport importFile(const QByteArray& bytes, const column_match::FixedValues& fixed,
+                      std::shared_ptr<const Fill> fill)
 {
     import_file::Failure failure;
     const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
-    return importTable(table, failure);
+    return importTable(table, failure, fixed, std::move(fill));
 }
 
-FileImport importPath(const QString& path)
+FileImport importPath(const QString& path, const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
 {
     import_file::Failure failure;
     const std::optional<cell_table::Table> table = import_file::read(path, &failure);
-    return importTable(table, failure);
+    return importTable(table, failure, fixed, std::move(fill));
 }
 
 namespace {

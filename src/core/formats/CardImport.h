@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,9 @@ struct Outcome
     int card = -1; // the row's place among the plan's cards; -1 for a row in error
 };
 
+// What the album's checklist says of each position: the fields of its entry, by position key.
+using Fill = QHash<QString, card::CardRecord>;
+
 // What an import of a table will do. The cards themselves are made from the table when they
 // are wanted (cardOf, cards): a hundred thousand rows are checked without a hundred thousand
 // records being built.
@@ -50,9 +55,15 @@ struct Plan
     // two columns): no row is read, nothing can be imported.
     bool columnsInError = false;
     int rowsInError = 0;
+    int leftOut = 0; // rows without errors left out at the collector's choice (leaveOut)
 
-    // The column of the table that feeds each field; -1 for a field no column feeds.
+    // The column of the table that feeds each field; -1 for a field no column feeds. Two fields
+    // may take one column (the sticker's number is its position and its code).
     std::array<int, card::kFieldCount> source{};
+    // The text of a field no column feeds, the same for every row (the album's fixed values).
+    std::array<QString, card::kFieldCount> fixed{};
+    // A field no column feeds takes the checklist's text for the row's position first.
+    std::shared_ptr<const Fill> fill;
     bool csv = false;           // the table is a CSV file, whose cells may carry the export's apostrophe
     bool truthAsNumber = false; // a for-sale cell of 1 or 0 is a truth value (cell_table::Table)
 };
@@ -66,7 +77,16 @@ struct Plan
 // "No"; anything else is an error); a row without one of the editor's required fields, or
 // with text right of the header's last column, is an error. A CSV cell that the export wrote
 // after an apostrophe (a text a spreadsheet would take for a formula) loses the apostrophe.
-Plan build(const cell_table::Table& table, const column_match::Mapping& mapping);
+// A field no column feeds takes the text `fill` gives the row's position, else its fixed value
+// from `fixed`, when it has one; "Codice figurina"
+// without a column and without a fixed value takes the column of "Posizione in album" (a
+// sticker's number is its code). Lines passed over above the header are said among the warnings.
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
+           const column_match::FixedValues& fixed = {}, std::shared_ptr<const Fill> fill = {});
+
+// Leaves the rows `rows` (indexes of plan.rows) out of the import: those without errors become
+// no card, and the others' cards are numbered again.
+void leaveOut(Plan& plan, const std::vector<int>& rows);
 
 // The card of a row without errors (outcome.card >= 0) as it will be stored.
 card::CardRecord cardOf(const cell_table::Table& table, const Plan& plan, const Outcome& outcome);
@@ -90,10 +110,12 @@ struct FileImport
     Plan plan;
     std::vector<card::CardRecord> cards; // the plan's cards
 };
-FileImport importFile(const QByteArray& bytes);
+FileImport importFile(const QByteArray& bytes, const column_match::FixedValues& fixed = {},
+                      std::shared_ptr<const Fill> fill = {});
 // The same for the file at `path`, read as the import window reads it: only a regular file,
 // opened without waiting, and none larger than import_file::kMaxFileSize.
-FileImport importPath(const QString& path);
+FileImport importPath(const QString& path, const column_match::FixedValues& fixed = {},
+                      std::shared_ptr<const Fill> fill = {});
 
 // An import of more cards than this asks first: a file that repeats one row a million times is
 // more likely a slip than a collection, and would grow the album by gigabytes.

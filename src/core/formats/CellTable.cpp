@@ -1,6 +1,9 @@
 #include "core/formats/CellTable.h"
 
+#include "core/formats/ColumnMatch.h"
+
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <limits>
 
@@ -39,6 +42,21 @@ QStringList Table::rowCells(qsizetype row) const
     return out;
 }
 
+namespace {
+
+// How many fields of a card a row's cells name as headers.
+int namedFields(const QStringList& cells)
+{
+    QList<card::Field> named;
+    for (const QString& c : cells) {
+        if (const column_match::Choice f = column_match::fieldFor(c); f && !named.contains(*f))
+            named.append(*f);
+    }
+    return int(named.size());
+}
+
+} // namespace
+
 TableBuilder::TableBuilder(Table& table, bool wholeRows, Watch* watch)
     : m_table(table), m_watch(watch), m_wholeRows(wholeRows)
 {}
@@ -52,10 +70,12 @@ void TableBuilder::beginRow(int line)
     m_lastColumn = -1;
     m_lastHadText = false;
     m_textStart = copies().size();
-    if (m_header)
+    if (m_header) {
         m_row.assign(size_t(m_table.columns()), Cell{});
-    else
+    } else {
         m_headerCells.clear();
+        m_headerRanges.clear();
+    }
 }
 
 void TableBuilder::refuse(int line, const QString& reason)
@@ -85,9 +105,18 @@ void TableBuilder::cell(int column, QStringView text)
                 m_tooLarge = true;
             return;
         }
-        while (m_headerCells.size() <= column)
+        while (m_headerCells.size() <= column) {
             m_headerCells.append(QString());
+            m_headerRanges.append(-1);
+        }
         m_headerCells[column] = text.toString();
+        // A part of the table's own text stays a part of it should the row turn out to be data.
+        const QChar* begin = m_table.text.constData();
+        const std::less_equal<const QChar*> atOrBefore;
+        m_headerRanges[column] = m_inPlace && atOrBefore(begin, text.data()) &&
+                                         atOrBefore(text.data() + text.size(), begin + m_table.text.size())
+                                     ? qint64(text.data() - begin)
+                                     : -1;
         return;
     }
     if (column >= m_table.columns()) {
@@ -135,10 +164,15 @@ void TableBuilder::cellAgain(int column, int count)
         }
         // The header's cells share the one string.
         const QString text = from < m_headerCells.size() ? m_headerCells[from] : QString();
-        while (m_headerCells.size() <= last)
+        const qint64 range = from < m_headerRanges.size() ? m_headerRanges[from] : -1;
+        while (m_headerCells.size() <= last) {
             m_headerCells.append(QString());
-        for (int c = column; c <= last; ++c)
+            m_headerRanges.append(-1);
+        }
+        for (int c = column; c <= last; ++c) {
             m_headerCells[c] = text;
+            m_headerRanges[c] = range;
+        }
         return;
     }
     const int columns = int(m_table.columns());
@@ -161,6 +195,8 @@ void TableBuilder::expectRows(qsizetype rows)
 
 void TableBuilder::finish()
 {
+    if (!m_header && !m_held.isEmpty())
+        takeHeld();
     if (!m_inPlace)
         return;
     const quint32 base = quint32(m_table.text.size());
@@ -199,26 +235,34 @@ bool TableBuilder::endRow(int count)
         return false;
     }
     if (!m_header) {
-        QStringList header = m_headerCells;
+        Held row{m_line, m_headerCells, m_headerRanges, count};
         if (!m_wholeRows) {
-            while (!header.isEmpty() && blank(header.last()))
-                header.removeLast();
+            while (!row.cells.isEmpty() && blank(row.cells.last())) {
+                row.cells.removeLast();
+                row.ranges.removeLast();
+            }
         }
-        m_table.header = header;
-        m_table.headerLine = m_line;
-        m_header = true;
-        if (m_expected > 0 && !header.isEmpty()) {
-            m_table.rows.reserve(m_expected);
-            m_table.cells.reserve(size_t(std::min(m_expected * header.size(), kMaxCells + header.size())));
+        const int chosen = m_watch ? m_watch->headerLine : 0;
+        if (chosen > 0) {
+            if (m_line < chosen) {
+                m_table.linesBeforeHeader.append(m_line);
+                return true;
+            }
+            return makeHeader(row);
         }
-        if (count <= 1)
+        if (namedFields(row.cells) >= 2) {
+            for (const Held& above : std::as_const(m_held))
+                m_table.linesBeforeHeader.append(above.line);
+            m_held.clear();
+            return makeHeader(row);
+        }
+        // A title row is short: rows of more characters than titles have are not held.
+        for (const QString& c : std::as_const(row.cells))
+            m_heldCharacters += c.size();
+        m_held.append(row);
+        if (m_held.size() <= kMaxRowsBeforeHeader && m_heldCharacters <= kMaxHeldCharacters)
             return true;
-        // The rest of a repeated header row is data like any other.
-        const QList<QString> cells = m_headerCells;
-        beginRow(m_line + 1);
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            cell(int(c), cells[c]);
-        return endRow(count - 1);
+        return takeHeld();
     }
     Row row;
     row.width = m_wholeRows ? m_given : m_lastText + 1;
@@ -226,6 +270,44 @@ bool TableBuilder::endRow(int count)
     for (int i = 0; i < count; ++i) {
         row.line = m_line + i;
         if (!take(row))
+            return false;
+    }
+    return true;
+}
+
+bool TableBuilder::makeHeader(const Held& row)
+{
+    m_table.header = row.cells;
+    m_table.headerLine = row.line;
+    m_header = true;
+    if (m_expected > 0 && !row.cells.isEmpty()) {
+        m_table.rows.reserve(m_expected);
+        m_table.cells.reserve(size_t(std::min(m_expected * row.cells.size(), kMaxCells + row.cells.size())));
+    }
+    if (row.count <= 1)
+        return true;
+    // The rest of a repeated header row is data like any other.
+    return replay({row.line + 1, row.cells, row.ranges, row.count - 1});
+}
+
+bool TableBuilder::replay(const Held& row)
+{
+    beginRow(row.line);
+    for (qsizetype c = 0; c < row.cells.size(); ++c) {
+        const qint64 range = row.ranges.value(c, -1);
+        cell(int(c), range >= 0 ? QStringView(m_table.text).sliced(range, row.cells[c].size()) : QStringView(row.cells[c]));
+    }
+    return endRow(row.count);
+}
+
+bool TableBuilder::takeHeld()
+{
+    // No row named two fields: the first is the header, as in a file of other columns.
+    const QList<Held> held = std::exchange(m_held, {});
+    if (held.isEmpty() || !makeHeader(held.first()))
+        return false;
+    for (qsizetype i = 1; i < held.size(); ++i) {
+        if (!replay(held[i]))
             return false;
     }
     return true;

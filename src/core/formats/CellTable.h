@@ -38,6 +38,9 @@ struct Table
     // A truth value may stand as the number 1 or 0 (an .xls file read through FreeXL).
     bool truthAsNumber = false;
     int headerLine = 0;
+    // The lines with text above the header, passed over: a title ("La mia collezione 2026"),
+    // a note.
+    QList<int> linesBeforeHeader;
     QStringList header;
     QList<Row> rows;         // below the header; rows whose cells are all blank are left out
     QString text;            // the characters of every cell below the header
@@ -66,6 +69,9 @@ struct Watch
     std::function<void(Table&&)> onFirstRows;
     // Called on the reading thread each time `permille` changes.
     std::function<void(int permille)> onProgress;
+    // The line of the header as the collector chose it (the first row with text at or below
+    // it); 0: the header is found (TableBuilder).
+    int headerLine = 0;
 };
 
 // The most characters a cell holds, as in a spreadsheet: far more than the longest field of
@@ -82,8 +88,11 @@ QString longCellReason(int column, bool letters);
 // A worksheet's name of a column: A for 0, Z for 25, AA for 26.
 QString columnLetters(int column);
 
-// Gathers the rows of a file into a Table, a cell at a time. The first row with any text is
-// the header; the rows below it keep the header's columns only, so that a worksheet padded
+// Gathers the rows of a file into a Table, a cell at a time. The header is the first row that
+// names at least two fields of a card (column_match::fieldFor) among the first
+// kMaxRowsBeforeHeader + 1 rows with text, the rows above it passed over (a title, a blank
+// line); when none does, the first row with text, as a file of other columns has it (or the
+// row at Watch::headerLine, when the collector chose it); the rows below it keep the header's columns only, so that a worksheet padded
 // to its last column (16384 of them) costs no more than its header. Past kMaxRows rows,
 // kMaxCells cells or kMaxText characters of cells the table is refused as too large, so that
 // a file cannot take all the memory; a cell longer than kMaxCellLength, a row with text
@@ -140,7 +149,10 @@ public:
     QStringView heldText(Cell range) const { return QStringView(m_table.text).sliced(range.offset, range.length); }
     // The rows the file will have at most, so that the table takes its memory at once.
     void expectRows(qsizetype rows);
+    // After the last row: the rows still held while the header was looked for become the table.
     void finish();
+    // The most rows with text passed over before the header.
+    static constexpr int kMaxRowsBeforeHeader = 10;
 
     bool tooLarge() const { return m_tooLarge; }
     // A cell or a row refused, with its reason; the reading then ends.
@@ -150,6 +162,17 @@ public:
 
 private:
     bool take(const Row& row);
+    // A row held while the header is looked for.
+    struct Held
+    {
+        int line = 0;
+        QStringList cells;
+        QList<qint64> ranges; // per cell, its offset in the table's own text when it is a part of it, else -1
+        int count = 1;
+    };
+    bool makeHeader(const Held& row);
+    bool replay(const Held& row);
+    bool takeHeld(); // the first held row is the header, the others rows
     void refuse(int line, const QString& reason);
     void offerFirstRows();
     // Where the characters of a cell go that are not a part of the table's text.
@@ -180,6 +203,10 @@ private:
     qsizetype m_textStart = 0;
     std::vector<Cell> m_row;      // the header's columns
     QList<QString> m_headerCells; // the cells of a row that may be the header
+    QList<qint64> m_headerRanges; // their offsets in the table's own text (Held::ranges)
+    QList<Held> m_held;           // rows with text above any row that names two fields
+    qsizetype m_heldCharacters = 0;
+    static constexpr qsizetype kMaxHeldCharacters = 64 * 1024;
 };
 
 // True when every character is blank (of code 32 or less).

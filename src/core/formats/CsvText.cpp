@@ -67,20 +67,26 @@ std::optional<QString> decode(const QByteArray& bytes, QString* encoding)
 
 QChar detectSeparator(QStringView text)
 {
+    // The first line that holds a separator tells it: a title above the header ("La mia
+    // collezione 2026") holds none.
+    constexpr int kLinesLookedAt = 20;
     bool quoted = false;
     bool comma = false;
     bool tab = false;
+    int line = 1;
     for (QChar c : text) {
-        if (c == u'"')
+        if (c == u'"') {
             quoted = !quoted;
-        else if (!quoted && (c == u'\r' || c == u'\n'))
-            break;
-        else if (!quoted && c == u';')
+        } else if (!quoted && (c == u'\r' || c == u'\n')) {
+            if (tab || comma || (c == u'\n' && ++line > kLinesLookedAt))
+                break;
+        } else if (!quoted && c == u';') {
             return u';';
-        else if (!quoted && c == u'\t')
+        } else if (!quoted && c == u'\t') {
             tab = true;
-        else if (!quoted && c == u',')
+        } else if (!quoted && c == u',') {
             comma = true;
+        }
     }
     return tab ? QChar(u'\t') : comma ? QChar(u',') : QChar(u';');
 }

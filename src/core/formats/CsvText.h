@@ -22,9 +22,9 @@ QString line(const QStringList& cells, QChar separator);
 // Gives nothing for a file marked as UTF-8 or UTF-16 whose bytes do not follow the mark.
 std::optional<QString> decode(const QByteArray& bytes, QString* encoding = nullptr);
 
-// The separator of a file, read off its first line (outside quotes): the semicolon when
-// that line holds one, otherwise the tab, otherwise the comma when it holds one, otherwise
-// the semicolon.
+// The separator of a file, read off its first line that holds one of them (outside quotes),
+// among the first 20: the semicolon when that line holds one, otherwise the tab, otherwise the
+// comma; the semicolon when no line holds any (a title above the header holds none).
 QChar detectSeparator(QStringView text);
 
 struct ParseError

@@ -803,6 +803,7 @@ bool readSheet(const ZipContainer& zip, const QString& part, Workbook& book, cel
 
 bool sheetRead(cell_table::TableBuilder& builder, QString* error)
 {
+    builder.finish(); // the rows held while the header was looked for, in a short sheet
     if (const auto& refusal = builder.refusal()) {
         if (error)
             *error = refusal->line > 0 ? QStringLiteral("riga %1: %2").arg(refusal->line).arg(refusal->reason)

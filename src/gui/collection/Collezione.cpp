@@ -30,6 +30,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
@@ -51,6 +52,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -276,10 +278,18 @@ void TfrmCollezione::buildAlbumPage(QWidget* page)
     connect(m_cboCampo, &QComboBox::activated, this, &TfrmCollezione::cboCampoChange);
 
     m_lblErrore = kit::label(page, QStringLiteral("lblErrore"), {8, 55, 920, 18}, QString(), textFont(12, true));
+    m_cboVista = new QComboBox(page);
+    m_cboVista->setObjectName(QStringLiteral("cboVista"));
+    m_cboVista->setGeometry(450, 75, 150, 24);
+    m_cboVista->addItems({QStringLiteral("Per numero"), QStringLiteral("Per squadra")});
+    m_cboVista->setVisible(false);
+    setHint(m_cboVista, QStringLiteral("La griglia in ordine di numero, oppure squadra per squadra come l'elenco "
+                                       "dell'album."));
+    connect(m_cboVista, &QComboBox::activated, this, &TfrmCollezione::showCompletion);
     m_lblErrore->setStyleSheet(QStringLiteral("color: #C00000;"));
 
     m_lblCompletamento =
-        kit::label(page, QStringLiteral("lblCompletamento"), {8, 76, 600, 22}, QString(), textFont(14, true));
+        kit::label(page, QStringLiteral("lblCompletamento"), {8, 76, 436, 22}, QString(), textFont(14, true));
     kit::navy(m_lblCompletamento);
     QLabel* legend = kit::label(
         page, QStringLiteral("lblLegenda"), {612, 76, 320, 22},
@@ -367,8 +377,16 @@ void TfrmCollezione::buildListsPage(QWidget* page)
 {
     const int all = Copy | Save | Preview | Print;
     m_mancolista =
-        buildListBox(page, QStringLiteral("Mancolista"), QStringLiteral("Mancolista"), {8, 6, 456, 494}, all);
-    m_doppie = buildListBox(page, QStringLiteral("Doppie"), QStringLiteral("Doppie"), {476, 6, 456, 494}, all);
+        buildListBox(page, QStringLiteral("Mancolista"), QStringLiteral("Mancolista"), {8, 32, 456, 468}, all);
+    m_doppie = buildListBox(page, QStringLiteral("Doppie"), QStringLiteral("Doppie"), {476, 32, 456, 468}, all);
+    m_chkPerSquadra = new QCheckBox(QStringLiteral("Con i nomi, per squadra"), page);
+    m_chkPerSquadra->setObjectName(QStringLiteral("chkPerSquadra"));
+    m_chkPerSquadra->setGeometry(8, 6, 300, 20);
+    m_chkPerSquadra->setFont(textFont(12));
+    m_chkPerSquadra->setVisible(false);
+    setHint(m_chkPerSquadra, QStringLiteral("Le liste con il nome di ogni figurina dall'elenco dell'album, squadra "
+                                            "per squadra (\"Inter: 101 Lautaro, 104 Barella\")."));
+    connect(m_chkPerSquadra, &QCheckBox::toggled, this, &TfrmCollezione::showLists);
 }
 
 void TfrmCollezione::buildSwapsPage(QWidget* page)
@@ -648,21 +666,37 @@ void TfrmCollezione::showCompletion()
                                           .arg(collection::percentText(all))
                                           .arg(m_completion.missingCount()));
 
+    // The grid's sections: the numbering's own, or with the checklist one per team; each cell
+    // knows the position it shows.
+    m_cboVista->setVisible(!m_checklist.isEmpty());
+    m_gridPositions.clear();
     QList<AlbumGrid::Section> sections;
-    const QList<collection::Section>& parts = m_numbering.sections();
-    for (int s = 0; s < parts.size(); ++s) {
-        const collection::Section& part = parts.at(s);
+    const auto addSection = [&](const QString& title, const QList<int>& positions) {
         AlbumGrid::Section section;
-        section.title = part.prefix.isEmpty() ? part.title : QStringLiteral("Serie %1").arg(part.title);
-        const collection::Progress& progress = m_completion.sections.at(s);
+        section.title = title;
+        collection::Progress progress;
+        progress.total = int(positions.size());
+        section.cells.reserve(positions.size());
+        for (int i : positions) {
+            section.cells.append({m_numbering.at(i).key, m_completion.copies.at(i)});
+            progress.held += m_completion.copies.at(i) > 0 ? 1 : 0;
+        }
         section.completion = QStringLiteral("%1 / %2 (%3)")
                                  .arg(progress.held)
                                  .arg(progress.total)
                                  .arg(collection::percentText(progress));
-        section.cells.reserve(part.count);
-        for (int i = part.first; i < part.first + part.count; ++i)
-            section.cells.append({m_numbering.at(i).key, m_completion.copies.at(i)});
         sections.append(std::move(section));
+        m_gridPositions.append(positions);
+    };
+    if (!m_checklist.isEmpty() && m_cboVista->currentIndex() == 1) {
+        for (const collection::TeamSection& team : collection::teamSections(m_numbering, m_checklist))
+            addSection(team.team, team.positions);
+    } else {
+        for (const collection::Section& part : m_numbering.sections()) {
+            QList<int> positions(part.count);
+            std::iota(positions.begin(), positions.end(), part.first);
+            addSection(part.prefix.isEmpty() ? part.title : QStringLiteral("Serie %1").arg(part.title), positions);
+        }
     }
     m_grid->setSections(std::move(sections));
 
@@ -689,19 +723,29 @@ void TfrmCollezione::showCompletion()
             .arg(m_scan.field == card::Catalogo ? QStringLiteral("codice") : QStringLiteral("posizione"))
             .arg(figurine(int(m_scan.withoutPosition.size()))));
 
+    showLists();
+    showSwaps();
+}
+
+void TfrmCollezione::showLists()
+{
+    // With the checklist the lists can name each sticker, grouped by team.
+    m_chkPerSquadra->setVisible(!m_checklist.isEmpty());
+    const bool named = !m_checklist.isEmpty() && m_chkPerSquadra->isChecked();
     const int missing = m_completion.missingCount();
     const QList<collection::Counted> doubles = collection::doublePositions(m_completion);
     const int spare = m_completion.spareCount();
     setList(m_mancolista, QStringLiteral("Mancolista: %1").arg(figurine(missing)),
             QStringLiteral("%1 mancanti su %2").arg(figurine(missing)).arg(m_completion.overall.total),
-            collection::missingText(m_numbering, m_completion));
+            named ? collection::groupedText(m_numbering, m_checklist, collection::missingPositions(m_completion))
+                  : collection::missingText(m_numbering, m_completion));
     const QString doubleCounts =
         QStringLiteral("%1, %2 in pi\u00f9")
             .arg(figurine(int(doubles.size())))
             .arg(spare == 1 ? QStringLiteral("1 copia") : QStringLiteral("%1 copie").arg(spare));
     setList(m_doppie, QStringLiteral("Doppie: %1").arg(doubleCounts), doubleCounts,
-            collection::doublesText(m_numbering, m_completion));
-    showSwaps();
+            named ? collection::groupedText(m_numbering, m_checklist, doubles)
+                  : collection::doublesText(m_numbering, m_completion));
 }
 
 void TfrmCollezione::setList(ListBox* box, const QString& captionText, const QString& counts, const QString& text)
@@ -924,7 +968,7 @@ void TfrmCollezione::cboCampoChange()
 // few cards at most; nothing when the album cannot be read now.
 QString TfrmCollezione::cardsAt(int section, int cell) const
 {
-    const int index = m_numbering.sections().at(section).first + cell;
+    const int index = m_gridPositions.at(section).at(cell);
     const int holding = m_completion.holding.value(index, -1);
     if (holding < 0) {
         // A missing sticker: what the checklist says it is.
@@ -954,7 +998,7 @@ QString TfrmCollezione::cardsAt(int section, int cell) const
 
 void TfrmCollezione::grdAlbumCellClick(int section, int cell)
 {
-    const int index = m_numbering.sections().at(section).first + cell;
+    const int index = m_gridPositions.at(section).at(cell);
     const int holding = m_completion.holding.at(index);
     if (holding >= 0) {
         bringCard(m_scan.holdings.at(holding).records.first());

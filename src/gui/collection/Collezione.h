@@ -11,6 +11,7 @@
 #include <functional>
 
 class AlbumGrid;
+class QCheckBox;
 class PacketsBox;
 class CardSheet;
 class QChartView;
@@ -86,6 +87,7 @@ private:
     bool scan(card::Field field);
     bool showNumbering(const QString& line);
     void showCompletion();
+    void showLists();
     void showSwaps();
     void showSwapAnswer(const collection::PastedList& missing, const collection::PastedList& doubles,
                         const collection::SwapAnswer& answer);
@@ -127,6 +129,8 @@ private:
     QLineEdit* m_txtNumerazione = nullptr;
     QLabel* m_lblErrore = nullptr;
     QComboBox* m_cboCampo = nullptr;
+    QComboBox* m_cboVista = nullptr; // the grid by number or by team
+    QList<QList<int>> m_gridPositions; // the position of the numbering of each cell of the grid
     QLabel* m_lblCompletamento = nullptr;
     AlbumGrid* m_grid = nullptr;
     QLabel* m_lblFuori = nullptr;
@@ -137,6 +141,7 @@ private:
     // Lists and swaps.
     ListBox* m_mancolista = nullptr;
     ListBox* m_doppie = nullptr;
+    QCheckBox* m_chkPerSquadra = nullptr;
     QPlainTextEdit* m_txtSuaMancolista = nullptr;
     QPlainTextEdit* m_txtSueDoppie = nullptr;
     QLabel* m_lblIgnoratiMancolista = nullptr;

@@ -1,7 +1,7 @@
 #include "gui/collection/PacketsBox.h"
 
 #include "gui/collection/CollectionStyle.h"
-#include "gui/collection/ValoriFissi.h"
+#include "gui/import/ValoriFissi.h"
 #include "gui/kit/Background.h"
 #include "gui/kit/Notices.h"
 

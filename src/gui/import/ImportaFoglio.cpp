@@ -8,11 +8,13 @@
 #include "core/formats/ImportFile.h"
 #include "core/text/Text.h"
 #include "gui/copies/UndoLast.h"
+#include "gui/import/ValoriFissi.h"
 #include "gui/kit/Background.h"
 #include "gui/kit/FileDialogs.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -179,6 +181,20 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     m_grdAnteprima = grid(pan, QStringLiteral("grdAnteprima"), rGrdAnteprima);
 
     caption(pan, QStringLiteral("lblErrori"), rLblErrori, QStringLiteral("Errori e avvisi"));
+    m_chkTralascia = new QCheckBox(QStringLiteral("Tralascia le righe gi\u00e0 nell'archivio"), pan);
+    m_chkTralascia->setObjectName(QStringLiteral("chkTralascia"));
+    m_chkTralascia->setGeometry(290, 414, 300, 20);
+    m_chkTralascia->setFont(kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    m_chkTralascia->setToolTip(QStringLiteral(
+        "Le righe con la stessa posizione e lo stesso giocatore di una scheda dell'archivio non sono importate."));
+    m_chkTralascia->setVisible(false);
+    connect(m_chkTralascia, &QCheckBox::toggled, this, &TfrmImportaFoglio::rebuild);
+    QPushButton* fixed =
+        kit::button(pan, QStringLiteral("cmdValoriFissi"), {709, 412, 120, 22}, QStringLiteral("Valori fissi"));
+    fixed->setFont(kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    fixed->setToolTip(QStringLiteral("Un valore uguale per ogni riga nei campi che nessuna colonna d\u00e0, come "
+                                     "l'anno di uscita; vale anche per le figurine dei pacchetti e degli scambi."));
+    connect(fixed, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdValoriFissiClick);
     m_lstErrori = new QListWidget(pan);
     m_lstErrori->setObjectName(QStringLiteral("lstErrori"));
     m_lstErrori->setGeometry(rLstErrori);
@@ -233,6 +249,7 @@ void TfrmImportaFoglio::cmdScegliClick()
     }
     m_filePath = chosen;
     m_table = std::move(table);
+    m_held.reset(); // the album as it is now
     m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
     showTable();
 }
@@ -306,7 +323,23 @@ void TfrmImportaFoglio::columnChosen(int column)
 
 void TfrmImportaFoglio::rebuild()
 {
-    m_plan = card_import::build(*m_table, m_mapping);
+    // Fields no column gives come from the album's checklist, then from its fixed values.
+    collection::Checklist checklist;
+    collection::readChecklistFile(m_archivePath, checklist);
+    m_plan = card_import::build(*m_table, m_mapping, column_match::loadFixedValues(m_archivePath),
+                                collection::fillOf(checklist));
+    // The rows the album holds already (same position, same player) would become doubles.
+    if (!m_held) {
+        try {
+            m_held = collection::heldCards(m_archivePath);
+        } catch (const ArchiveError&) {
+            m_held = collection::HeldCards(); // the import itself says the album cannot be written
+        }
+    }
+    m_heldRows = m_plan.columnsInError ? std::vector<int>() : collection::alreadyHeld(*m_table, m_plan, *m_held);
+    m_chkTralascia->setVisible(!m_heldRows.empty());
+    if (m_chkTralascia->isChecked())
+        card_import::leaveOut(m_plan, m_heldRows);
     showPreview();
     showFindings();
     const int rows = int(m_plan.rows.size());
@@ -316,11 +349,15 @@ void TfrmImportaFoglio::rebuild()
                                                      : QStringLiteral("%1 schede").arg(m_plan.cardCount));
     if (m_plan.rowsInError > 0)
         summary += QStringLiteral(", %1 con errori").arg(m_plan.rowsInError);
+    if (m_plan.leftOut > 0)
+        summary += m_plan.leftOut == 1 ? QStringLiteral(", 1 tralasciata")
+                                       : QStringLiteral(", %1 tralasciate").arg(m_plan.leftOut);
     if (m_plan.columnsInError)
         summary = QStringLiteral("Correggere le colonne per importare le schede");
     m_lblRiepilogo->setText(summary);
+    // The file is read whole: the bar stands full until an import starts.
     m_prgImporta->setRange(0, std::max(1, m_plan.cardCount));
-    m_prgImporta->setValue(0);
+    m_prgImporta->setValue(m_prgImporta->maximum());
 }
 
 void TfrmImportaFoglio::showPreview()
@@ -348,19 +385,30 @@ void TfrmImportaFoglio::showPreview()
     m_grdAnteprima->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
         const card_import::Outcome& outcome = m_plan.rows[size_t(r)];
-        const bool inError = outcome.card < 0;
+        const bool leftOut =
+            outcome.card < 0 && std::find(m_heldRows.begin(), m_heldRows.end(), outcome.row) != m_heldRows.end() &&
+            m_chkTralascia->isChecked();
+        const bool inError = outcome.card < 0 && !leftOut;
         auto* line = new QTableWidgetItem(QString::number(outcome.line));
         m_grdAnteprima->setItem(r, 0, line);
         // A row in error is shown as read, the others as they will be stored.
-        const card::CardRecord stored = inError ? card::CardRecord() : card_import::cardOf(*m_table, m_plan, outcome);
+        const card::CardRecord stored =
+            inError || leftOut ? card::CardRecord() : card_import::cardOf(*m_table, m_plan, outcome);
         for (int i = 0; i < shown.size(); ++i) {
             const card::Field f = shown[i];
-            const QString text = inError ? m_table->cell(outcome.row, sourceOf[f]).toString() : stored[f];
+            const QString text =
+                inError || leftOut
+                    ? (sourceOf[f] >= 0 ? m_table->cell(outcome.row, sourceOf[f]).toString() : QString())
+                    : stored[f];
             auto* item = new QTableWidgetItem(oneLine(text::trimmed(text)));
             if (inError)
                 item->setBackground(QColor::fromRgba(kRowInError));
+            if (leftOut)
+                item->setForeground(QColor(Qt::gray));
             m_grdAnteprima->setItem(r, i + 1, item);
         }
+        if (leftOut)
+            line->setToolTip(QStringLiteral("Gi\u00e0 nell'archivio: tralasciata."));
         if (inError) {
             line->setBackground(QColor::fromRgba(kRowInError));
             line->setToolTip(QStringLiteral("Riga con errori: non sar\u00E0 importata."));
@@ -385,9 +433,20 @@ void TfrmImportaFoglio::showFindings()
             ++listed;
         }
     };
+    // The notes first: the rows that would become doubles and every column left out.
+    QList<card_import::Finding> notes;
+    if (!m_heldRows.empty())
+        notes.append({0, {},
+                      m_heldRows.size() == 1
+                          ? QStringLiteral("1 riga \u00e8 gi\u00e0 nell'archivio e diventerebbe doppia")
+                          : QStringLiteral("%1 righe sono gi\u00e0 nell'archivio e diventerebbero doppie")
+                                .arg(m_heldRows.size())});
+    for (const QString& column : std::as_const(m_plan.unknownColumns))
+        notes.append({0, {}, QStringLiteral("colonna \"%1\" non importata").arg(column)});
     list(m_plan.errors, true);
+    list(notes, false);
     list(m_plan.warnings, false);
-    const qsizetype all = m_plan.errors.size() + m_plan.warnings.size();
+    const qsizetype all = m_plan.errors.size() + notes.size() + m_plan.warnings.size();
     if (all > listed)
         new QListWidgetItem(QStringLiteral("... e altre %1 segnalazioni").arg(all - listed), m_lstErrori);
     if (all == 0)
@@ -634,7 +693,8 @@ bool TfrmImportaFoglio::append()
         loop.exec();
     m_stopReading = nullptr;
     setWorking(false);
-    m_prgImporta->setValue(0);
+    // Full when every card is written; empty when nothing was.
+    m_prgImporta->setValue(appending->first > 0 && !appending->failed ? m_prgImporta->maximum() : 0);
     if (appending->copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
         notices::accessFailure(this);
         return false;
@@ -675,6 +735,13 @@ void TfrmImportaFoglio::setWorking(bool working, const QString& status)
     setStatus(working ? status : QString());
 }
 
+void TfrmImportaFoglio::cmdValoriFissiClick()
+{
+    TfrmValoriFissi window(m_archivePath, this);
+    if (window.exec() == QDialog::Accepted && m_table)
+        rebuild();
+}
+
 void TfrmImportaFoglio::cmdAnnullaClick()
 {
     m_stop = true;
@@ -686,8 +753,12 @@ void TfrmImportaFoglio::cmdAnnullaOperazioneClick()
 {
     if (m_working)
         return;
-    if (undo_last::offer(this, m_archivePath))
-        m_cmdAnnullaOperazione->setVisible(false);
+    if (!undo_last::offer(this, m_archivePath))
+        return;
+    m_cmdAnnullaOperazione->setVisible(false);
+    m_held.reset();
+    if (m_table)
+        rebuild();
 }
 
 void TfrmImportaFoglio::cmdGuidaClick()

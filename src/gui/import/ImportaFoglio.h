@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/collection/AlreadyHeld.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/CellTable.h"
 #include "core/formats/ImportFile.h"
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QProgressBar;
@@ -45,6 +47,7 @@ public:
     // "Elenco dell'album": the file becomes the album's checklist; no card is added.
     void importChecklist();
     void cmdAnnullaClick();
+    void cmdValoriFissiClick();
     void cmdAnnullaOperazioneClick(); // "Annulla l'ultima operazione"
     void cmdGuidaClick();
     void cmdEsciClick();
@@ -73,6 +76,10 @@ private:
     std::optional<cell_table::Table> m_table;
     column_match::Mapping m_mapping;
     card_import::Plan m_plan;
+    // The album's cards by position and player, read once, and the rows of the file it holds.
+    std::optional<collection::HeldCards> m_held;
+    std::vector<int> m_heldRows;
+    QCheckBox* m_chkTralascia = nullptr;
 
     QLabel* m_lblFile = nullptr;
     QLabel* m_lblRiepilogo = nullptr;

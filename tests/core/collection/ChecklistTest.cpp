@@ -131,6 +131,24 @@ private slots:
                  u"Milan: 3, 4 Leao\nInter: 1 Lautaro, 2 Barella x2\nAltre: 5, 7-8");
     }
 
+    // The grid by team: the teams in the checklist's order, each position where its entry says,
+    // the numbering's positions without a team (or outside the checklist) last.
+    void gridByTeam()
+    {
+        const Numbering n = numbering("1-6, X1");
+        const Checklist c = checklist({row("4", "Leao", "Milan"), row("1", "Lautaro", "Inter"),
+                                       row("2", "Barella", "Inter"), row("3", "", "Milan"), row("5", "Solo", ""),
+                                       row("99", "Fuori", "Roma")});
+        const QList<TeamSection> sections = teamSections(n, c);
+        QCOMPARE(sections.size(), 3);
+        QCOMPARE(sections[0].team, u"Milan");
+        QCOMPARE(sections[0].positions, (QList<int>{3, 2}));
+        QCOMPARE(sections[1].team, u"Inter");
+        QCOMPARE(sections[1].positions, (QList<int>{0, 1}));
+        QCOMPARE(sections[2].team, u"Altre");
+        QCOMPARE(sections[2].positions, (QList<int>{4, 5, 6}));
+    }
+
     // A friend's lists come back at the next opening, the friend used last first; a friend
     // whose lists are both emptied is forgotten.
     void friendListsAreKept()

@@ -28,6 +28,7 @@ cell_table::Table tableOf(const QStringList& header, const QList<QStringList>& r
     int line = 2;
     for (const QStringList& cells : rows)
         add(line++, cells);
+    builder.finish();
     t.kind = kind;
     return t;
 }

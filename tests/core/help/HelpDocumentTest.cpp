@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -72,8 +73,12 @@ private slots:
             if (t == help::kAllTopics.front())
                 QCOMPARE(page, 2); // the title page is one page
         }
-        // Every paragraph is in the document, whole.
-        const QString all = flatText(pdf);
+        // Every paragraph is in the document, whole, also one that goes on over a page: each
+        // page's text without the number at its foot.
+        QStringList pagesText;
+        for (int p = 1; p <= pages; ++p)
+            pagesText.append(flatText(pdf, p).remove(QRegularExpression(QStringLiteral(" ?\\d+$"))));
+        const QString all = pagesText.join(u' ');
         for (help::Topic t : help::kAllTopics) {
             for (const QString& p : help::topic(t).paragraphs)
                 QVERIFY2(all.contains(p), qPrintable(p));

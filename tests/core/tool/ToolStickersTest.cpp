@@ -195,6 +195,56 @@ private slots:
         QCOMPARE(kept.size(), 3);
     }
 
+    // A sticker collector's spreadsheet: a title above the header, "Numero" as the position and
+    // the code, the nationality from the checklist (or --fisso), the year from --fisso.
+    void stickerSpreadsheetImported_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("country"); // of the card of position 3, which the checklist names
+        QTest::addColumn<QString>("outside"); // of position 15, which it does not
+
+        QTest::newRow("year and nationality fixed: the checklist wins where it speaks")
+            << QStringList{"--fisso", "Anno di uscita=2026", "--fisso", "nazionalita=Brasile"} << 0 << "Italia"
+            << "Brasile";
+        QTest::newRow("no nationality for 15") << QStringList{"--fisso", "Anno=2026"} << 1 << "" << "";
+        QTest::newRow("no year") << QStringList{"--fisso", "Nazione=Brasile"} << 1 << "" << "";
+        QTest::newRow("a field that is none") << QStringList{"--fisso", "Colore=rosso"} << 2 << "" << "";
+    }
+
+    void stickerSpreadsheetImported()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, country);
+        QFETCH(QString, outside);
+        TestProgramFolder folder;
+        makeAlbum();
+        QFile::remove(column_match::choicesPath(album())); // no fixed values of the album
+        const QString file = folder.file("mie.csv");
+        writeBytes(file, "La mia collezione 2026\n\nNumero;Giocatore;Squadra;Ruolo;Valore\n3;Rossi;Inter;Portiere;1,50\n"
+                         "15;Verdi;Milan;Attaccante;\n");
+        const Run r = run(QStringList{"import-csv", "Album", file, "--yes"} + options);
+        QVERIFY2(r.status == status, qPrintable(r.err));
+        if (status != 0) {
+            QCOMPARE(cardsIn(), 4);
+            return;
+        }
+        QVERIFY2(r.err.contains(u"intestazione alla riga 3: la riga 1, sopra di essa, non \u00E8 importata"),
+                 qPrintable(r.err));
+        QCOMPARE(cardsIn(), 6);
+        CardArchive archive(album(), CardArchive::Mode::ReadOnly);
+        const card::CardRecord third = archive.read(5);
+        const card::CardRecord fifteenth = archive.read(6);
+        archive.close();
+        QCOMPARE(third[card::Periodo], u"3");
+        QCOMPARE(third[card::Catalogo], u"3");
+        QCOMPARE(third[card::Anno], u"2026");
+        QCOMPARE(third[card::Paese], country);
+        QCOMPARE(third[card::Denominazione], u"Rossi"); // the file's own column wins over the checklist
+        QCOMPARE(fifteenth[card::Paese], outside);
+    }
+
     void swapRefused_data()
     {
         QTest::addColumn<QStringList>("arguments");

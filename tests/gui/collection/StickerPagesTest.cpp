@@ -4,9 +4,10 @@
 #include "core/formats/ColumnMatch.h"
 #include "core/stickers/Stickers.h"
 #include "core/system/FileSafety.h"
+#include "gui/collection/AlbumGrid.h"
 #include "gui/collection/Collezione.h"
 #include "gui/collection/RegistraScambio.h"
-#include "gui/collection/ValoriFissi.h"
+#include "gui/import/ValoriFissi.h"
 #include "support/CoreGuards.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -14,6 +15,9 @@
 #include "support/gui/Guards.h"
 #include "gui/kit/WindowKit.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +194,88 @@ private slots:
         QCOMPARE(cards[4][card::Sicurezza], u"Centrocampista");
         QCOMPARE(cards[4][card::Paese], u"Italia");
         QVERIFY(f.notices.verifyNoneLeft());
+    }
+
+    // A sticker collector's spreadsheet, a title above "Numero, Giocatore, Squadra, Ruolo,
+    // Valore": the header is found, the number is the position, the nationality comes from the
+    // checklist and the year from the fixed values; a row the album holds already can be left
+    // out, and the new cards land in the grid.
+    void stickerSpreadsheetLandsInTheGrid()
+    {
+        Fixture f;
+        const QString csv = f.folder.file(QStringLiteral("mie.csv"));
+        QVERIFY(fixtures::writeFile(csv, "La mia collezione 2026\n\nNumero;Giocatore;Squadra;Ruolo;Valore\n"
+                                         "2;Giocatore 2;Milan;Difensore;1,50\n4;Giocatore 4;Milan;Portiere;\n"
+                                         "5;Giocatore 4;Inter;Attaccante;\n"));
+        // Card 4 of the album holds 5 with "Giocatore 4": the last row would be a double.
+        NextFileName files(csv);
+        onModal<QDialog>([&](QDialog* import) {
+            QTest::mouseClick(import->findChild<kit::Picture*>(QStringLiteral("cmdScegli")), Qt::LeftButton);
+            QListWidget* notes = import->findChild<QListWidget*>(QStringLiteral("lstErrori"));
+            QStringList said;
+            for (int i = 0; i < notes->count(); ++i)
+                said.append(notes->item(i)->text());
+            QCOMPARE(said, (QStringList{"1 riga \u00e8 gi\u00e0 nell'archivio e diventerebbe doppia",
+                                        "riga 3: intestazione alla riga 3: la riga 1, sopra di essa, non \u00e8 "
+                                        "importata"}));
+            QCheckBox* leaveOut = import->findChild<QCheckBox*>(QStringLiteral("chkTralascia"));
+            QVERIFY(leaveOut->isVisible());
+            QTest::mouseClick(leaveOut, Qt::LeftButton);
+            QCOMPARE(import->findChild<QLabel*>(QStringLiteral("lblRiepilogo"))->text(),
+                     QStringLiteral("3 righe: 2 schede da importare, 1 tralasciata"));
+            QTest::mouseClick(import->findChild<kit::Picture*>(QStringLiteral("cmdImporta")), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.find<kit::Picture>(QStringLiteral("cmdImporta")), Qt::LeftButton);
+        QCOMPARE(f.notices.takeTexts().size(), 1); // "Sono state aggiunte..."
+        const std::vector<card::CardRecord> cards = f.cards();
+        QCOMPARE(cards.size(), size_t(6));
+        QCOMPARE(cards[4][card::Periodo], u"2");
+        QCOMPARE(cards[4][card::Catalogo], u"2");
+        QCOMPARE(cards[4][card::Paese], u"Italia");
+        QCOMPARE(cards[4][card::Anno], u"2026");
+        QCOMPARE(cards[5][card::Sicurezza], u"Portiere");
+        QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 5 su 10 (50,0 %), mancano 5"));
+    }
+
+    // With a checklist the grid can be shown team by team; a cell is still its own position.
+    void gridByTeam()
+    {
+        Fixture f;
+        QComboBox* view = f.find<QComboBox>(QStringLiteral("cboVista"));
+        QVERIFY(view->isVisible());
+        view->setCurrentIndex(1);
+        emit view->activated(1);
+        AlbumGrid* grid = f.find<AlbumGrid>(QStringLiteral("grdAlbum"));
+        QStringList shown;
+        for (const AlbumGrid::Section& s : grid->sections()) {
+            QStringList cells;
+            for (const AlbumGrid::Cell& c : s.cells)
+                cells.append(c.copies ? QStringLiteral("%1:%2").arg(c.label).arg(c.copies) : c.label);
+            shown.append(s.title + QStringLiteral(" [") + s.completion + QStringLiteral("] ") + cells.join(u' '));
+        }
+        QCOMPARE(shown, (QStringList{"Inter [3 / 4 (75,0 %)] 1:1 3:2 5:1 7", "Milan [0 / 4 (0,0 %)] 2 4 6 8",
+                                     "Altre [0 / 2 (0,0 %)] 9 10"}));
+        QCOMPARE(grid->toolTip(1, 0), u"2: manca\nGiocatore 2 (Milan)");
+        const QRect cell = grid->showCell(1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(f.sheet.newCards, 1);
+        QCOMPARE(f.sheet.record[card::Periodo], u"4");
+    }
+
+    // With a checklist the lists name each sticker, team by team; what is copied is what is shown.
+    void listsNamedByTeam()
+    {
+        Fixture f;
+        f.find<QTabWidget>(QStringLiteral("tabPagine"))->setCurrentIndex(1);
+        QCheckBox* named = f.find<QCheckBox>(QStringLiteral("chkPerSquadra"));
+        QVERIFY(named->isVisible());
+        QCOMPARE(f.find<QPlainTextEdit>(QStringLiteral("txtMancolista"))->toPlainText(), u"2, 4, 6-10");
+        QTest::mouseClick(named, Qt::LeftButton);
+        QCOMPARE(f.find<QPlainTextEdit>(QStringLiteral("txtMancolista"))->toPlainText(),
+                 u"Inter: 7 Giocatore 7\nMilan: 2 Giocatore 2, 4 Giocatore 4, 6 Giocatore 6, 8 Giocatore 8\nAltre: 9-10");
+        QCOMPARE(f.find<QPlainTextEdit>(QStringLiteral("txtDoppie"))->toPlainText(), u"Inter: 3 Giocatore 3");
+        f.click(QStringLiteral("btnCopiaDoppie"));
+        QCOMPARE(QApplication::clipboard()->text(), u"Inter: 3 Giocatore 3");
     }
 
     // A swap: a spare copy given goes, the stickers received come in, after one question; the

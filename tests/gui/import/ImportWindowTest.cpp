@@ -173,7 +173,8 @@ private slots:
         QCOMPARE(f.previewRow(0), (QStringList{"2", "Giocatore 1", "Squadra 1", "Italia", "1990", "1,50", "C-1"}));
         QCOMPARE(f.findings(),
                  (QStringList{"riga 3, colonna \"Team\": campo obbligatorio vuoto",
-                              "riga 4, colonna \"Price\": \"dodici\" non \u00E8 un importo (per esempio 12,50)"}));
+                              "riga 4, colonna \"Price\": \"dodici\" non \u00E8 un importo (per esempio 12,50)",
+                              "colonna \"Scaffale\" non importata"}));
         QCOMPARE(f.find<QLabel>("lblRiepilogo")->text(), "3 righe: 1 scheda da importare, 2 con errori");
         QVERIFY(f.notices.verifyNoneLeft());
         QCOMPARE(f.albumBytes(), f.before);
@@ -195,7 +196,8 @@ private slots:
         QCOMPARE(f.combo(2)->currentText(), "Nome giocatore");
         QCOMPARE(f.combo(1)->currentText(), "Non importare");
         QCOMPARE(f.findings(),
-                 QStringList{"riga 1, colonna \"Squadra\": colonna obbligatoria assente dall'intestazione"});
+                 (QStringList{"riga 1, colonna \"Squadra\": colonna obbligatoria assente dall'intestazione",
+                              "colonna \"Player\" non importata"}));
         f.click("cmdImporta");
         QCOMPARE(f.notices.takeTexts(),
                  QStringList{"Le colonne scelte non permettono di importare le schede: correggere le scelte "

@@ -1,10 +1,9 @@
-#include "gui/collection/ValoriFissi.h"
+#include "gui/import/ValoriFissi.h"
 
 #include "core/archive/CardRecord.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/text/Text.h"
-#include "gui/collection/CollectionStyle.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 
@@ -12,6 +11,11 @@
 #include <QPushButton>
 
 namespace {
+
+QFont textFont(int pixels, bool bold = false)
+{
+    return kit::pixelFont(QStringLiteral("Verdana"), pixels, bold);
+}
 
 const QString kHint = QStringLiteral("I campi lasciati vuoti restano vuoti, o li d\u00e0 l'elenco dell'album.");
 
@@ -21,7 +25,6 @@ TfrmValoriFissi::TfrmValoriFissi(const QString& archivePath, QWidget* parent)
     : kit::FormDialog(kit::companionForm(QStringLiteral(" Valori fissi dell'album"), {780, 520}, {760, 500}), parent),
       m_archivePath(archivePath)
 {
-    using collection_style::textFont;
     QWidget* pan = panel();
     kit::topBar(pan, {8, 8, 744, 65});
     kit::navy(kit::label(pan, QStringLiteral("lblTitolo"), QRect(18, 12, 560, 26), QStringLiteral("Valori fissi"),
