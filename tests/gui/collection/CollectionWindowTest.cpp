@@ -9,6 +9,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/FakeCardSheet.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/Guards.h"
 
 #include <QBarCategoryAxis>
@@ -144,17 +145,6 @@ void typeLines(QPlainTextEdit* box, const QString& text)
     }
 }
 
-QStringList cellsOf(const AlbumGrid* grid)
-{
-    QStringList out;
-    for (const AlbumGrid::Section& s : grid->sections()) {
-        QStringList cells;
-        for (const AlbumGrid::Cell& c : s.cells)
-            cells.append(c.copies ? QStringLiteral("%1:%2").arg(c.label).arg(c.copies) : c.label);
-        out.append(s.title + QStringLiteral(" [") + s.completion + QStringLiteral("] ") + cells.join(u' '));
-    }
-    return out;
-}
 
 } // namespace
 

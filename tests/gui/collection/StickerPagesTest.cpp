@@ -12,6 +12,7 @@
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 #include "support/gui/FakeCardSheet.h"
+#include "support/gui/GridCells.h"
 #include "support/gui/Guards.h"
 #include "gui/kit/WindowKit.h"
 
@@ -246,14 +247,7 @@ private slots:
         view->setCurrentIndex(1);
         emit view->activated(1);
         AlbumGrid* grid = f.find<AlbumGrid>(QStringLiteral("grdAlbum"));
-        QStringList shown;
-        for (const AlbumGrid::Section& s : grid->sections()) {
-            QStringList cells;
-            for (const AlbumGrid::Cell& c : s.cells)
-                cells.append(c.copies ? QStringLiteral("%1:%2").arg(c.label).arg(c.copies) : c.label);
-            shown.append(s.title + QStringLiteral(" [") + s.completion + QStringLiteral("] ") + cells.join(u' '));
-        }
-        QCOMPARE(shown, (QStringList{"Inter [3 / 4 (75,0 %)] 1:1 3:2 5:1 7", "Milan [0 / 4 (0,0 %)] 2 4 6 8",
+        QCOMPARE(cellsOf(grid), (QStringList{"Inter [3 / 4 (75,0 %)] 1:1 3:2 5:1 7", "Milan [0 / 4 (0,0 %)] 2 4 6 8",
                                      "Altre [0 / 2 (0,0 %)] 9 10"}));
         QCOMPARE(grid->toolTip(1, 0), u"2: manca\nGiocatore 2 (Milan)");
         const QRect cell = grid->showCell(1, 1);
