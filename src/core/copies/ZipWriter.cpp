@@ -296,10 +296,58 @@ std::unique_ptr<ZipWriter> ZipWriter::create(const QString& destination, QString
     return writer;
 }
 
+std::unique_ptr<ZipWriter> ZipWriter::inMemory(QString* error)
+{
+    std::unique_ptr<ZipWriter> writer(new ZipWriter);
+    writer->m_time = clock_seam::now();
+    zip_error_t e;
+    zip_error_init(&e);
+    writer->m_memory = zip_source_buffer_create(nullptr, 0, 0, &e);
+    if (writer->m_memory) {
+        // Kept past zip_close(), which would otherwise free it with the archive.
+        zip_source_keep(writer->m_memory);
+        writer->m_zip = zip_open_from_source(writer->m_memory, ZIP_TRUNCATE, &e);
+    }
+    zip_error_fini(&e);
+    if (!writer->m_zip) {
+        failed(error, QStringLiteral("errore nella preparazione del file compresso"));
+        return nullptr;
+    }
+    return writer;
+}
+
 ZipWriter::~ZipWriter()
 {
     if (m_zip)
         zip_discard(m_zip);
+    if (m_memory)
+        zip_source_free(m_memory);
+}
+
+std::optional<QByteArray> ZipWriter::bytes(QString* error)
+{
+    const auto broken = [&]() -> std::optional<QByteArray> {
+        failed(error, QStringLiteral("errore nella preparazione del file compresso"));
+        return std::nullopt;
+    };
+    if (!m_memory || !m_zip)
+        return broken();
+    if (zip_close(m_zip) != 0) {
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        return broken();
+    }
+    m_zip = nullptr;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(m_memory, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(m_memory) != 0)
+        return broken();
+    QByteArray out(qsizetype(st.size), Qt::Uninitialized);
+    const zip_int64_t n = zip_source_read(m_memory, out.data(), st.size);
+    zip_source_close(m_memory);
+    if (n != zip_int64_t(st.size))
+        return broken();
+    return out;
 }
 
 bool ZipWriter::add(const QString& name, zip_source_t* source, bool stored, QString* error)
@@ -390,7 +438,7 @@ bool ZipWriter::addStored(const QString& name, const QString& path, bool sha256,
     return true;
 }
 
-bool ZipWriter::addBytes(const QString& name, const QByteArray& bytes, QString* error)
+bool ZipWriter::addBytes(const QString& name, const QByteArray& bytes, QString* error, bool stored)
 {
     // libzip keeps a pointer to the bytes until the ZIP is written: the copy lives in the source.
     zip_error_t e;
@@ -403,7 +451,7 @@ bool ZipWriter::addBytes(const QString& name, const QByteArray& bytes, QString* 
         free(copy);
         return failed(error, QStringLiteral("errore nella preparazione del file compresso"));
     }
-    if (!add(name, source, false, error))
+    if (!add(name, source, stored, error))
         return false;
     Entry entry{name, bytes.size(), zip_writing::crc32(0, bytes.constData(), bytes.size()), {}};
     m_entries.append(entry);

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // Writes one ZIP file with libzip, for a copy of an album or a collection file: written to a
 // temporary file beside its destination and put in its place only by commit(), once it is
 // whole and on the disk; never through a symbolic link in the destination's place. A writer
-// destroyed without commit() leaves nothing behind.
+// destroyed without commit() leaves nothing behind. A writer made by inMemory() makes the
+// ZIP file's bytes instead (a workbook, which goes to the disk through whole_file::write).
 class ZipWriter
 {
 public:
@@ -25,6 +27,8 @@ public:
     // A writer whose file will take the place of `destination`; nothing when the temporary
     // file cannot be made (`error` says why in Italian).
     static std::unique_ptr<ZipWriter> create(const QString& destination, QString* error);
+    // A writer whose ZIP file is made in memory and handed over by bytes().
+    static std::unique_ptr<ZipWriter> inMemory(QString* error);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -36,14 +40,17 @@ public:
     bool addDeflated(const QString& name, const QString& path, qint64 length, bool sha256, QString* error);
     // The file at `path` as it is (a JPEG photo does not shrink), read when the ZIP is written.
     bool addStored(const QString& name, const QString& path, bool sha256, QString* error);
-    // Bytes deflated by libzip (a side file, the manifest).
-    bool addBytes(const QString& name, const QByteArray& bytes, QString* error);
+    // Bytes deflated by libzip (a side file, the manifest), or kept as they are when `stored`
+    // (the first entry of an OpenDocument file, its "mimetype", must be).
+    bool addBytes(const QString& name, const QByteArray& bytes, QString* error, bool stored = false);
 
     const QList<Entry>& entries() const { return m_entries; }
 
     // Writes the ZIP file out, puts it on the disk, and gives it the destination's name (the
     // folder synced); false with the reason in Italian, and then nothing is left.
     bool commit(QString* error);
+    // Of a writer made by inMemory(): the whole ZIP file; nothing when libzip could not make it.
+    std::optional<QByteArray> bytes(QString* error);
 
 private:
     ZipWriter() = default;
@@ -52,6 +59,7 @@ private:
     QString m_destination;
     QString m_temporary;
     struct zip* m_zip = nullptr;
+    struct zip_source* m_memory = nullptr; // where an in-memory ZIP file is made
     QList<Entry> m_entries;
     QDateTime m_time;
 };
