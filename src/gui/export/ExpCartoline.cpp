@@ -1,13 +1,14 @@
 #include "gui/export/ExpCartoline.h"
 
-#include "core/system/FileSafety.h"
-#include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "core/export/WorkbookExport.h"
+#include "core/system/FileSafety.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/OpenURL.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -35,6 +36,33 @@ QString nothingOpensText(const QString& path)
         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
+using workbook_export::Format;
+
+// The choices of format, in the order of the list; the first, the table the export has always
+// written, is the default.
+struct FormatChoice
+{
+    Format format;
+    const char* text;
+};
+constexpr FormatChoice kFormats[] = {
+    {Format::ExcelHtml, "Tabella per Excel (Zuzavizu_Dararuza.xls)"},
+    {Format::Xlsx, "Cartella di lavoro di Excel (Zuzavizu_Dararuza.xlsx)"},
+    {Format::Ods, "Foglio di calcolo OpenDocument (Zuzavizu_Dararuza.ods)"},
+};
+
+// The notices speak of an OpenDocument file as a spreadsheet, not as Excel's.
+QString forFormat(QString text, Format format)
+{
+    if (format == Format::Ods) {
+        text.replace(QStringLiteral("dei dati in Excel"), QStringLiteral("dei dati nel foglio di calcolo"));
+        text.replace(QStringLiteral("il file di Excel"), QStringLiteral("il foglio di calcolo"));
+    }
+    return text;
+}
+
+const QString kFormatHint = QStringLiteral("Sceglie il formato del file da esportare.");
+
 kit::FormLayout formSpec()
 {
     return kit::companionForm(QStringLiteral(" Esporta archivio figurine in Excel"), {862, 560}, {837, 533});
@@ -42,7 +70,9 @@ kit::FormLayout formSpec()
 
 // The controls of the panel and their rectangles in panel coordinates.
 const QRect rShpSfondo{8, 8, 821, 65};
-const QRect rGrdRecords{8, 80, 821, 409};
+const QRect rGrdRecords{8, 80, 821, 373};
+const QRect rLblFormato{14, 458, 130, 28};
+const QRect rCboFormato{144, 458, 380, 28};
 const QRect rShpInfo{8, 493, 821, 32};
 const QRect rPanInfo{14, 499, 809, 21};
 
@@ -103,13 +133,23 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
         m_grid->setColumnWidth(c, ExportGridModel::columnWidth(c));
     m_grid->setWordWrap(false);
 
+    kit::navy(kit::label(pan, QStringLiteral("lblFormato"), rLblFormato, QStringLiteral("Formato del file:"),
+                         kit::pixelFont(QStringLiteral("Tahoma"), 12, true)));
+    m_format = new QComboBox(pan);
+    m_format->setObjectName(QStringLiteral("cboFormato"));
+    m_format->setGeometry(rCboFormato);
+    for (const FormatChoice& choice : kFormats)
+        m_format->addItem(QString::fromUtf8(choice.text));
+    m_format->setCurrentIndex(0);
+
     m_status = kit::hintLine(pan, rShpInfo, rPanInfo, QStringLiteral("Esportazione archivio in Microsoft Excel."));
 
     // Moving onto the window, the panel (the two bars are part of it for the mouse) or the
     // grid empties the status line. Leaving a button counts too, since Qt tells a parent
     // nothing when the pointer comes back to it from a child.
     for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(pan), static_cast<QObject*>(m_grid),
-                       static_cast<QObject*>(m_grid->viewport()), static_cast<QObject*>(m_grid->horizontalHeader())})
+                       static_cast<QObject*>(m_grid->viewport()), static_cast<QObject*>(m_grid->horizontalHeader()),
+                       static_cast<QObject*>(m_format)})
         o->installEventFilter(this);
     for (const char* command : {"cmdEsporta", "cmdGuida", "cmdEsci"})
         findChild<kit::Picture*>(QLatin1String(command))->installEventFilter(this);
@@ -127,7 +167,9 @@ void TfrmExpCartoline::showEvent(QShowEvent* event)
 bool TfrmExpCartoline::eventFilter(QObject* watched, QEvent* event)
 {
     const bool isButton = qobject_cast<kit::Picture*>(watched) != nullptr;
-    if ((!isButton && event->type() == QEvent::Enter) || (isButton && event->type() == QEvent::Leave))
+    if (watched == m_format && event->type() == QEvent::Enter)
+        setStatus(kFormatHint);
+    else if ((!isButton && event->type() == QEvent::Enter) || (isButton && event->type() == QEvent::Leave))
         setStatus({});
     return kit::FormDialog::eventFilter(watched, event);
 }
@@ -152,18 +194,19 @@ void TfrmExpCartoline::cmdEsportaClick()
         notices::accessFailure(this);
         return;
     }
-    if (notices::ask(this, kAskExport) == notices::Answer::No)
+    const Format format = kFormats[std::max(0, m_format->currentIndex())].format;
+    if (notices::ask(this, forFormat(kAskExport, format)) == notices::Answer::No)
         return;
     static_cast<ExportGridView*>(m_grid)->commitOpenEdit(); // what is being typed is exported too
-    const QString path = export_document::filePath();
+    const QString path = workbook_export::filePath(format);
     // The export file reached as the album itself (a hard link planted under its name) is
     // refused like any other failed write.
-    if (file_safety::sameFile(path, m_sheet.archivePath()) || !export_document::writeFile(path, *m_model)) {
-        notices::plain(this, kExportFailed);
+    if (file_safety::sameFile(path, m_sheet.archivePath()) || !workbook_export::writeFile(path, format, *m_model)) {
+        notices::plain(this, forFormat(kExportFailed, format));
         return;
     }
-    if (notices::ask(this, kAskOpen) != notices::Answer::No && !TMisc::Open(u'"' + path + u'"'))
-        notices::information(this, nothingOpensText(path));
+    if (notices::ask(this, forFormat(kAskOpen, format)) != notices::Answer::No && !TMisc::Open(u'"' + path + u'"'))
+        notices::information(this, forFormat(nothingOpensText(path), format));
 }
 
 void TfrmExpCartoline::cmdGuidaClick()

@@ -4,11 +4,13 @@
 
 class CardSheet;
 class ExportGridModel;
+class QComboBox;
 class QTableView;
 
 // The export window: every card of the open archive as a row of a grid, written on request
-// into the spreadsheet file of the program folder. Cells of some columns can be changed
-// for the export; the archive is never written.
+// into the spreadsheet file of the program folder, in the format chosen below the grid: the
+// HTML table named .xls (the default), an .xlsx or an .ods workbook. Cells of some columns
+// can be changed for the export; the archive is never written.
 class TfrmExpCartoline : public kit::FormDialog
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
 
     ExportGridModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
+    QComboBox* formatChoice() const { return m_format; }
 
     // Button handlers, public so the editor's tests can drive them.
     void cmdEsportaClick();
@@ -34,6 +37,7 @@ private:
     CardSheet& m_sheet;
     ExportGridModel* m_model = nullptr;
     QTableView* m_grid = nullptr;
+    QComboBox* m_format = nullptr;
     QLabel* m_status = nullptr;
     bool m_filled = false;
     bool m_readFailed = false; // the grid is not the album: nothing is exported from it

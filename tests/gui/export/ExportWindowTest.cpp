@@ -1,5 +1,6 @@
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "core/export/WorkbookExport.h"
 #include "gui/export/ExpCartoline.h"
 #include "gui/kit/OpenURL.h"
 #include "gui/kit/WindowKit.h"
@@ -9,6 +10,7 @@
 #include "support/gui/FakeCardSheet.h"
 #include "support/gui/Guards.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QEnterEvent>
 #include <QHeaderView>
@@ -77,7 +79,8 @@ private slots:
         QCOMPARE(f.window->windowTitle(), QStringLiteral(" Esporta archivio figurine in Excel"));
         QTableView* grid = f.window->findChild<QTableView*>(QStringLiteral("grdRecords"));
         QVERIFY(grid);
-        QCOMPARE(grid->geometry(), QRect(8, 80, 821, 409));
+        // Shorter than the 409 pixels it had before the format choice came below it.
+        QCOMPARE(grid->geometry(), QRect(8, 80, 821, 373));
         QAbstractItemModel* m = grid->model();
         QCOMPARE(m->rowCount(), 3);
         QCOMPARE(m->columnCount(), 22);
@@ -288,6 +291,7 @@ private slots:
             {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
             {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
             {"cmdEsci", "Esci da questo ambiente di lavoro."},
+            {"cboFormato", "Sceglie il formato del file da esportare."},
         };
         for (const auto& [name, hint] : hints) {
             hover(f.window->findChild<QWidget*>(name));
