@@ -57,10 +57,10 @@ QString copyFailure(const album_copies::Taken& copy)
 
 const QList<Command>& commands()
 {
-    static const QList<Command> list = {statsCommand(),   doublesCommand(), missingCommand(), exportCsvCommand(),
-                                        importCsvCommand(), deleteCommand(), packetsCommand(), swapCommand(),
-                                        searchCommand(),  packCommand(),    unpackCommand(),  backupsCommand(),
-                                        restoreCommand()};
+    static const QList<Command> list = {statsCommand(),     doublesCommand(),   missingCommand(), exportCommand(),
+                                        exportCsvCommand(), importCsvCommand(), deleteCommand(),  packetsCommand(),
+                                        swapCommand(),      searchCommand(),    packCommand(),    unpackCommand(),
+                                        backupsCommand(),   restoreCommand()};
     return list;
 }
 

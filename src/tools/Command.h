@@ -56,7 +56,7 @@ struct Context
     QTextStream& err;
     QTextStream* in;     // the answers to questions; standard input when null
     QString archive;     // the archive's path
-    QString file;        // the CSV file of export-csv and import-csv
+    QString file;        // the file of export, export-csv and import-csv
     QStringList numbers; // the card numbers of delete, as given
     QString name;        // unpack: the new album's name, when given
 
@@ -113,6 +113,9 @@ template <typename F> auto readingArchive(const Context& c, F&& read)
     }
 }
 
+// Writes every card of the album into the CSV file c.file (export-csv, and export of a .csv).
+void exportCsv(Context& c);
+
 // Every command, in the order the help lists them.
 const QList<Command>& commands();
 
@@ -121,6 +124,7 @@ Command statsCommand();
 Command doublesCommand();
 Command missingCommand();
 Command exportCsvCommand();
+Command exportCommand();
 Command importCsvCommand();
 Command deleteCommand();
 Command searchCommand();

@@ -6,9 +6,7 @@
 
 namespace tool {
 
-namespace {
-
-void runExport(Context& c)
+void exportCsv(Context& c)
 {
     // A slip of the finger must not write the CSV over the album itself, however the path
     // reaches it (a hard link, a bind mount, another spelling of the folder).
@@ -39,8 +37,6 @@ void runExport(Context& c)
           << QDir::toNativeSeparators(c.file) << '\n';
 }
 
-} // namespace
-
 Command exportCsvCommand()
 {
     return {QStringLiteral("export-csv"),
@@ -51,7 +47,7 @@ Command exportCsvCommand()
                            "testo UTF-8 con il segno BOM, come i fogli di calcolo italiani lo aprono senza "
                            "domande. Un file esistente \u00E8 sostituito solo a scrittura completata."),
             {},
-            runExport};
+            exportCsv};
 }
 
 } // namespace tool

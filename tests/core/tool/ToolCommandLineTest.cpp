@@ -178,6 +178,7 @@ private slots:
         QTest::newRow("stats") << "stats" << QStringList{};
         QTest::newRow("doubles") << "doubles" << QStringList{"--field CAMPO"};
         QTest::newRow("missing") << "missing" << QStringList{"--from N", "--to M", "--field CAMPO"};
+        QTest::newRow("export") << "export" << QStringList{};
         QTest::newRow("export-csv") << "export-csv" << QStringList{};
         QTest::newRow("import-csv") << "import-csv" << QStringList{"--dry-run"};
         // Each field by the label the collector reads, and by its stem.
@@ -204,7 +205,7 @@ private slots:
         const Run r = run({command, "--help"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.err, QString());
-        const QString files = command.endsWith("-csv") ? " FILE" : "";
+        const QString files = command.startsWith("export") || command.endsWith("-csv") ? " FILE" : "";
         QVERIFY2(r.out.startsWith("Uso: albumero-tool " + command + " ARCHIVIO" + files + " [opzioni]\n"),
                  qPrintable(r.out));
         for (const QString& o : options + QStringList{"--json", "--folder CARTELLA", "-h, --help"})

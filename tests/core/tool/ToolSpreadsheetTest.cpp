@@ -1,6 +1,7 @@
 #include "ToolTestKit.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
+#include "core/formats/CardImport.h"
 #include "core/system/ProgramFolder.h"
 #include "support/ExportFixtures.h"
 #include "support/TestKit.h"
@@ -117,6 +118,64 @@ private slots:
         QCOMPARE(cells[3], marks + "-2+3");
         QCOMPARE(cells[8], "-5,00");
         QVERIFY2(lines[1].contains(marks + "=HYPERLINK(\"\"http://x.it\"\""), qPrintable(lines[1]));
+    }
+
+    // export writes the format its file's name asks for: .xls exactly as the export window
+    // writes it, .xlsx and .ods workbooks that import back into the album's cards, .csv as
+    // export-csv writes it; another name is refused and nothing is written.
+    void exportWritesTheFormatOfItsName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind"); // as the import tells it
+        QTest::newRow("xls") << "uscita.xls"
+                             << "HTML";
+        QTest::newRow("xlsx") << "uscita.xlsx"
+                              << "XLSX";
+        QTest::newRow("ods, the name in capitals") << "USCITA.ODS"
+                                                   << "ODS";
+        QTest::newRow("csv") << "uscita.csv"
+                             << "CSV";
+    }
+    void exportWritesTheFormatOfItsName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        TestProgramFolder folder;
+        const QString album = program_folder::file("Album.alb");
+        const std::vector<card::CardRecord> cards = {
+            cardOf(QStringLiteral("Nicol\u00F2 Barella"), "Cagliari", "Italia", "2016", "C-16", "12,50", "S\u00EC"),
+            cardOf("=1+1", "Juventus", "Italia", "1972", "J-72", "0,00", "No")};
+        writeArchive(album, cards);
+        const QString path = program_folder::file(file);
+        const Run r = run({"export", "Album", path});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("Esportate 2 schede in %1\n").arg(QDir::toNativeSeparators(path)));
+
+        if (kind == u"HTML") {
+            ExportGridModel model;
+            QVERIFY(model.load(album));
+            QCOMPARE(bytesOf(path), export_document::document(model));
+        } else if (kind == u"CSV") {
+            const QString csv = program_folder::file("export-csv.csv");
+            QCOMPARE(run({"export-csv", "Album", csv}).status, 0);
+            QCOMPARE(bytesOf(path), bytesOf(csv));
+        }
+        const card_import::FileImport back = card_import::importPath(path);
+        QCOMPARE(back.kind, kind);
+        QCOMPARE(back.plan.errors.size(), 0);
+        QCOMPARE(back.cards, cards);
+    }
+
+    void exportRefusesAnotherName()
+    {
+        TestProgramFolder folder;
+        writeArchive(program_folder::file("Album.alb"), {cardOf("A", "T", "P", "2000", "C", "1,00", "No")});
+        const QString path = program_folder::file("uscita.txt");
+        const Run r = run({"export", "Album", path});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(".xls, .xlsx, .ods o .csv"), qPrintable(r.err));
+        QVERIFY(!QFile::exists(path));
     }
 };
 ALBUMERO_TEST(ToolSpreadsheetTest)
