@@ -104,8 +104,8 @@ QByteArray claimingSize(QByteArray zip, const QByteArray& partName, quint32 size
 
 Q_DECLARE_METATYPE(Cards)
 
-// Files LibreOffice Calc saved from one table of cards, in every kind the import reads, and
-// files that are no spreadsheet.
+// Files LibreOffice Calc and other writers saved from one table of cards, in every kind the
+// import reads, and files that are no spreadsheet.
 class SpreadsheetFilesTest : public QObject
 {
     Q_OBJECT
@@ -147,6 +147,18 @@ private slots:
                              << "" << QChar();
         QTest::newRow("xls, Excel 97-2003") << dataBytes("carte.xls") << "XLS"
                                             << "" << QChar();
+        // The same table from other writers (make-other-writers.sh): each writes its own
+        // styles, shared or inline strings, truth values and dates.
+        QTest::newRow("xlsx, Python's openpyxl") << dataBytes("carte-openpyxl.xlsx") << "XLSX"
+                                                 << "" << QChar();
+        QTest::newRow("xlsx, Python's XlsxWriter") << dataBytes("carte-xlsxwriter.xlsx") << "XLSX"
+                                                   << "" << QChar();
+        QTest::newRow("xlsx, Gnumeric") << dataBytes("carte-gnumeric.xlsx") << "XLSX"
+                                        << "" << QChar();
+        QTest::newRow("ods, Gnumeric") << dataBytes("carte-gnumeric.ods") << "ODS"
+                                       << "" << QChar();
+        QTest::newRow("xls, Gnumeric") << dataBytes("carte-gnumeric.xls") << "XLS"
+                                       << "" << QChar();
     }
 
     void everyKindGivesTheEditorsCards()
