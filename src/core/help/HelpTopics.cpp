@@ -152,6 +152,13 @@ HelpTopic exportTopic()
                 "solo tutte le schede nel file Zuzavizu_Dararuza.xls della cartella del programma; se alla "
                 "domanda che segue si risponde Sì, il file si apre subito con il programma che il computer "
                 "associa ai fogli di lavoro."),
+            QStringLiteral(
+                "Sotto la griglia, l'elenco Formato del file sceglie il tipo di file: la Tabella per Excel "
+                "(Zuzavizu_Dararuza.xls, la scelta proposta), che Excel apre dopo un avviso sul formato, oppure "
+                "una Cartella di lavoro di Excel (Zuzavizu_Dararuza.xlsx) o un Foglio di calcolo OpenDocument "
+                "(Zuzavizu_Dararuza.ods), che Excel e LibreOffice aprono senza avvisi: in questi due il valore "
+                "economico è un numero con due decimali, pronto per somme e ordinamenti, e le note conservano "
+                "gli a capo."),
             QStringLiteral("Ogni nuova esportazione sostituisce il file della volta precedente: per conservare il "
                            "foglio di lavoro conviene quindi salvarlo, dal programma con cui è stato aperto, con un "
                            "nome a piacere e nella cartella che si preferisce."),

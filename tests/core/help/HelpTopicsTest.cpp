@@ -41,7 +41,7 @@ private slots:
                               "o stamparla direttamente, di visualizzare in sequenza le foto di tutte le figurine "
                               "dell'album e di esportare l'archivio in un file di Excel.");
         QTest::newRow("export")
-            << Topic::Export << QStringLiteral("Esportazione archivio figurine in Excel") << 3
+            << Topic::Export << QStringLiteral("Esportazione archivio figurine in Excel") << 4
             << QStringLiteral("Il pulsante Esporta archivio consente di esportare i dati testuali presenti "
                               "nell'archivio delle figurine in un foglio di lavoro di Microsoft Excel, che potrà "
                               "essere aperto con qualsiasi software in grado di gestire i file in formato XLS (ad "
@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("attachment folder") << Topic::Archives << QStringLiteral("Documenti_Allegati");
         QTest::newRow("archive extension") << Topic::Archives << QStringLiteral("ALB");
         QTest::newRow("export file") << Topic::Export << QStringLiteral("Zuzavizu_Dararuza.xls");
+        QTest::newRow("export as a workbook") << Topic::Export << QStringLiteral("Zuzavizu_Dararuza.xlsx");
+        QTest::newRow("export as OpenDocument") << Topic::Export << QStringLiteral("Zuzavizu_Dararuza.ods");
         QTest::newRow("settings file") << Topic::Overview << QStringLiteral("unins000.dll");
     }
 
