@@ -17,11 +17,6 @@ namespace {
 
 const QString kFileName = QStringLiteral("unins000.dll");
 
-QString settingsPath()
-{
-    return program_folder::file(kFileName);
-}
-
 bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -77,6 +72,11 @@ QByteArray hashOf(const QString& password)
 QString normalised(const QString& typed)
 {
     return text::trimmed(text::upperAZ(typed));
+}
+
+QString settingsPath()
+{
+    return program_folder::file(kFileName);
 }
 
 bool isHash(const QString& value)

@@ -40,6 +40,9 @@ void store(const QString& typed);
 // The raw text of the entry, empty when the file or the entry is missing. Throws ReadError.
 QString storedValue();
 
+// The settings file of the program folder.
+QString settingsPath();
+
 // True when a stored value is an Argon2id hash string rather than a scrambled value.
 bool isHash(const QString& value);
 

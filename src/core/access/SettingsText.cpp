@@ -6,8 +6,6 @@ namespace settings_text {
 
 namespace {
 
-const QByteArray kSection = "Accesso";
-const QByteArray kKey = "Valore";
 
 QByteArray withoutLineEnd(const QByteArray& line)
 {
@@ -31,7 +29,11 @@ struct IniText
     qsizetype sectionEnd = -1;   // one past the section's last non-blank line
     QByteArray lineEnd = "\r\n"; // the file's own line end, for lines we add
 
-    explicit IniText(const QByteArray& content)
+    QByteArray section;
+    QByteArray key;
+
+    IniText(const QByteArray& content, const QByteArray& sectionName, const QByteArray& keyName)
+        : section(sectionName), key(keyName)
     {
         qsizetype start = 0;
         while (start < content.size()) {
@@ -50,7 +52,7 @@ struct IniText
                 body = body.mid(3).trimmed(); // a UTF-8 mark left by a text editor
             if (body.startsWith('[')) {
                 const qsizetype close = body.indexOf(']');
-                const bool matching = close > 0 && sameName(body.mid(1, close - 1), kSection);
+                const bool matching = close > 0 && sameName(body.mid(1, close - 1), section);
                 if (inSection)
                     break; // the section ended without the key
                 inSection = matching;
@@ -65,7 +67,7 @@ struct IniText
             if (!body.isEmpty())
                 sectionEnd = i + 1;
             const qsizetype eq = body.indexOf('=');
-            if (eq > 0 && !body.startsWith(';') && sameName(body.left(eq), kKey)) {
+            if (eq > 0 && !body.startsWith(';') && sameName(body.left(eq), key)) {
                 entryLine = i;
                 break;
             }
@@ -93,11 +95,11 @@ struct IniText
         } else {
             if (!out.isEmpty() && !out.last().endsWith('\n'))
                 out.last().append(lineEnd);
-            const QByteArray entry = kKey + '=' + value + lineEnd;
+            const QByteArray entry = key + '=' + value + lineEnd;
             if (sectionLine >= 0)
                 out.insert(sectionEnd, entry);
             else
-                out.append('[' + kSection + ']' + lineEnd + entry);
+                out.append('[' + section + ']' + lineEnd + entry);
         }
         return out.join();
     }
@@ -105,14 +107,15 @@ struct IniText
 
 } // namespace
 
-QString value(const QByteArray& content)
+QString value(const QByteArray& content, const QByteArray& section, const QByteArray& key)
 {
-    return IniText(content).value();
+    return IniText(content, section, key).value();
 }
 
-QByteArray withValue(const QByteArray& content, const QByteArray& value)
+QByteArray withValue(const QByteArray& content, const QByteArray& value, const QByteArray& section,
+                     const QByteArray& key)
 {
-    return IniText(content).withValue(value);
+    return IniText(content, section, key).withValue(value);
 }
 
 } // namespace settings_text

@@ -201,10 +201,15 @@ HelpTopic collectionTopic()
                            "prende quando l'elenco non li dà, per esempio l'anno di uscita. Il numero della figurina "
                            "fa da posizione e, se nient'altro lo dà, da codice. Se mancano campi che l'archivio "
                            "richiede, l'anteprima dice quali e il pulsante aspetta."),
-            QStringLiteral("Un clic su una casella posseduta porta la sua scheda nella finestra delle schede, come il "
-                           "doppio clic nell'elenco della ricerca; un clic su una casella mancante prepara una nuova "
-                           "scheda con la posizione già scritta. Se la scheda visualizzata contiene modifiche non "
-                           "salvate, il programma chiede prima se salvarle."),
+            QStringLiteral("Un clic su una casella la sceglie ed elenca sotto la griglia ogni sua copia (numero di "
+                           "scheda, giocatore, valore); un doppio clic su una copia, o \"Mostra scheda\", la porta "
+                           "nella finestra delle schede, come il doppio clic nell'elenco della ricerca. Un doppio "
+                           "clic su una casella posseduta porta la sua prima copia; su una casella mancante prepara "
+                           "una nuova scheda con la posizione già scritta. Se la scheda visualizzata contiene "
+                           "modifiche non salvate, il programma chiede prima se salvarle. Con l'elenco dell'album la "
+                           "griglia si può mostrare anche squadra per squadra, e le liste con i nomi dei giocatori. "
+                           "La finestra si può ingrandire e massimizzare: la griglia, le liste e i grafici crescono "
+                           "con lei, e la volta successiva si riapre della stessa misura."),
             QStringLiteral("La pagina \"Mancolista e doppie\" scrive le due liste nella forma breve che i "
                            "collezionisti si scambiano: gli intervalli uniti (1-3, 7, 10-12, X2-X5) e le copie in più "
                            "contate (12 x2 vuol dire due copie in più della 12). Ogni lista si copia negli appunti con "

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -74,6 +75,7 @@ QColor AlbumGrid::doubleColour()
 void AlbumGrid::setSections(QList<Section> sections)
 {
     m_sections = std::move(sections);
+    m_selected = {};
     // One width for every cell: the widest label of the album, within reason.
     const QFontMetrics metrics(cellFont());
     int widest = 0;
@@ -187,6 +189,10 @@ void AlbumGrid::paintEvent(QPaintEvent* event)
             p.fillRect(r, fill);
             p.setPen(cell.copies > 0 ? fill.darker(140) : grey);
             p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (m_selected.section == s && m_selected.cell == c) {
+                p.setPen(QPen(navy, 3));
+                p.drawRect(r.adjusted(1, 1, -2, -2));
+            }
             p.setPen(cell.copies > 0 ? Qt::white : navy);
             p.setFont(cells);
             p.drawText(r, Qt::AlignCenter, cell.label);
@@ -212,10 +218,30 @@ void AlbumGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const Hit hit = cellAt(event->position().toPoint());
-        if (hit.section >= 0)
+        if (hit.section >= 0) {
+            select(hit.section, hit.cell);
             emit cellClicked(hit.section, hit.cell);
+        }
     }
     QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void AlbumGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        const Hit hit = cellAt(event->position().toPoint());
+        if (hit.section >= 0)
+            emit cellDoubleClicked(hit.section, hit.cell);
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void AlbumGrid::select(int section, int cell)
+{
+    m_selected = section >= 0 && section < m_sections.size() && cell >= 0 && cell < m_sections.at(section).cells.size()
+                     ? Hit{section, cell}
+                     : Hit{};
+    viewport()->update();
 }
 
 void AlbumGrid::mouseMoveEvent(QMouseEvent* event)

@@ -9,7 +9,8 @@
 // The album page's grid: every position of the album's numbering, section by section, each
 // cell coloured as missing (white), held (green) or held more than once (orange, with the
 // number of copies). Painted by hand, only the rows in view, so a thousand positions redraw
-// well within a frame. A left click on a cell emits cellClicked().
+// well within a frame. A left click on a cell selects it (outlined) and emits cellClicked(); a
+// double click emits cellDoubleClicked().
 class AlbumGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -38,6 +39,11 @@ public:
     // The whole tooltip of a cell.
     QString toolTip(int section, int cell) const;
 
+    // The cell selected (outlined); section -1 for none. New sections clear it.
+    void select(int section, int cell);
+    int selectedSection() const { return m_selected.section; }
+    int selectedCell() const { return m_selected.cell; }
+
     // Scrolls until the cell is in view and gives its rectangle on the viewport.
     QRect showCell(int section, int cell);
 
@@ -47,11 +53,13 @@ public:
 
 signals:
     void cellClicked(int section, int cell);
+    void cellDoubleClicked(int section, int cell);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -72,4 +80,5 @@ private:
     int m_contentHeight = 0;
     int m_cellWidth = 44;
     Describe m_describe;
+    Hit m_selected;
 };

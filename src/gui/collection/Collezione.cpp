@@ -1,6 +1,7 @@
 #include "gui/collection/Collezione.h"
 
 #include "core/archive/CardArchive.h"
+#include "core/collection/ChartSeries.h"
 #include "core/collection/FriendLists.h"
 #include "core/collection/Swaps.h"
 #include "core/system/FileSafety.h"
@@ -58,9 +59,68 @@ namespace {
 
 kit::FormLayout formSpec()
 {
-    return kit::companionForm(QStringLiteral(" La collezione: album, mancolista, doppie, scambi e statistiche"),
-                              {980, 680}, {960, 664});
+    kit::FormLayout form =
+        kit::companionForm(QStringLiteral(" La collezione: album, mancolista, doppie, scambi e statistiche"),
+                           {980, 680}, {960, 664});
+    form.kind = kit::WindowKind::Growing;
+    return form;
 }
+
+// The name under which the window's size is kept.
+const QString kSizeName = QStringLiteral("Collezione");
+
+// How the controls of each container follow the window's growth, by their names.
+using Shares = kit::SharesByName;
+
+const Shares kPanelShares = {
+    {"shpSfondo", kit::kWidens},        {"cmdImporta", kit::kKeepsRight},   {"cmdGuida", kit::kKeepsRight},
+    {"cmdEsci", kit::kKeepsRight},      {"tabPagine", kit::kGrows},         {"cmdCopie", kit::kKeepsRight},
+    {"cmdAnnullaOperazione", kit::kKeepsRight}, {"shpInfo", {0, 1, 1, 1}}, {"panInfo", {0, 1, 1, 1}},
+};
+const Shares kAlbumShares = {
+    {"txtNumerazione", kit::kWidens}, {"btnApplica", kit::kKeepsRight}, {"lblCampo", kit::kKeepsRight},
+    {"cboCampo", kit::kKeepsRight},   {"lblErrore", kit::kWidens},      {"lblLegenda", kit::kKeepsRight},
+    {"grdAlbum", {0, 0, 1, 0.8}},     {"lblCopie", {0, 0.8, 0, 0.8}},   {"lstCopie", {0, 0.8, 1, 1}},
+    {"btnMostraScheda", {1, 0.8, 1, 0.8}}, {"panTrovate", kit::kKeepsRight}, {"lblFuori", kit::kKeepsRight},
+    {"lstFuori", {1, 0, 1, 1}},       {"lblSenzaPosizione", {1, 1, 1, 1}},
+};
+// The two lists side by side, each taking half of the room.
+const Shares kListsShares = {
+    {"lblMancolista", {0, 0, 0.5, 0}},      {"txtMancolista", {0, 0, 0.5, 1}},
+    {"btnCopiaMancolista", kit::kKeepsBottom}, {"btnSalvaMancolista", kit::kKeepsBottom},
+    {"btnAnteprimaMancolista", kit::kKeepsBottom}, {"btnStampaMancolista", kit::kKeepsBottom},
+    {"lblDoppie", {0.5, 0, 1, 0}},          {"txtDoppie", {0.5, 0, 1, 1}},
+    {"btnCopiaDoppie", {0.5, 1, 0.5, 1}},   {"btnSalvaDoppie", {0.5, 1, 0.5, 1}},
+    {"btnAnteprimaDoppie", {0.5, 1, 0.5, 1}}, {"btnStampaDoppie", {0.5, 1, 0.5, 1}},
+};
+// The friend's two lists at the left, the answers at the right, each taking half of the height.
+const Shares kSwapsShares = {
+    {"cboAmico", {0, 0, 0.5, 0}},
+    {"lblSuaMancolista", {0, 0, 0.5, 0}},         {"txtSuaMancolista", {0, 0, 0.5, 0.5}},
+    {"lblIgnoratiSuaMancolista", {0, 0.5, 0.5, 0.5}}, {"lblSueDoppie", {0, 0.5, 0.5, 0.5}},
+    {"txtSueDoppie", {0, 0.5, 0.5, 1}},           {"lblIgnoratiSueDoppie", {0, 1, 0.5, 1}},
+    {"btnRegistraScambio", kit::kKeepsBottom},
+    {"lblPossoDare", {0.5, 0, 1, 0}},             {"txtPossoDare", {0.5, 0, 1, 0.5}},
+    {"btnCopiaPossoDare", {0.5, 0.5, 0.5, 0.5}},  {"btnStampaPossoDare", {0.5, 0.5, 0.5, 0.5}},
+    {"lblPossoRicevere", {0.5, 0.5, 1, 0.5}},     {"txtPossoRicevere", {0.5, 0.5, 1, 1}},
+    {"btnCopiaPossoRicevere", {0.5, 1, 0.5, 1}},  {"btnStampaPossoRicevere", {0.5, 1, 0.5, 1}},
+};
+// The four tiles share the width; the tables at the left, the charts at the right.
+const Shares kStatisticsShares = {
+    {"shpFigurine", {0, 0, 0.25, 0}},          {"lblTitoloFigurine", {0, 0, 0.25, 0}},
+    {"lblFigurine", {0, 0, 0.25, 0}},          {"shpValoreTotale", {0.25, 0, 0.5, 0}},
+    {"lblTitoloValoreTotale", {0.25, 0, 0.5, 0}}, {"lblValoreTotale", {0.25, 0, 0.5, 0}},
+    {"shpSenzaValore", {0.5, 0, 0.75, 0}},     {"lblTitoloSenzaValore", {0.5, 0, 0.75, 0}},
+    {"lblSenzaValore", {0.5, 0, 0.75, 0}},     {"shpInVendita", {0.75, 0, 1, 0}},
+    {"lblTitoloInVendita", {0.75, 0, 1, 0}},   {"lblInVendita", {0.75, 0, 1, 0}},
+    {"tabTabelle", {0, 0, 0.5, 0.5}},          {"lblPiuPreziose", {0, 0.5, 0.5, 0.5}},
+    {"tblPiuPreziose", {0, 0.5, 0.5, 1}},
+    {"lblGraficoSquadre", {0.5, 0, 1, 0}},     {"btnSalvaGraficoSquadre", kit::kKeepsRight},
+    {"btnStampaGraficoSquadre", kit::kKeepsRight}, {"chtSquadre", {0.5, 0, 1, 0.6}},
+    {"lblGraficoAnni", {0.5, 0.6, 1, 0.6}},    {"btnSalvaGraficoAnni", {1, 0.6, 1, 0.6}},
+    {"btnStampaGraficoAnni", {1, 0.6, 1, 0.6}}, {"chtAnni", {0.5, 0.6, 1, 1}},
+};
+
 
 const QString kDesignStatus = QStringLiteral("Completamento, mancolista, doppie, scambi e statistiche dell'archivio.");
 const QString kChartSaveFailed =
@@ -231,9 +291,24 @@ TfrmCollezione::TfrmCollezione(CardSheet& sheet, QWidget* parent) : kit::FormDia
     m_status = kit::hintLine(pan, {8, 624, 944, 32}, {14, 630, 932, 21}, kDesignStatus);
     for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(pan)})
         o->installEventFilter(this);
+
+    // The window can be enlarged and maximised: the grid, the lists and the charts take the room.
+    const QSize design = formSpec().clientSize;
+    kit::stretch(pan, this, design, kPanelShares);
+    kit::stretch(m_tabs->widget(0), this, design, kAlbumShares);
+    kit::stretch(m_tabs->widget(1), this, design, kListsShares);
+    kit::stretch(m_tabs->widget(2), this, design, kSwapsShares);
+    kit::stretch(m_tabs->widget(3), this, design, kStatisticsShares);
+    kit::restoreSize(this, kSizeName, design);
 }
 
 TfrmCollezione::~TfrmCollezione() = default;
+
+void TfrmCollezione::done(int result)
+{
+    kit::keepSize(this, kSizeName);
+    kit::FormDialog::done(result);
+}
 
 // --- Building ---------------------------------------------------------------------------
 
@@ -301,10 +376,26 @@ void TfrmCollezione::buildAlbumPage(QWidget* page)
 
     m_grid = new AlbumGrid(page);
     m_grid->setObjectName(QStringLiteral("grdAlbum"));
-    m_grid->setGeometry(8, 100, 700, 404);
-    setHint(m_grid, QStringLiteral("Un clic su una figurina posseduta ne mostra la scheda; su una mancante prepara "
-                                   "una nuova scheda."));
+    m_grid->setGeometry(8, 100, 700, 310);
+    setHint(m_grid, QStringLiteral("Un clic su una figurina ne elenca le copie qui sotto; un doppio clic ne mostra "
+                                   "la scheda, o su una mancante prepara una nuova scheda."));
     connect(m_grid, &AlbumGrid::cellClicked, this, &TfrmCollezione::grdAlbumCellClick);
+    connect(m_grid, &AlbumGrid::cellDoubleClicked, this, &TfrmCollezione::grdAlbumCellDblClick);
+
+    // The copies of the chosen position: number of card, player, value.
+    m_lblCopie = caption(page, QStringLiteral("lblCopie"), {8, 414, 560, 18},
+                         QStringLiteral("Un clic su una casella ne elenca qui le copie."), false);
+    m_lstCopie = new QListWidget(page);
+    m_lstCopie->setObjectName(QStringLiteral("lstCopie"));
+    m_lstCopie->setGeometry(8, 434, 580, 70);
+    m_lstCopie->setFont(textFont(12));
+    setHint(m_lstCopie, QStringLiteral("Un doppio clic su una copia ne mostra la scheda."));
+    connect(m_lstCopie, &QListWidget::itemDoubleClicked, this, &TfrmCollezione::btnMostraSchedaClick);
+    m_btnMostraScheda = pageButton(page, QStringLiteral("btnMostraScheda"), {596, 434, 112, 28},
+                                   QStringLiteral("Mostra scheda"),
+                                   QStringLiteral("Porta la copia scelta nella finestra delle schede."));
+    m_btnMostraScheda->setEnabled(false);
+    connect(m_btnMostraScheda, &QPushButton::clicked, this, &TfrmCollezione::btnMostraSchedaClick);
     m_grid->setDescription([this](int section, int cell) { return cardsAt(section, cell); });
 
     m_packets = new PacketsBox(
@@ -699,6 +790,9 @@ void TfrmCollezione::showCompletion()
         }
     }
     m_grid->setSections(std::move(sections));
+    m_lstCopie->clear();
+    m_btnMostraScheda->setEnabled(false);
+    m_lblCopie->setText(QStringLiteral("Un clic su una casella ne elenca qui le copie."));
 
     // The cards outside the numbering, in the order of their positions ("9" before "10").
     QList<int> outside = m_completion.outside;
@@ -831,24 +925,14 @@ void TfrmCollezione::showStatistics()
         m_tblPiuPreziose->setItem(r, 3, new NumberItem(v.value, v.cents));
     }
 
-    // Value by team: the ten teams of the highest value, the others together.
-    QList<facts::Tally> teams = stats.byTeam;
-    std::stable_sort(teams.begin(), teams.end(),
-                     [](const facts::Tally& a, const facts::Tally& b) { return a.cents > b.cents; });
+    // Value by team: the ten teams of the highest value, the others together, on a scale that
+    // one outlier does not flatten (collection::teamValueChart).
+    const collection::TeamValueChart teams = collection::teamValueChart(stats.byTeam);
     QStringList teamNames;
     QList<qreal> teamEuros;
-    qint64 others = 0;
-    for (int i = 0; i < teams.size(); ++i) {
-        if (i < 10) {
-            teamNames.append(teams.at(i).text.isEmpty() ? QStringLiteral("(non indicata)") : teams.at(i).text);
-            teamEuros.append(teams.at(i).cents / 100.0);
-        } else {
-            others += teams.at(i).cents;
-        }
-    }
-    if (teams.size() > 10) {
-        teamNames.append(QStringLiteral("Altre"));
-        teamEuros.append(others / 100.0);
+    for (const collection::Bar& bar : teams.bars) {
+        teamNames.append(bar.label);
+        teamEuros.append(bar.value);
     }
     // Horizontal bars are drawn from the bottom up: the largest goes last, to the top.
     std::reverse(teamNames.begin(), teamNames.end());
@@ -859,6 +943,11 @@ void TfrmCollezione::showStatistics()
     auto* teamSeries = new QHorizontalBarSeries;
     teamSeries->setObjectName(QStringLiteral("serValorePerSquadra"));
     teamSeries->append(teamValues);
+    // Each bar says its value.
+    teamSeries->setLabelsVisible(true);
+    teamSeries->setLabelsFormat(QStringLiteral("@value"));
+    teamSeries->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    teamValues->setLabelColor(Qt::white);
     QChart* teamChart = m_chtSquadre->chart();
     teamChart->removeAllSeries();
     for (QAbstractAxis* axis : teamChart->axes())
@@ -874,20 +963,17 @@ void TfrmCollezione::showStatistics()
     valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     teamChart->addAxis(valueAxis, Qt::AlignBottom);
     teamSeries->attachAxis(valueAxis);
-    valueAxis->applyNiceNumbers();
+    valueAxis->setRange(0, std::max(1.0, teams.axisMax));
+    if (!teams.cut)
+        valueAxis->applyNiceNumbers();
 
     // Cards by year of issue, years in order.
-    QList<facts::Tally> years = stats.byYear;
-    std::stable_sort(years.begin(), years.end(),
-                     [](const facts::Tally& a, const facts::Tally& b) { return a.text < b.text; });
-    QStringList yearNames;
+    const collection::YearChart years = collection::yearChart(stats.byYear);
+    const QStringList& yearNames = years.years;
     auto* yearCounts = new QBarSet(QStringLiteral("Figurine"));
-    int most = 0;
-    for (const facts::Tally& y : std::as_const(years)) {
-        yearNames.append(y.text.isEmpty() ? QStringLiteral("?") : y.text);
-        *yearCounts << y.count;
-        most = std::max(most, y.count);
-    }
+    for (int count : years.counts)
+        *yearCounts << count;
+    const int most = years.most;
     yearCounts->setColor(QColor::fromRgb(0x3C9A46));
     auto* yearSeries = new QBarSeries;
     yearSeries->setObjectName(QStringLiteral("serFigurinePerAnno"));
@@ -907,9 +993,7 @@ void TfrmCollezione::showStatistics()
     yearAxis->setStartValue(-0.5);
     yearAxis->setRange(-0.5, std::max<qsizetype>(1, yearNames.size()) - 0.5);
     yearAxis->setGridLineVisible(false);
-    constexpr int kYearLabelsThatFit = 8;
-    const int step = int((yearNames.size() + kYearLabelsThatFit - 1) / kYearLabelsThatFit);
-    for (int i = 0; i < yearNames.size(); i += std::max(1, step))
+    for (int i = 0; i < yearNames.size(); i += years.labelStep)
         yearAxis->append(yearNames.at(i), i);
     yearChart->addAxis(yearAxis, Qt::AlignBottom);
     yearSeries->attachAxis(yearAxis);
@@ -998,6 +1082,44 @@ QString TfrmCollezione::cardsAt(int section, int cell) const
 
 void TfrmCollezione::grdAlbumCellClick(int section, int cell)
 {
+    // Every copy of the position, the one added first chosen.
+    const int index = m_gridPositions.at(section).at(cell);
+    const int holding = m_completion.holding.at(index);
+    const QString key = m_numbering.at(index).key;
+    m_lstCopie->clear();
+    m_btnMostraScheda->setEnabled(false);
+    if (holding < 0) {
+        m_lblCopie->setText(QStringLiteral("%1: manca (un doppio clic prepara una nuova scheda)").arg(key));
+        return;
+    }
+    const QList<int>& records = m_scan.holdings.at(holding).records;
+    m_lblCopie->setText(records.size() == 1 ? QStringLiteral("%1: 1 copia").arg(key)
+                                            : QStringLiteral("%1: %2 copie").arg(key).arg(records.size()));
+    try {
+        CardArchive archive(m_sheet.archivePath(), CardArchive::Mode::ReadOnly);
+        for (int record : records) {
+            if (record > archive.count())
+                continue;
+            const card::CardRecord c = archive.read(record);
+            auto* item = new QListWidgetItem(QStringLiteral("scheda n. %1   %2 (%3)   %4")
+                                                 .arg(record)
+                                                 .arg(c[card::Denominazione], c[card::Tipologia], euro(c[card::Valore])),
+                                             m_lstCopie);
+            item->setData(Qt::UserRole, record);
+        }
+        archive.close();
+    } catch (const ArchiveError&) {
+        notices::accessFailure(this);
+        return;
+    }
+    if (m_lstCopie->count() > 0) {
+        m_lstCopie->setCurrentRow(0);
+        m_btnMostraScheda->setEnabled(true);
+    }
+}
+
+void TfrmCollezione::grdAlbumCellDblClick(int section, int cell)
+{
     const int index = m_gridPositions.at(section).at(cell);
     const int holding = m_completion.holding.at(index);
     if (holding >= 0) {
@@ -1006,6 +1128,12 @@ void TfrmCollezione::grdAlbumCellClick(int section, int cell)
     }
     if (m_sheet.startNewCard(m_scan.field, m_numbering.at(index).key))
         accept();
+}
+
+void TfrmCollezione::btnMostraSchedaClick()
+{
+    if (QListWidgetItem* item = m_lstCopie->currentItem())
+        bringCard(item->data(Qt::UserRole).toInt());
 }
 
 void TfrmCollezione::lstFuoriDblClick()

@@ -47,6 +47,8 @@ public:
     const collection::Numbering& numbering() const { return m_numbering; }
     const collection::Completion& completion() const { return m_completion; }
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +100,8 @@ private:
     void btnApplicaClick();
     void cboCampoChange();
     void grdAlbumCellClick(int section, int cell);
+    void grdAlbumCellDblClick(int section, int cell);
+    void btnMostraSchedaClick();
     QString cardsAt(int section, int cell) const;
     void lstFuoriDblClick();
     void btnRegistraScambioClick();
@@ -133,6 +137,9 @@ private:
     QList<QList<int>> m_gridPositions; // the position of the numbering of each cell of the grid
     QLabel* m_lblCompletamento = nullptr;
     AlbumGrid* m_grid = nullptr;
+    QLabel* m_lblCopie = nullptr;
+    QListWidget* m_lstCopie = nullptr;
+    QPushButton* m_btnMostraScheda = nullptr;
     QLabel* m_lblFuori = nullptr;
     QListWidget* m_lstFuori = nullptr;
     PacketsBox* m_packets = nullptr;

@@ -72,8 +72,39 @@ QString doneText(int cards, int first)
 
 kit::FormLayout formSpec()
 {
-    return kit::companionForm(QStringLiteral(" Importa schede da foglio di calcolo"), {862, 600}, {837, 573});
+    kit::FormLayout form =
+        kit::companionForm(QStringLiteral(" Importa schede da foglio di calcolo"), {862, 600}, {837, 573});
+    form.kind = kit::WindowKind::Growing;
+    return form;
 }
+
+// The name under which the window's size is kept.
+const QString kSizeName = QStringLiteral("Importa");
+
+// How the controls follow the window's growth: the three lists share the extra height, the
+// commands keep to their sides.
+const kit::SharesByName kShares = {
+    {"shpSfondo", kit::kWidens},
+    {"cmdScegli", kit::kKeepsRight},
+    {"cmdImporta", kit::kKeepsRight},
+    {"cmdGuida", kit::kKeepsRight},
+    {"cmdEsci", kit::kKeepsRight},
+    {"lblContenuto", kit::kKeepsRight},
+    {"cboContenuto", kit::kKeepsRight},
+    {"grdColonne", {0, 0, 1, 0.3}},
+    {"lblAnteprima", {0, 0.3, 0, 0.3}},
+    {"grdAnteprima", {0, 0.3, 1, 0.75}},
+    {"lblErrori", {0, 0.75, 0, 0.75}},
+    {"chkTralascia", {0, 0.75, 0, 0.75}},
+    {"cmdValoriFissi", {1, 0.75, 1, 0.75}},
+    {"lstErrori", {0, 0.75, 1, 1}},
+    {"lblRiepilogo", kit::kKeepsBottom},
+    {"cmdAnnullaOperazione", kit::kKeepsBottom},
+    {"prgImporta", {0, 1, 1, 1}},
+    {"cmdAnnulla", {1, 1, 1, 1}},
+    {"shpInfo", {0, 1, 1, 1}},
+    {"panInfo", {0, 1, 1, 1}},
+};
 
 // The controls of the panel and their rectangles in panel coordinates.
 const QRect rShpSfondo{8, 8, 821, 65};
@@ -219,6 +250,15 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     connect(m_cmdAnnullaOperazione, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaOperazioneClick);
 
     m_status = kit::hintLine(pan, rShpInfo, rPanInfo, kHint);
+
+    kit::stretch(pan, this, formSpec().clientSize, kShares);
+    kit::restoreSize(this, kSizeName, formSpec().clientSize);
+}
+
+void TfrmImportaFoglio::done(int result)
+{
+    kit::keepSize(this, kSizeName);
+    kit::FormDialog::done(result);
 }
 
 void TfrmImportaFoglio::setStatus(const QString& text)

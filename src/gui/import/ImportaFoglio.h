@@ -54,6 +54,7 @@ public:
 
 public slots:
     void reject() override;
+    void done(int result) override;
 
 private:
     void setStatus(const QString& text);

@@ -1,5 +1,7 @@
 #include "gui/kit/WindowKit.h"
 
+#include "core/access/WindowSizes.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHash>
@@ -19,8 +21,16 @@ void FormBody::setUp(QWidget* self, const FormLayout& form)
     self->setWindowTitle(form.caption);
     m_panel = new QWidget(self);
     m_panel->setObjectName(form.panelName);
-    m_panel->setFixedSize(form.panelSize);
-    if (form.kind == WindowKind::FixedDialog) {
+    if (form.kind == WindowKind::Growing)
+        m_panel->resize(form.panelSize);
+    else
+        m_panel->setFixedSize(form.panelSize);
+    if (form.kind == WindowKind::Growing) {
+        self->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                             Qt::WindowCloseButtonHint);
+        self->resize(form.clientSize);
+        self->setMinimumSize(form.clientSize);
+    } else if (form.kind == WindowKind::FixedDialog) {
         self->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         self->setFixedSize(form.clientSize);
     } else {
@@ -48,6 +58,13 @@ void FormBody::centrePanel(QWidget* self) const
         return;
     if (m_form.panelOrigin) {
         m_panel->move(*m_form.panelOrigin);
+        return;
+    }
+    if (m_form.kind == WindowKind::Growing) {
+        // The panel keeps its margins and takes the rest of the window.
+        const QSize margins = (m_form.clientSize - m_form.panelSize) / 2;
+        m_panel->setGeometry(margins.width(), margins.height(), std::max(m_form.panelSize.width(), self->width() - 2 * margins.width()),
+                             std::max(m_form.panelSize.height(), self->height() - 2 * margins.height()));
         return;
     }
     m_panel->move((self->width() - m_panel->width()) / 2, (self->height() - m_panel->height()) / 2);
@@ -154,6 +171,66 @@ void FormDialog::showEvent(QShowEvent* event)
     // After QDialog's own placement, which would put the dialog over its owner.
     if (m_body.form().kind == WindowKind::FixedDialog && !event->spontaneous())
         m_body.centreWindow(this);
+    if (m_body.form().kind == WindowKind::Growing && !event->spontaneous() && !isMaximized())
+        m_body.centreWindow(this);
+}
+
+Stretcher::Stretcher(QWidget* container, QWidget* window, QSize designSize)
+    : QObject(container), m_window(window), m_designSize(designSize)
+{
+    container->installEventFilter(this);
+}
+
+void Stretcher::add(QWidget* control, Share share)
+{
+    m_placed.append({control, control->geometry(), share});
+}
+
+void Stretcher::apply()
+{
+    const int dw = std::max(0, m_window->width() - m_designSize.width());
+    const int dh = std::max(0, m_window->height() - m_designSize.height());
+    for (const Placed& p : std::as_const(m_placed)) {
+        if (p.control)
+            p.control->setGeometry(p.design.adjusted(qRound(p.share.left * dw), qRound(p.share.top * dh),
+                                                     qRound(p.share.right * dw), qRound(p.share.bottom * dh)));
+    }
+}
+
+void stretch(QWidget* container, QWidget* window, QSize designSize, SharesByName shares)
+{
+    auto* stretcher = new Stretcher(container, window, designSize);
+    for (const auto& [name, share] : shares) {
+        if (auto* w = container->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            stretcher->add(w, share);
+        else
+            qWarning("no control %s to place", name);
+    }
+}
+
+void restoreSize(QWidget* window, const QString& name, QSize designSize)
+{
+    const std::optional<window_sizes::Size> kept = window_sizes::kept(name);
+    if (!kept)
+        return;
+    if (kept->maximised)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    else
+        window->resize(kept->size.expandedTo(designSize));
+}
+
+void keepSize(const QWidget* window, const QString& name)
+{
+    // A window that cannot keep its size (a folder without the right to write) opens at its own.
+    window_sizes::keep(name, {window->isMaximized() ? window->normalGeometry().size() : window->size(),
+                              window->isMaximized()});
+}
+
+bool Stretcher::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        apply();
+    return QObject::eventFilter(watched, event);
 }
 
 Shape::Shape(QWidget* parent, const QString& name, const QRect& rect, QColor top, QColor bottom, QColor border)

@@ -3,10 +3,12 @@
 #include <QColor>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <initializer_list>
+#include <utility>
 #include <optional>
 #include <span>
 
@@ -32,6 +34,8 @@ enum class WindowKind
 {
     FixedDialog, // client size fixed, no caption buttons, centred on screen
     Maximised,   // opens maximised with the ordinary border
+    Growing,     // opens at its client size, centred, with the ordinary border: it can be enlarged
+                 // and maximised (never made smaller than its client size), its panel filling it
 };
 
 struct FormLayout
@@ -99,6 +103,59 @@ protected:
 private:
     FormBody m_body;
 };
+
+// How a control follows the growth of a Growing window: each of its edges moves by a share of
+// how much the window is wider or taller than its client size (left and right of the width,
+// top and bottom of the height). {0, 0, 1, 1} grows with the window, {1, 0, 1, 0} keeps to its
+// right side, {0, 0, 0.5, 1} takes half the extra width.
+struct Share
+{
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+inline constexpr Share kGrows{0, 0, 1, 1};
+inline constexpr Share kKeepsRight{1, 0, 1, 0};
+inline constexpr Share kKeepsBottom{0, 1, 0, 1};
+inline constexpr Share kWidens{0, 0, 1, 0};
+
+// Places the controls of one container (a panel, a page) of a Growing window by their shares,
+// from the geometry each had when it was added (the layout at the window's client size).
+class Stretcher : public QObject
+{
+    Q_OBJECT
+public:
+    // `window` is the Growing window, `designSize` its client size.
+    Stretcher(QWidget* container, QWidget* window, QSize designSize);
+    void add(QWidget* control, Share share);
+    // Places every control for the window's size now.
+    void apply();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Placed
+    {
+        QPointer<QWidget> control;
+        QRect design;
+        Share share;
+    };
+    QWidget* m_window;
+    QSize m_designSize;
+    QList<Placed> m_placed;
+};
+
+// The controls of a container, by their names, and how each follows the window's growth.
+using SharesByName = std::initializer_list<std::pair<const char*, Share>>;
+// Places the named direct children of `container` by their shares (a Stretcher of its own).
+void stretch(QWidget* container, QWidget* window, QSize designSize, SharesByName shares);
+
+// A Growing window opens at the size the collector last gave it (kept in the settings file
+// under `name`), never below `designSize`; keepSize keeps the size it has now.
+void restoreSize(QWidget* window, const QString& name, QSize designSize);
+void keepSize(const QWidget* window, const QString& name);
 
 // A rectangle: solid or vertical-gradient fill, optional outline. Transparent to the mouse
 // unless told otherwise, so hover and clicks reach what lies under it.

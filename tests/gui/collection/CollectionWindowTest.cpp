@@ -100,8 +100,8 @@ struct Fixture
     QString text(const QString& box) const { return find<QPlainTextEdit>(box)->toPlainText(); }
     QString label(const QString& name) const { return find<QLabel>(name)->text(); }
 
-    // Clicks the grid's cell of a position, as the collector does.
-    void clickCell(const QString& position)
+    // Clicks the grid's cell of a position, as the collector does (twice: a double click).
+    void clickCell(const QString& position, bool twice = false)
     {
         window->findChild<QTabWidget*>(QStringLiteral("tabPagine"))->setCurrentIndex(0);
         const QList<AlbumGrid::Section>& sections = grid()->sections();
@@ -110,10 +110,15 @@ struct Fixture
                 if (sections[s].cells[c].label == position) {
                     const QRect r = grid()->showCell(s, c);
                     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
+                    if (twice) {
+                        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, r.center());
+                        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, r.center());
+                    }
                     return;
                 }
         QFAIL(qPrintable(QStringLiteral("no cell %1").arg(position)));
     }
+    void doubleClickCell(const QString& position) { clickCell(position, true); }
     // Replaces the numbering line by typing, then Return.
     void typeNumbering(const QString& line)
     {
@@ -284,7 +289,7 @@ private slots:
         QCOMPARE(f.label(QStringLiteral("lblFuori")), QStringLiteral("Fuori numerazione: 3 figurine"));
     }
 
-    void clickOnAHeldCellBringsItsCard_data()
+    void doubleClickOnAHeldCellBringsItsCard_data()
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<int>("record");
@@ -292,12 +297,12 @@ private slots:
         QTest::newRow("held twice: the first card") << QStringLiteral("3") << 2;
     }
 
-    void clickOnAHeldCellBringsItsCard()
+    void doubleClickOnAHeldCellBringsItsCard()
     {
         QFETCH(QString, cell);
         QFETCH(int, record);
         Fixture f;
-        f.clickCell(cell);
+        f.doubleClickCell(cell);
         QCOMPARE(f.sheet.replaceAsked, 1);
         QCOMPARE(f.sheet.showCardCalls, 1);
         QCOMPARE(f.sheet.shownPosition, record);
@@ -311,15 +316,15 @@ private slots:
     {
         Fixture f;
         f.sheet.replaceAllowed = false;
-        f.clickCell(QStringLiteral("1"));
-        f.clickCell(QStringLiteral("2"));
+        f.doubleClickCell(QStringLiteral("1"));
+        f.doubleClickCell(QStringLiteral("2"));
         QCOMPARE(f.sheet.replaceAsked, 2);
         QCOMPARE(f.sheet.showCardCalls, 0);
         QCOMPARE(f.sheet.newCards, 0);
         QVERIFY(f.window->isVisible());
     }
 
-    void clickOnAMissingCellStartsACard_data()
+    void doubleClickOnAMissingCellStartsACard_data()
     {
         QTest::addColumn<int>("fieldChoice");
         QTest::addColumn<QString>("numbering");
@@ -329,7 +334,7 @@ private slots:
         QTest::newRow("card code") << 1 << QStringLiteral("C1-C9") << QStringLiteral("C7") << int(card::Catalogo);
     }
 
-    void clickOnAMissingCellStartsACard()
+    void doubleClickOnAMissingCellStartsACard()
     {
         QFETCH(int, fieldChoice);
         QFETCH(QString, numbering);
@@ -339,12 +344,53 @@ private slots:
         auto* combo = f.find<QComboBox>(QStringLiteral("cboCampo"));
         combo->setCurrentIndex(fieldChoice);
         emit combo->activated(fieldChoice);
-        f.clickCell(cell);
+        f.doubleClickCell(cell);
         QCOMPARE(f.sheet.newCards, 1);
         QCOMPARE(f.sheet.replaceAsked, 1);
         QCOMPARE(f.sheet.record[card::Field(field)], cell);
         QCOMPARE(f.sheet.pos, QString());
         QVERIFY(!f.window->isVisible());
+    }
+
+    // A click lists every copy of the position below the grid and brings nothing; "Mostra
+    // scheda" brings the copy chosen, as the search list does.
+    void clickListsTheCopies()
+    {
+        Fixture f;
+        f.clickCell(QStringLiteral("3"));
+        QCOMPARE(f.sheet.showCardCalls, 0);
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.label(QStringLiteral("lblCopie")), QStringLiteral("3: 2 copie"));
+        auto* copies = f.find<QListWidget>(QStringLiteral("lstCopie"));
+        QCOMPARE(copies->count(), 2);
+        QCOMPARE(copies->item(0)->text(), QStringLiteral("scheda n. 2   Giocatore 2 (Milan)   \u20ac 5,50"));
+        copies->setCurrentRow(1);
+        f.click(QStringLiteral("btnMostraScheda"));
+        QCOMPARE(f.sheet.showCardCalls, 1);
+        QCOMPARE(f.sheet.shownPosition, 3);
+        QVERIFY(!f.window->isVisible());
+
+        Fixture missing;
+        missing.clickCell(QStringLiteral("2"));
+        QCOMPARE(missing.label(QStringLiteral("lblCopie")), QStringLiteral("2: manca (un doppio clic prepara una nuova scheda)"));
+        QVERIFY(!missing.find<QPushButton>(QStringLiteral("btnMostraScheda"))->isEnabled());
+        QCOMPARE(missing.sheet.newCards, 0);
+    }
+
+    // The window can be maximised: the grid takes the room, the commands keep to their sides; the
+    // size is kept for the next opening.
+    void windowGrowsAndKeepsItsSize()
+    {
+        Fixture f;
+        const QSize grid = f.grid()->size();
+        const QPoint exit = f.find<QWidget>(QStringLiteral("cmdEsci"))->pos();
+        f.window->resize(1280, 900);
+        QTRY_COMPARE(f.grid()->width(), grid.width() + 300);
+        QCOMPARE(f.grid()->height(), grid.height() + qRound(0.8 * 220));
+        QCOMPARE(f.find<QWidget>(QStringLiteral("cmdEsci"))->pos(), exit + QPoint(300, 0));
+        f.window->close();
+        f.open();
+        QCOMPARE(f.window->size(), QSize(1280, 900));
     }
 
     void outsideCardAndMostValuableBringTheirCard()

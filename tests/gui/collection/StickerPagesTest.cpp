@@ -252,6 +252,8 @@ private slots:
         QCOMPARE(grid->toolTip(1, 0), u"2: manca\nGiocatore 2 (Milan)");
         const QRect cell = grid->showCell(1, 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(f.label(QStringLiteral("lblCopie")), u"4: manca (un doppio clic prepara una nuova scheda)");
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(f.sheet.newCards, 1);
         QCOMPARE(f.sheet.record[card::Periodo], u"4");
     }

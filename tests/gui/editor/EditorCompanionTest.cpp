@@ -99,9 +99,13 @@ private slots:
         onModal<TfrmCollezione>([cell](TfrmCollezione* window) {
             auto* grid = window->findChild<AlbumGrid*>(QStringLiteral("grdAlbum"));
             const QList<AlbumGrid::Cell>& cells = grid->sections().value(0).cells;
+            // A double click on the cell, as the collector gives it.
             for (int c = 0; c < cells.size(); ++c)
-                if (cells[c].label == cell)
-                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->showCell(0, c).center());
+                if (cells[c].label == cell) {
+                    const QPoint at = grid->showCell(0, c).center();
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+                }
         });
         f.click("cmdCollezione");
         QCOMPARE(f.notices.takeTexts(),

@@ -180,6 +180,23 @@ private slots:
         QCOMPARE(f.albumBytes(), f.before);
     }
 
+    // The window can be enlarged: the preview and the lists take the room, the commands keep to
+    // their sides; it opens again at the size it was closed at.
+    void windowGrowsAndKeepsItsSize()
+    {
+        Fixture f;
+        const QSize preview = f.find("grdAnteprima")->size();
+        const QPoint cancel = f.find("cmdAnnulla")->pos();
+        f.window->resize(f.window->width() + 200, f.window->height() + 100);
+        QTRY_COMPARE(f.find("grdAnteprima")->width(), preview.width() + 200);
+        QCOMPARE(f.find("grdAnteprima")->height(), preview.height() + 45);
+        QCOMPARE(f.find("cmdAnnulla")->pos(), cancel + QPoint(200, 100));
+        const QSize closedAt = f.window->size();
+        f.window->close();
+        f.open();
+        QCOMPARE(f.window->size(), closedAt);
+    }
+
     // A column matched by hand feeds its field in the preview and in the album; a field taken
     // from another column leaves that column out; the choices come back at the next import.
     void columnRematchedByHand()
