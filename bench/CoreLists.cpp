@@ -1,5 +1,6 @@
 // The archive-wide work without a window, on generated archives of 1 000 to 300 000 cards:
-// the raw read of the file (the floor), the search with three criteria, the full sorted list,
+// the raw read of the file (the floor), the search with three criteria (as found, and sorted
+// as the search window lists them), the full sorted list,
 // the for-sale list, the card of a line, and the export document written to disk.
 #include "BenchData.h"
 #include "core/archive/CardArchive.h"
@@ -72,6 +73,23 @@ void BM_SearchThreeCriteria(benchmark::State& state)
     state.counters["lines"] = found;
 }
 BENCHMARK(BM_SearchThreeCriteria)->Apply(sizes);
+
+// The same search with its lines sorted, as the search window lists them.
+void BM_SearchThreeCriteriaSorted(benchmark::State& state)
+{
+    const QString path = bench_data::archive(int(state.range(0)));
+    const card_search::Criteria criteria(threeCriteria());
+    int found = 0;
+    for (auto _ : state) {
+        summary::LineList lines;
+        card_search::collectLines(
+            path, [&](const char* record) { return criteria.matches(record); }, lines);
+        lines.sort();
+        found = lines.size();
+    }
+    state.counters["lines"] = found;
+}
+BENCHMARK(BM_SearchThreeCriteriaSorted)->Apply(sizes);
 
 void BM_FullSortedList(benchmark::State& state)
 {

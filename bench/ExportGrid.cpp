@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 constexpr int kCards = 100000;
@@ -86,17 +88,20 @@ void BM_WriteExportDocument(benchmark::State& state)
 }
 BENCHMARK(BM_WriteExportDocument)->Unit(benchmark::kMillisecond);
 
-// The whole window: created, shown (which reads the archive into the grid) and painted once.
+// The whole window from its command: created, shown (which reads the archive into the grid)
+// up to its first full paint.
 void BM_OpenExportWindow(benchmark::State& state)
 {
     bench::Sheet sheet;
     sheet.path = archive().path;
     for (auto _ : state) {
-        TfrmExpCartoline window(sheet, &sheet.window);
-        window.show();
-        window.grid()->viewport()->repaint();
-        if (window.grid()->model()->rowCount() != kCards)
-            state.SkipWithError("grid not filled");
+        auto window = std::make_unique<TfrmExpCartoline>(sheet, &sheet.window);
+        window->show();
+        if (!bench::waitForPaint(window->grid()->viewport()) || window->grid()->model()->rowCount() != kCards)
+            state.SkipWithError("grid not filled and painted");
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenExportWindow)->Unit(benchmark::kMillisecond);

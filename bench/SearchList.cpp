@@ -1,6 +1,7 @@
-// The search and for-sale windows on generated archives: the whole archive listed by a search
-// with every box blank (10 000, 100 000 and 300 000 cards), the search with three criteria,
-// the for-sale window, and the memory the full list takes against the UTF-16 size of its text.
+// The search and for-sale windows on generated archives, each from its command to the window's
+// first paint with the lines: the whole archive listed by a search with every box blank
+// (10 000, 100 000 and 300 000 cards), the search with three criteria, the for-sale window,
+// and the memory the full list takes against the UTF-16 size of its text.
 #include "BenchSupport.h"
 #include "core/lists/SummaryLine.h"
 #include "gui/lists/InVendita.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -22,16 +24,31 @@ double heapBytes()
     return double(info.uordblks + info.hblkhd);
 }
 
-void search(TfrmTrovaCartoline& window, const QStringList& criteria)
+QListView* listOf(QWidget& window)
 {
-    static const char* boxes[] = {"txtDenominazione", "txtTipologia", "txtAnno"};
-    for (int i = 0; i < criteria.size(); ++i)
-        window.findChild<QLineEdit*>(QString::fromLatin1(boxes[i]))->setText(criteria.at(i));
-    window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
-    window.findChild<QListView*>(QStringLiteral("lstRecords"))->viewport()->repaint();
+    return window.findChild<QListView*>(QStringLiteral("lstRecords"));
 }
 
-// "Cerca" with every box blank: the whole archive listed, sorted and drawn.
+// The search window open on its criteria and painted, the criteria typed into its boxes.
+void openWithCriteria(TfrmTrovaCartoline& window, const QStringList& criteria)
+{
+    static const char* boxes[] = {"txtDenominazione", "txtTipologia", "txtAnno"};
+    window.show();
+    bench::waitForPaint(window.findChild<QLineEdit*>(QString::fromLatin1(boxes[0])));
+    for (int i = 0; i < criteria.size(); ++i)
+        window.findChild<QLineEdit*>(QString::fromLatin1(boxes[i]))->setText(criteria.at(i));
+    QCoreApplication::processEvents();
+}
+
+// The command: "Cerca" clicked, up to the first paint of the window with the lines listed.
+bool searchAndPaint(TfrmTrovaCartoline& window)
+{
+    window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
+    return bench::waitForPaint(listOf(window)->viewport());
+}
+
+// "Cerca" with every box blank: the whole archive listed, sorted and drawn; from the click to
+// the window's first paint with the lines.
 void BM_FullListWindow(benchmark::State& state)
 {
     const int cards = int(state.range(0));
@@ -40,20 +57,22 @@ void BM_FullListWindow(benchmark::State& state)
     double memory = 0;
     double text = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<TfrmTrovaCartoline>(sheet, nullptr);
+        openWithCriteria(*window, {});
         const double before = heapBytes();
-        TfrmTrovaCartoline window(sheet, nullptr);
-        window.show();
-        search(window, {});
-        if (window.lineCount() != cards)
-            state.SkipWithError("not every card was listed");
+        state.ResumeTiming();
+        if (!searchAndPaint(*window) || window->lineCount() != cards)
+            state.SkipWithError("not every card was listed and painted");
         state.PauseTiming();
         memory = heapBytes() - before;
         text = 0;
-        const QStringList lines = window.lines();
+        const QStringList lines = window->lines();
         for (const QString& line : lines)
             text += 2.0 * double(line.size());
+        window->reject();
+        window.reset();
         state.ResumeTiming();
-        window.reject();
     }
     state.counters["heap_MB"] = memory / (1 << 20);
     state.counters["utf16_MB"] = text / (1 << 20);
@@ -61,35 +80,47 @@ void BM_FullListWindow(benchmark::State& state)
 }
 BENCHMARK(BM_FullListWindow)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-// The three criteria of bench/compare.sh in the search window.
+// The three criteria of bench/compare.sh in the search window, from the click on "Cerca" to
+// the first paint of the lines found.
 void BM_SearchWindowThreeCriteria(benchmark::State& state)
 {
     bench::Sheet sheet;
     sheet.path = bench_data::archive(int(state.range(0)));
     int found = 0;
     for (auto _ : state) {
-        TfrmTrovaCartoline window(sheet, nullptr);
-        window.show();
-        search(window, {QStringLiteral("ma"), QStringLiteral("in"), QStringLiteral("19")});
-        found = window.lineCount();
-        window.reject();
+        state.PauseTiming();
+        auto window = std::make_unique<TfrmTrovaCartoline>(sheet, nullptr);
+        openWithCriteria(*window, {QStringLiteral("ma"), QStringLiteral("in"), QStringLiteral("19")});
+        state.ResumeTiming();
+        if (!searchAndPaint(*window))
+            state.SkipWithError("the lines were not painted");
+        state.PauseTiming();
+        found = window->lineCount();
+        window->reject();
+        window.reset();
+        state.ResumeTiming();
     }
     state.counters["lines"] = found;
 }
 BENCHMARK(BM_SearchWindowThreeCriteria)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The for-sale window shown: about a third of the archive listed, sorted and drawn.
+// The for-sale window from its command (made and shown, which lists about a third of the
+// archive, sorted) to its first full paint.
 void BM_ForSaleWindow(benchmark::State& state)
 {
     bench::Sheet sheet;
     sheet.path = bench_data::archive(int(state.range(0)));
     int found = 0;
     for (auto _ : state) {
-        TfrmInVendita window(sheet, nullptr);
-        window.show();
-        window.findChild<QListView*>(QStringLiteral("lstRecords"))->viewport()->repaint();
-        found = window.lineCount();
-        window.reject();
+        auto window = std::make_unique<TfrmInVendita>(sheet, nullptr);
+        window->show();
+        if (!bench::waitForPaint(listOf(*window)->viewport()))
+            state.SkipWithError("the lines were not painted");
+        state.PauseTiming();
+        found = window->lineCount();
+        window->reject();
+        window.reset();
+        state.ResumeTiming();
     }
     state.counters["lines"] = found;
 }
