@@ -1,8 +1,8 @@
 #include "core/lists/SummaryLine.h"
 
-#include "core/system/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
+#include "core/system/LargeMemory.h"
 #include "core/text/Text.h"
 
 #include <algorithm>
@@ -247,11 +247,11 @@ QStringList LineList::toStringList() const
     return out;
 }
 
-void LineList::sort()
+std::vector<int> LineList::sortedOrder() const
 {
     const int n = size();
     if (n < 2)
-        return;
+        return {};
     // Lines are compared by the ranks of their bytes, then by length, then by their index,
     // which keeps equal lines in the order they had. Each line carries the ranks of sixteen
     // of its bytes as two numbers (padded with 0, below every rank): the lines are sorted on
@@ -319,7 +319,7 @@ void LineList::sort()
     std::vector<int> order(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         order[i] = entries[i].index;
-    m_order = std::move(order);
+    return order;
 }
 
 } // namespace summary

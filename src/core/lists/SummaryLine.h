@@ -74,7 +74,12 @@ public:
     // Adds the lines of `other`, in their order, at the end.
     void append(const LineList& other);
     // Puts the lines into list order (lessThan); equal lines keep the order they had.
-    void sort();
+    void sort() { setOrder(sortedOrder()); }
+    // The list order of the lines as they were added, for setOrder: reads the lines only, so
+    // it may run on another thread while this thread reads them too.
+    std::vector<int> sortedOrder() const;
+    // Shows the lines in `order` (from sortedOrder of these lines).
+    void setOrder(std::vector<int> order) { m_order = std::move(order); }
     void clear();
     QStringList toStringList() const;
 

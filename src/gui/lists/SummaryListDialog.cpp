@@ -3,6 +3,7 @@
 #include "core/archive/CardArchive.h"
 #include "core/lists/SummaryLine.h"
 #include "core/print/SummaryReport.h"
+#include "core/system/Threads.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/PrintSeam.h"
@@ -13,17 +14,27 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+
+#include <future>
+#include <utility>
 
 namespace {
 
 constexpr QRgb kOutline = 0xFFACC9E1;
 constexpr QRgb kBandTop = 0xFF8DB2D1;
 constexpr int kItemWidth = 1600; // wider than the list: long lines are reached sideways
+// From this many lines on, the sort runs on a second thread beside the view's layout of the
+// rows; below it the thread would cost more than it saves.
+constexpr int kSortBesideLayout = 4096;
 
 // Every item is as wide as kItemWidth, so the list scrolls sideways to the end of a line.
+// A line is drawn as the style draws an item's text, in one pass: the style lays the text out
+// once to see whether it must be cut short with "..." and once more to draw it, and a line
+// never needs cutting within kItemWidth, so that first layout is left out.
 class WideItems : public QStyledItemDelegate
 {
 public:
@@ -31,6 +42,30 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(kItemWidth, QStyledItemDelegate::sizeHint(option, index).height());
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+        const QString text = std::exchange(item.text, QString());
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget); // background, selection, focus
+
+        QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text));
+        painter->drawText(
+            textRect, int(QStyle::visualAlignment(item.direction, item.displayAlignment)) | Qt::TextSingleLine, text);
+        painter->restore();
     }
 };
 
@@ -152,9 +187,23 @@ void SummaryListDialog::buildListControls(QWidget* p)
 
 void SummaryListDialog::showLines(summary::LineList lines)
 {
-    lines.sort();
     m_lines = std::move(lines);
+    if (m_lines.size() < kSortBesideLayout || !threads::secondThreadWorthIt()) {
+        m_lines.sort();
+        m_model->reset(&m_lines);
+        return;
+    }
+    // The view lays out its rows one by one, which takes a time of its own on a long list but
+    // needs only their number and their common height: it does so while the lines are sorted
+    // on a second thread. Both only read the lines; the order goes in before anything is drawn.
+    std::future<std::vector<int>> order =
+        std::async(std::launch::async, [lines = &m_lines] { return lines->sortedOrder(); });
     m_model->reset(&m_lines);
+    m_lstRecords->doItemsLayout();
+    m_lines.setOrder(order.get());
+    // The rows keep their number and height and none has been drawn yet, so the view is not
+    // told of changed data (which would have it lay every row out again): it is drawn anew.
+    m_lstRecords->viewport()->update();
 }
 
 void SummaryListDialog::clearLines()

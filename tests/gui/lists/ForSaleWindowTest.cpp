@@ -80,6 +80,26 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
+    // A list long enough to be sorted beside the view's layout of its rows: the view shows
+    // every line, in list order, from the first row on.
+    void longListIsShownInListOrder()
+    {
+        constexpr int kCards = 5000;
+        QList<card::CardRecord> cards;
+        for (int i = kCards; i > 0; --i)
+            cards.append(flagged(QStringLiteral("Giocatore %1").arg(i, 5, 10, QLatin1Char('0')), card::forSaleYes()));
+        ForSaleFixture f(cards);
+        f.show();
+        QAbstractItemModel* model = f.list()->model();
+        QCOMPARE(model->rowCount(), kCards);
+        for (int row : {0, 1, kCards / 2, kCards - 1}) {
+            const QString name = QStringLiteral("Giocatore %1").arg(row + 1, 5, 10, QLatin1Char('0'));
+            QCOMPARE(model->index(row, 0).data().toString(), summary::renderLine(cards.at(kCards - 1 - row)));
+            QVERIFY(model->index(row, 0).data().toString().startsWith(name));
+        }
+        QCOMPARE(f.list()->indexAt(QPoint(2, 2)).row(), 0);
+    }
+
     void flagRule_data()
     {
         QTest::addColumn<QString>("flag");
