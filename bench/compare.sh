@@ -87,6 +87,18 @@ first_ms() {
     done | median
 }
 
+# dd writing `bytes` bytes to the data folder's disk and syncing them; median in ms.
+dd_ms() {
+    local bytes=$1 target="$ALBUMERO_BENCH_DATA/dd.out" t0 t1
+    for _ in $(seq "$rounds"); do
+        t0=$(now_ns)
+        dd if=/dev/zero of="$target" bs=1M count="$bytes" iflag=count_bytes conv=fdatasync status=none
+        t1=$(now_ns)
+        echo $(((t1 - t0) / 1000)) | awk '{ print $1 / 1000 }'
+    done | median
+    rm -f "$target"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
 echo "machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), load $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -111,11 +123,26 @@ for n in $sizes; do
             "$(sqlite_ms "$db" list "SELECT $line AS l FROM cards WHERE invendita <> 'No' ORDER BY l COLLATE NOCASE;")" \
             "$(ours_ms bench_SearchList "BM_ForSaleWindow/$n")"
     fi
+    row "full sorted list (core)" "$n" "$floor" "-" "$(ours_ms bench_CoreLists "BM_FullSortedList/$n")"
+    if [ "$n" = 100000 ] || [ "$n" = 300000 ]; then
+        row "for-sale list (core)" "$n" "$floor" "-" "$(ours_ms bench_CoreLists "BM_ForSaleSortedList/$n")"
+    fi
+    row "search window, 3 criteria" "$n" "$floor" \
+        "$(sqlite_ms "$db" list "SELECT $line AS l FROM cards WHERE nome LIKE '%ma%' AND squadra LIKE '%in%' AND anno LIKE '%19%' ORDER BY l COLLATE NOCASE;")" \
+        "$(ours_ms bench_SearchList "BM_SearchWindowThreeCriteria/$n")"
+    row "search, 3 criteria, sorted" "$n" "$floor" "-" "$(ours_ms bench_CoreLists "BM_SearchThreeCriteriaSorted/$n")"
     row "export document (to disk)" "$n" "$floor" \
         "$(sqlite_ms "$db" html "SELECT $columns FROM cards;")" \
         "$(ours_ms bench_CoreLists "BM_ExportDocument/$n")"
     row "export document (in memory)" "$n" "$floor" "-" "$(ours_ms bench_CoreLists "BM_ExportDocumentInMemory/$n")"
+    # The floor of a durable export: dd writing as many bytes to the same disk, synced.
+    bytes=$(stat -c %s "$ALBUMERO_BENCH_DATA/Zuzavizu_Dararuza.xls")
+    echo "dd of the export's $bytes bytes with conv=fdatasync: $(dd_ms "$bytes") ms"
 done
+if [[ " $sizes " == *" 100000 "* ]]; then
+    echo "export window (open to paint): $(ours_ms bench_ExportGrid BM_OpenExportWindow) ms," \
+        "its grid read alone: $(ours_ms bench_ExportGrid BM_OpenExportModel) ms"
+fi
 
 plain=$(first_ms BM_PlainWindowFirst)
 ours=$(first_ms BM_PasswordWindowFirst)
