@@ -5,6 +5,7 @@
 #include "core/attachments/AttachmentFolder.h"
 #include "core/copies/AlbumCopies.h"
 #include "core/copies/LastOperation.h"
+#include "core/formats/CardImport.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -101,6 +102,8 @@ card::CardRecord stickerCard(const Album& album, const QString& key)
             c[f] = key;
     }
     c[card::InVendita] = save_rules::forSaleFlag(save_rules::readForSale(c[card::InVendita]).value_or(false));
+    // The value as the editor stores it: an amount, "0,00" when none is given.
+    c[card::Valore] = card_import::amount(c[card::Valore]).value_or(QStringLiteral("0,00"));
     return save_rules::asStored(save_rules::withHoldableLetters(c));
 }
 

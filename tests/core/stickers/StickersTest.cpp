@@ -192,6 +192,7 @@ private slots:
         QCOMPARE(c[card::Periodo], u"X1");
         QCOMPARE(c[card::Catalogo], u"X1");
         QCOMPARE(c[card::InVendita], u"No");
+        QCOMPARE(c[card::Valore], u"0,00"); // as the editor stores a blank value
         QVERIFY(stickers::lacking(c).isEmpty());
 
         album.checklist = {};
