@@ -1,6 +1,8 @@
 #include "core/formats/CellText.h"
 #include "core/formats/Workbooks.h"
 
+#include <QtEndian>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -80,6 +82,32 @@ __attribute__((noinline, no_sanitize("address"))) int openWithRoom(const char* p
     return freexl_open(path, handle);
 }
 
+// FreeXL takes the sizes of a compound file's streams as they are written and allocates them
+// whole: a damaged file that says its mini stream holds 4 GB has it allocate 4 GB. No stream
+// holds more bytes than the file, so a directory entry of the first directory sector saying
+// otherwise marks the file as damaged before FreeXL sees it.
+bool streamsFitTheFile(const QByteArray& bytes)
+{
+    const auto word = [&](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto dword = [&](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    if (bytes.size() < 512)
+        return false;
+    const int shift = word(0x1E);
+    if (shift != 9 && shift != 12)
+        return false;
+    const qint64 sector = qint64(1) << shift;
+    const qint64 first = (qint64(dword(0x30)) + 1) * sector;
+    if (first + sector > bytes.size())
+        return true; // FreeXL refuses a directory outside the file itself
+    for (qint64 entry = first; entry < first + sector; entry += 128) {
+        const quint8 type = quint8(bytes.at(entry + 66));
+        const quint64 size = qFromLittleEndian<quint64>(bytes.constData() + entry + 120) & (shift == 9 ? 0xFFFFFFFFu : ~0ull);
+        if (type != 0 && size > quint64(bytes.size()))
+            return false;
+    }
+    return true;
+}
+
 struct Handle
 {
     const void* xls = nullptr;
@@ -102,6 +130,8 @@ bool readXls(const QByteArray& bytes, cell_table::Table& table, cell_table::Watc
             *error = reason;
         return false;
     };
+    if (!streamsFitTheFile(bytes))
+        return refuse(QStringLiteral("il file di Excel 97-2003 (.xls) \u00E8 danneggiato"));
     // FreeXL reads a file by its path. The bytes already read go to a temporary file of the
     // program's own, so that what is read is what was checked (the chosen file may have
     // changed since, or be a FIFO now).

@@ -212,6 +212,17 @@ private slots:
 
     // A shared string shown in many cells is held once, whatever its length, so that a
     // small workbook cannot make gigabytes of the one string.
+    // An Excel 97-2003 file whose directory says its mini stream holds 4 GB (found by the fuzzer)
+    // is refused as damaged before the reading library allocates it.
+    void excelStreamLargerThanItsFile()
+    {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/flusso-4gb.xls"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        import_file::Failure failure;
+        QVERIFY(!import_file::fromBytes(file.readAll(), &failure));
+        QCOMPARE(failure.reason, QStringLiteral("il file di Excel 97-2003 (.xls) \u00E8 danneggiato"));
+    }
+
     void sharedStringShownOftenIsHeldOnce()
     {
         const QByteArray longest(cell_table::kMaxCellLength, 'x');
