@@ -203,19 +203,12 @@ QString checklistFilePath(const QString& archivePath)
 NumberingRead readChecklistFile(const QString& archivePath, Checklist& checklist, QString* error)
 {
     checklist = Checklist();
-    QByteArray bytes;
-    switch (whole_file::read(checklistFilePath(archivePath), kMaxFileBytes, bytes, error,
-                             QStringLiteral("\u00E8 pi\u00F9 grande di quanto un elenco possa essere"))) {
-    case whole_file::Read::Missing:
-        return NumberingRead::Missing;
-    case whole_file::Read::Failed:
-        return NumberingRead::Failed;
-    case whole_file::Read::Read:
-        break;
-    }
-    QString content = QString::fromUtf8(bytes);
-    if (content.startsWith(u'\uFEFF'))
-        content.remove(0, 1);
+    QString content;
+    const NumberingRead read =
+        readUtf8File(checklistFilePath(archivePath), kMaxFileBytes,
+                     QStringLiteral("\u00E8 pi\u00F9 grande di quanto un elenco possa essere"), content, error);
+    if (read != NumberingRead::Read)
+        return read;
     const QStringList lines = content.split(u'\n');
     // The header names the columns; a column of no known field is passed over, and the first
     // column is the position whatever it is called.

@@ -286,14 +286,12 @@ QString numberingFilePath(const QString& archivePath)
     return info.dir().filePath(name + kNumberingSuffix);
 }
 
-NumberingRead readNumberingFile(const QString& archivePath, QString& text, QString* error)
+NumberingRead readUtf8File(const QString& path, qint64 maxBytes, const QString& tooLarge, QString& text,
+                           QString* error)
 {
     text.clear();
-    // A numbering of kMaxPositions positions written one by one stays far below this.
-    constexpr qint64 kMaxBytes = 1 << 20;
     QByteArray bytes;
-    switch (whole_file::read(numberingFilePath(archivePath), kMaxBytes, bytes, error,
-                             QStringLiteral("\u00E8 pi\u00F9 grande di quanto una numerazione possa essere"))) {
+    switch (whole_file::read(path, maxBytes, bytes, error, tooLarge)) {
     case whole_file::Read::Missing:
         return NumberingRead::Missing;
     case whole_file::Read::Failed:
@@ -301,11 +299,21 @@ NumberingRead readNumberingFile(const QString& archivePath, QString& text, QStri
     case whole_file::Read::Read:
         break;
     }
-    QString content = QString::fromUtf8(bytes);
-    if (content.startsWith(u'\uFEFF'))
-        content.remove(0, 1);
-    text = text::trimmed(content);
+    text = QString::fromUtf8(bytes);
+    if (text.startsWith(u'\uFEFF'))
+        text.remove(0, 1);
     return NumberingRead::Read;
+}
+
+NumberingRead readNumberingFile(const QString& archivePath, QString& text, QString* error)
+{
+    // A numbering of kMaxPositions positions written one by one stays far below this.
+    constexpr qint64 kMaxBytes = 1 << 20;
+    const NumberingRead read =
+        readUtf8File(numberingFilePath(archivePath), kMaxBytes,
+                     QStringLiteral("\u00E8 pi\u00F9 grande di quanto una numerazione possa essere"), text, error);
+    text = text::trimmed(text);
+    return read;
 }
 
 bool writeNumberingFile(const QString& archivePath, const QString& text, QString* error)

@@ -113,6 +113,11 @@ enum class NumberingRead
     Failed,  // the file is there but cannot be read (or is not a regular file); `error` says why
 };
 
+// Reads a small UTF-8 side file of the album (at most `maxBytes`, a byte-order mark dropped)
+// without blocking on anything that is not a regular file; `tooLarge` is the reason of a larger one.
+NumberingRead readUtf8File(const QString& path, qint64 maxBytes, const QString& tooLarge, QString& text,
+                           QString* error = nullptr);
+
 // Reads the album's numbering file without blocking on anything that is not a regular file.
 // The text is returned as stored, checked by nobody: parse it.
 NumberingRead readNumberingFile(const QString& archivePath, QString& text, QString* error = nullptr);

@@ -56,19 +56,6 @@ QByteArray frontsOf(const QList<int>& cards)
     return all;
 }
 
-Run runAnswering(const QStringList& arguments, const QString& answer)
-{
-    Run r;
-    QString answers = answer + QLatin1Char('\n');
-    QTextStream in(&answers);
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = tool::run(QStringList{QStringLiteral("albumero-tool")} + arguments, out, err, &in);
-    out.flush();
-    err.flush();
-    return r;
-}
-
 } // namespace
 
 // albumero-tool delete: card numbers and ranges, the question, a trial run, JSON, refusals.

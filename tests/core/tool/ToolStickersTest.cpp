@@ -63,19 +63,6 @@ QString positionAt(int n)
     return p;
 }
 
-Run runAnswering(const QStringList& arguments, const QString& answer)
-{
-    Run r;
-    QString answers = answer + QLatin1Char('\n');
-    QTextStream in(&answers);
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = tool::run(QStringList{QStringLiteral("albumero-tool")} + arguments, out, err, &in);
-    out.flush();
-    err.flush();
-    return r;
-}
-
 } // namespace
 
 // albumero-tool packets and swap: the preview, the question, a trial run, JSON, refusals.

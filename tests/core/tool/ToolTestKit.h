@@ -34,6 +34,20 @@ inline Run run(const QStringList& arguments)
     return r;
 }
 
+// The same, with `answer` given to the question on the error stream.
+inline Run runAnswering(const QStringList& arguments, const QString& answer)
+{
+    Run r;
+    QString answers = answer + QLatin1Char('\n');
+    QTextStream in(&answers);
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    r.status = tool::run(QStringList{QStringLiteral("albumero-tool")} + arguments, out, err, &in);
+    out.flush();
+    err.flush();
+    return r;
+}
+
 // A card with the five required fields, a value and a for-sale flag; the rest empty.
 inline card::CardRecord cardOf(const QString& name, const QString& team, const QString& country, const QString& year,
                                const QString& code, const QString& value, const QString& flag)
