@@ -209,7 +209,7 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
 } // namespace
 
 Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
-           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
+           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill, const column_match::Mapping& also)
 {
     Plan plan;
     const qsizetype width = table.header.size();
@@ -232,22 +232,30 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
     ColumnNames columnName;
     for (card::Field f : column_match::importable())
         columnName[f] = column_match::fieldName(f);
-    for (qsizetype i = 0; i < width; ++i) {
-        const QString name = text::trimmed(table.header[i]);
-        const column_match::Choice choice = i < mapping.size() ? mapping[i] : std::nullopt;
-        if (!choice) {
-            plan.unknownColumns.append(name);
-            continue;
-        }
-        if (source[*choice] >= 0) {
+    const auto feed = [&](qsizetype column, card::Field field) {
+        const QString name = text::trimmed(table.header[column]);
+        if (source[field] == int(column))
+            return; // the column's second field is its first
+        if (source[field] >= 0) {
             plan.errors.append(
-                {table.headerLine, name.isEmpty() ? columnName[*choice] : name, QStringLiteral("colonna ripetuta")});
+                {table.headerLine, name.isEmpty() ? columnName[field] : name, QStringLiteral("colonna ripetuta")});
             plan.columnsInError = true;
-            continue;
+            return;
         }
-        source[*choice] = int(i);
+        source[field] = int(column);
         if (!name.isEmpty())
-            columnName[*choice] = name;
+            columnName[field] = name;
+    };
+    for (qsizetype i = 0; i < width; ++i) {
+        const column_match::Choice choice = i < mapping.size() ? mapping[i] : std::nullopt;
+        if (choice)
+            feed(i, *choice);
+        else if (i >= also.size() || !also[i])
+            plan.unknownColumns.append(text::trimmed(table.header[i]));
+    }
+    for (qsizetype i = 0; i < width && i < also.size(); ++i) {
+        if (also[i])
+            feed(i, *also[i]);
     }
     // A sticker's number is its code when no column and no fixed value gives the code.
     if (source[card::Catalogo] < 0 && source[card::Periodo] >= 0 && text::trimmed(fixed.value(card::Catalogo)).isEmpty()) {

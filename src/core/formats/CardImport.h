@@ -81,8 +81,11 @@ struct Plan
 // from `fixed`, when it has one; "Codice figurina"
 // without a column and without a fixed value takes the column of "Posizione in album" (a
 // sticker's number is its code). Lines passed over above the header are said among the warnings.
+// A column may feed a second field as well (`also`, column_match::matchAlso); a field fed by two
+// columns either way is an error of the columns.
 Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
-           const column_match::FixedValues& fixed = {}, std::shared_ptr<const Fill> fill = {});
+           const column_match::FixedValues& fixed = {}, std::shared_ptr<const Fill> fill = {},
+           const column_match::Mapping& also = {});
 
 // Leaves the rows `rows` (indexes of plan.rows) out of the import: those without errors become
 // no card, and the others' cards are numbered again.

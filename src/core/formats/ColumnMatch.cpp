@@ -167,11 +167,13 @@ QString choicesPath(const QString& archivePath)
 
 namespace {
 
-// The side file's two parts: lines "folded header<TAB>stem" for the columns, lines
-// "=stem<TAB>text" for the fixed values (a folded header never starts with "=").
+// The side file's three parts: lines "folded header<TAB>stem" for the columns, lines
+// "+folded header<TAB>stem" for the second field a column feeds, lines "=stem<TAB>text" for the
+// fixed values (a folded header never starts with "=" or "+", so older readers pass over them).
 struct SideFile
 {
     Remembered remembered;
+    Remembered also;
     FixedValues fixed;
 };
 
@@ -193,6 +195,10 @@ SideFile loadSideFile(const QString& archivePath)
             const auto f = byStem.constFind(parts[0].sliced(1));
             if (f != byStem.constEnd() && !text::trimmed(parts[1]).isEmpty())
                 side.fixed.insert(*f, text::trimmed(parts[1]));
+        } else if (parts[0].startsWith(u'+')) {
+            const QString key = parts[0].sliced(1);
+            if (!key.isEmpty() && key == folded(key) && byStem.contains(parts[1]))
+                side.also.insert(key, byStem.value(parts[1]));
         } else if (parts[0] == folded(parts[0])) {
             if (parts[1] == kNotImported)
                 side.remembered.insert(parts[0], std::nullopt);
@@ -212,6 +218,12 @@ bool saveSideFile(const QString& archivePath, const SideFile& side, QString* err
         const Choice c = side.remembered.value(key);
         bytes += (key + u'\t' + (c ? stemOf(*c) : kNotImported) + u'\n').toUtf8();
     }
+    keys = side.also.keys();
+    keys.sort();
+    for (const QString& key : keys) {
+        if (const Choice c = side.also.value(key))
+            bytes += (u'+' + key + u'\t' + stemOf(*c) + u'\n').toUtf8();
+    }
     for (card::Field f : importable()) {
         QString value = side.fixed.value(f);
         value.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
@@ -230,11 +242,37 @@ Remembered loadChoices(const QString& archivePath)
 
 bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping, QString* error)
 {
+    return saveChoices(archivePath, header, mapping, {}, error);
+}
+
+Mapping matchAlso(const QStringList& header, const Remembered& remembered)
+{
+    Mapping also;
+    also.reserve(header.size());
+    for (const QString& h : header)
+        also.append(remembered.value(folded(h)));
+    return also;
+}
+
+Remembered loadAlsoChoices(const QString& archivePath)
+{
+    return loadSideFile(archivePath).also;
+}
+
+bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping, const Mapping& also,
+                 QString* error)
+{
     SideFile side = loadSideFile(archivePath);
-    for (qsizetype i = 0; i < header.size() && i < mapping.size(); ++i) {
+    for (qsizetype i = 0; i < header.size(); ++i) {
         const QString key = folded(header[i]);
-        if (!key.isEmpty())
+        if (key.isEmpty())
+            continue;
+        if (i < mapping.size())
             side.remembered.insert(key, mapping[i]);
+        if (i < also.size() && also[i])
+            side.also.insert(key, also[i]);
+        else if (i < also.size())
+            side.also.remove(key);
     }
     return saveSideFile(archivePath, side, error);
 }

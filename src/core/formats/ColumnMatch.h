@@ -55,6 +55,15 @@ Remembered loadChoices(const QString& archivePath);
 bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping,
                  QString* error = nullptr);
 
+// A column may feed a second field as well as its own ("Numero" gives the position and the
+// code): `also` holds, for each column, the second field it feeds, nothing for most. It is
+// chosen by hand only and remembered per album beside the first choices.
+Mapping matchAlso(const QStringList& header, const Remembered& remembered);
+Remembered loadAlsoChoices(const QString& archivePath);
+// Remembers both choices of each column of `header`, as saveChoices does.
+bool saveChoices(const QString& archivePath, const QStringList& header, const Mapping& mapping, const Mapping& also,
+                 QString* error = nullptr);
+
 // The album's fixed values: a text given once for a field, which every imported row, and every
 // card of a sticker found in a packet or received in a swap, takes when nothing else gives that
 // field ("Anno di uscita: 2026"). Kept in the same side file as the column choices.

@@ -274,6 +274,62 @@ private slots:
         QCOMPARE(card_import::findingText(plan.errors.value(0)),
                  "riga 1, colonna \"Codice figurina\": colonna obbligatoria assente dall'intestazione");
     }
+
+    // A column may feed a second field beside its own; a field then fed by two columns stops
+    // the file as any repeated field does. The second choices are remembered per album.
+    void oneColumnFeedsTwoFields_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Choice>("second");
+        QTest::addColumn<QString>("code");   // the card's code; empty: the columns are in error
+        QTest::addColumn<QString>("note");   // the card's note
+        QTest::addColumn<QString>("finding"); // the first error
+        QTest::newRow("code column also the note") << 4 << Choice(card::Note) << "M-1" << "M-1" << "";
+        QTest::newRow("its own field again") << 4 << Choice(card::Catalogo) << "M-1" << "" << "";
+        QTest::newRow("a column left out gives the note") << 5 << Choice(card::Note) << "M-1" << "12,5" << "";
+        QTest::newRow("a field another column feeds")
+            << 0 << Choice(card::Catalogo) << "" << "" << "riga 1, colonna \"Player\": colonna ripetuta";
+    }
+    void oneColumnFeedsTwoFields()
+    {
+        QFETCH(int, column);
+        QFETCH(Choice, second);
+        QFETCH(QString, code);
+        QFETCH(QString, note);
+        QFETCH(QString, finding);
+        const cell_table::Table table = tableOf(kHeader, {goodRow()});
+        Mapping mapping = column_match::match(table.header);
+        mapping[5] = std::nullopt;
+        mapping[7] = std::nullopt;
+        Mapping also(kHeader.size());
+        also[column] = second;
+        const card_import::Plan plan = card_import::build(table, mapping, {}, {}, also);
+        QCOMPARE(plan.columnsInError, code.isEmpty());
+        QCOMPARE(card_import::findingText(plan.errors.value(0)), finding.isEmpty() ? QString() : finding);
+        if (code.isEmpty())
+            return;
+        const std::vector<card::CardRecord> cards = card_import::cards(table, plan);
+        QCOMPARE(cards.size(), size_t(1));
+        QCOMPARE(cards[0][card::Catalogo], code);
+        QCOMPARE(cards[0][card::Note], note);
+        // Only the columns that feed nothing are said to be left out.
+        QCOMPARE(plan.unknownColumns, column == 5 ? QStringList{"Notes"} : (QStringList{"Price", "Notes"}));
+
+        TestProgramFolder folder;
+        const QString album = program_folder::file("Calciatori.alb");
+        QVERIFY(fixtures::writeFile(album, {}));
+        QVERIFY(column_match::saveChoices(album, table.header, mapping, also));
+        const QStringList again = {"player", "CODE", "Price", "Notes"};
+        const Mapping remembered = column_match::matchAlso(again, column_match::loadAlsoChoices(album));
+        QCOMPARE(remembered.value(1), column == 4 ? second : Choice());
+        QCOMPARE(remembered.value(2), column == 5 ? second : Choice());
+        QCOMPARE(column_match::match(again, column_match::loadChoices(album)).value(2), Choice());
+        // Saving the first choices alone keeps the second ones; a second choice taken back is forgotten.
+        QVERIFY(column_match::saveChoices(album, {"Code"}, {Choice(card::Catalogo)}));
+        QCOMPARE(column_match::matchAlso(again, column_match::loadAlsoChoices(album)), remembered);
+        QVERIFY(column_match::saveChoices(album, table.header, mapping, Mapping(kHeader.size())));
+        QCOMPARE(column_match::matchAlso(again, column_match::loadAlsoChoices(album)), Mapping(again.size()));
+    }
 };
 ALBUMERO_TEST(CardImportTest)
 
