@@ -215,7 +215,7 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
     const qsizetype width = table.header.size();
     plan.fill = std::move(fill);
     // The fields the checklist gives some position.
-    std::array<bool, card::kFieldCount> filled{};
+    std::array<bool, card::kFieldCount>& filled = plan.filled;
     if (plan.fill) {
         for (const card::CardRecord& entry : *plan.fill) {
             for (int f = 0; f < card::kFieldCount; ++f)
@@ -258,12 +258,14 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
             feed(i, *also[i]);
     }
     // A sticker's number is its code when no column and no fixed value gives the code.
+    if (source[card::Periodo] < 0)
+        filled.fill(false); // without a position no row finds its checklist entry
     if (source[card::Catalogo] < 0 && source[card::Periodo] >= 0 && text::trimmed(fixed.value(card::Catalogo)).isEmpty()) {
         source[card::Catalogo] = source[card::Periodo];
         columnName[card::Catalogo] = columnName[card::Periodo];
     }
     if (!table.linesBeforeHeader.isEmpty())
-        plan.warnings.append({table.headerLine, {},
+        plan.warnings.append({0, {},
                               table.linesBeforeHeader.size() == 1
                                   ? QStringLiteral("intestazione alla riga %1: la riga %2, sopra di essa, non \u00E8 "
                                                    "importata")

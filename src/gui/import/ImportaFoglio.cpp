@@ -8,6 +8,7 @@
 #include "core/formats/ImportFile.h"
 #include "core/text/Text.h"
 #include "gui/copies/UndoLast.h"
+#include "gui/import/ImportModels.h"
 #include "gui/import/ValoriFissi.h"
 #include "gui/kit/Background.h"
 #include "gui/kit/FileDialogs.h"
@@ -22,7 +23,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSpinBox>
+#include <QTableView>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -36,7 +38,6 @@ const QString kDialogTitle = QStringLiteral("Scegli il foglio di calcolo da impo
 const QString kDialogFilter = QStringLiteral(
     "Fogli di calcolo e file CSV (*.xlsx *.ods *.csv *.txt);;Cartelle di lavoro di Excel (*.xlsx);;Fogli di calcolo "
     "OpenDocument (*.ods);;File CSV (*.csv *.txt);;Tutti i file (*)");
-const QString kNotImported = QStringLiteral("Non importare");
 const QString kNoFile = QStringLiteral("Scegliere prima il foglio di calcolo da importare.");
 const QString kColumnsInError =
     QStringLiteral("Le colonne scelte non permettono di importare le schede: correggere le scelte indicate "
@@ -93,6 +94,8 @@ const kit::SharesByName kShares = {
     {"cboContenuto", kit::kKeepsRight},
     {"grdColonne", {0, 0, 1, 0.3}},
     {"lblAnteprima", {0, 0.3, 0, 0.3}},
+    {"lblIntestazione", {1, 0.3, 1, 0.3}},
+    {"spnIntestazione", {1, 0.3, 1, 0.3}},
     {"grdAnteprima", {0, 0.3, 1, 0.75}},
     {"lblErrori", {0, 0.75, 0, 0.75}},
     {"chkTralascia", {0, 0.75, 0, 0.75}},
@@ -111,6 +114,8 @@ const QRect rShpSfondo{8, 8, 821, 65};
 const QRect rLblTitolo{18, 14, 440, 26};
 const QRect rLblFile{18, 42, 440, 24};
 const QRect rLblColonne{10, 80, 400, 18};
+const QRect rLblIntestazione{600, 254, 166, 18};
+const QRect rSpnIntestazione{771, 251, 58, 21};
 const QRect rGrdColonne{8, 98, 821, 150};
 const QRect rLblAnteprima{10, 254, 600, 18};
 const QRect rGrdAnteprima{8, 272, 821, 140};
@@ -123,15 +128,15 @@ const QRect rCmdAnnulla{716, 506, 113, 24};
 const QRect rShpInfo{8, 534, 821, 32};
 const QRect rPanInfo{14, 540, 809, 21};
 
-constexpr QRgb kRowInError = 0xFFF8D0D0;
 constexpr QRgb kWarningText = 0xFF8A5A00;
 constexpr int kRowHeight = 21;
 
-QTableWidget* grid(QWidget* parent, const QString& name, const QRect& rect)
+QTableView* grid(QWidget* parent, const QString& name, const QRect& rect, QAbstractItemModel* model)
 {
-    auto* g = new QTableWidget(parent);
+    auto* g = new QTableView(parent);
     g->setObjectName(name);
     g->setGeometry(rect);
+    g->setModel(model);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
     g->setAlternatingRowColors(true);
@@ -149,15 +154,6 @@ QLabel* caption(QWidget* parent, const QString& name, const QRect& rect, const Q
     QLabel* l = kit::label(parent, name, rect, text, kit::pixelFont(QStringLiteral("Tahoma"), 12, true));
     kit::navy(l);
     return l;
-}
-
-// A cell's text on one line, as the grids show it: line breaks become blanks.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(u'\n', u' ');
-    text.replace(u'\r', u' ');
-    return text;
 }
 
 } // namespace
@@ -189,6 +185,19 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
         &TfrmImportaFoglio::setStatus);
 
     caption(pan, QStringLiteral("lblColonne"), rLblColonne, QStringLiteral("Colonne del file e campi della scheda"));
+    caption(pan, QStringLiteral("lblIntestazione"), rLblIntestazione, QStringLiteral("Intestazione alla riga"))
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_spnIntestazione = new QSpinBox(pan);
+    m_spnIntestazione->setObjectName(QStringLiteral("spnIntestazione"));
+    m_spnIntestazione->setGeometry(rSpnIntestazione);
+    m_spnIntestazione->setFont(kit::pixelFont(QStringLiteral("Tahoma"), 12));
+    m_spnIntestazione->setRange(1, 1);
+    m_spnIntestazione->setEnabled(false);
+    // A new header is read when the line is confirmed, not at each digit typed.
+    m_spnIntestazione->setKeyboardTracking(false);
+    m_spnIntestazione->setToolTip(QStringLiteral(
+        "La riga del file che dà i nomi delle colonne; le righe sopra di essa non sono importate."));
+    connect(m_spnIntestazione, &QSpinBox::valueChanged, this, &TfrmImportaFoglio::headerLineChosen);
     caption(pan, QStringLiteral("lblContenuto"), {440, 80, 120, 18}, QStringLiteral("Il file contiene:"));
     m_cboContenuto = new QComboBox(pan);
     m_cboContenuto->setObjectName(QStringLiteral("cboContenuto"));
@@ -199,17 +208,20 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
         "Figurine possedute: ogni riga diventa una scheda. Elenco dell'album: una riga per posizione "
         "(giocatore, squadra, nazionalit\u00e0...), che compila le figurine dei pacchetti e degli scambi; "
         "nessuna scheda \u00e8 aggiunta."));
-    m_grdColonne = grid(pan, QStringLiteral("grdColonne"), rGrdColonne);
-    m_grdColonne->setColumnCount(3);
-    m_grdColonne->setHorizontalHeaderLabels(
-        {QStringLiteral("Colonna del file"), QStringLiteral("Campo della scheda"), QStringLiteral("Prima riga")});
-    m_grdColonne->setColumnWidth(0, 230);
-    m_grdColonne->setColumnWidth(1, 230);
+    m_columns = new ColumnsModel(this);
+    m_grdColonne = grid(pan, QStringLiteral("grdColonne"), rGrdColonne, m_columns);
+    m_grdColonne->setItemDelegateForColumn(ColumnsModel::Field, new FieldChoiceDelegate(m_grdColonne));
+    m_grdColonne->setItemDelegateForColumn(ColumnsModel::Also, new FieldChoiceDelegate(m_grdColonne));
+    m_grdColonne->setColumnWidth(ColumnsModel::Header, 220);
+    m_grdColonne->setColumnWidth(ColumnsModel::Field, 200);
+    m_grdColonne->setColumnWidth(ColumnsModel::Also, 180);
     m_grdColonne->horizontalHeader()->setStretchLastSection(true);
+    connect(m_columns, &ColumnsModel::choicesChanged, this, &TfrmImportaFoglio::rebuild);
 
     caption(pan, QStringLiteral("lblAnteprima"), rLblAnteprima,
             QStringLiteral("Anteprima: le prime righe come saranno conservate"));
-    m_grdAnteprima = grid(pan, QStringLiteral("grdAnteprima"), rGrdAnteprima);
+    m_preview = new PreviewModel(this);
+    m_grdAnteprima = grid(pan, QStringLiteral("grdAnteprima"), rGrdAnteprima, m_preview);
 
     caption(pan, QStringLiteral("lblErrori"), rLblErrori, QStringLiteral("Errori e avvisi"));
     m_chkTralascia = new QCheckBox(QStringLiteral("Tralascia le righe gi\u00e0 nell'archivio"), pan);
@@ -271,42 +283,60 @@ void TfrmImportaFoglio::cmdScegliClick()
     if (m_working)
         return;
     const QString chosen = file_dialogs::openFile(this, kDialogTitle, kDialogFilter);
-    if (chosen.isEmpty())
-        return;
+    if (!chosen.isEmpty())
+        openFile(chosen, 0);
+}
+
+void TfrmImportaFoglio::headerLineChosen(int line)
+{
+    if (!m_working && m_table && line != m_table->headerLine)
+        openFile(m_filePath, line);
+}
+
+void TfrmImportaFoglio::openFile(const QString& path, int headerLine)
+{
     import_file::Failure failure;
-    std::optional<cell_table::Table> table;
-    if (!readFile(chosen, table, failure)) {
+    std::shared_ptr<const cell_table::Table> table;
+    if (!readFile(path, headerLine, table, failure)) {
         setStatus(QStringLiteral("Lettura del file annullata."));
         return;
     }
     if (table && table->header.isEmpty()) {
         table.reset();
-        failure = {0, QStringLiteral("non contiene righe con del testo")};
+        failure = {0, headerLine > 0 ? QStringLiteral("non contiene righe con del testo dalla riga %1").arg(headerLine)
+                                     : QStringLiteral("non contiene righe con del testo")};
     }
     if (!table) {
-        notices::warning(this, import_file::refusal(chosen, failure));
+        notices::warning(this, import_file::refusal(path, failure));
+        showTable(); // the header line shown goes back to the file's
         return;
     }
-    m_filePath = chosen;
+    m_filePath = path;
     m_table = std::move(table);
     m_held.reset(); // the album as it is now
-    m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
+    matchColumns();
     showTable();
+}
+
+void TfrmImportaFoglio::matchColumns()
+{
+    m_columns->reset(m_table, column_match::match(m_table->header, column_match::loadChoices(m_archivePath)),
+                     column_match::matchAlso(m_table->header, column_match::loadAlsoChoices(m_archivePath)));
 }
 
 void TfrmImportaFoglio::showTable()
 {
+    const QSignalBlocker quiet(m_spnIntestazione);
     if (!m_table) {
         m_lblFile->setText(kNoFileChosen);
         m_lblFile->setToolTip(QString());
-        m_combos.clear();
-        m_grdColonne->setRowCount(0);
-        m_grdAnteprima->clear();
-        m_grdAnteprima->setRowCount(0);
-        m_grdAnteprima->setColumnCount(0);
-        m_lstErrori->clear();
+        m_columns->reset(nullptr, {}, {});
         m_plan = {};
+        m_preview->reset(nullptr, nullptr, {}, 0);
+        m_lstErrori->clear();
         m_lblRiepilogo->clear();
+        m_spnIntestazione->setRange(1, 1);
+        m_spnIntestazione->setEnabled(false);
         return;
     }
     QString kind = m_table->kind;
@@ -317,46 +347,14 @@ void TfrmImportaFoglio::showTable()
     }
     m_lblFile->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(m_filePath).fileName(), kind));
     m_lblFile->setToolTip(m_filePath);
-    showColumns();
-    rebuild();
-}
-
-void TfrmImportaFoglio::showColumns()
-{
-    m_combos.clear();
-    m_grdColonne->clearContents();
-    const qsizetype columns = m_table->header.size();
-    m_grdColonne->setRowCount(int(columns));
-    for (int c = 0; c < columns; ++c) {
-        const QString header = text::trimmed(m_table->header[c]);
-        m_grdColonne->setItem(c, 0, new QTableWidgetItem(header.isEmpty() ? QStringLiteral("(senza nome)") : header));
-        auto* combo = new QComboBox;
-        combo->setObjectName(QStringLiteral("cboCampo%1").arg(c + 1));
-        combo->addItem(kNotImported, -1);
-        for (card::Field f : column_match::importable())
-            combo->addItem(column_match::fieldName(f), int(f));
-        combo->setCurrentIndex(m_mapping[c] ? combo->findData(int(*m_mapping[c])) : 0);
-        connect(combo, &QComboBox::activated, this, [this, c] { columnChosen(c); });
-        m_grdColonne->setCellWidget(c, 1, combo);
-        m_combos.append(combo);
-        const QString first = m_table->rows.isEmpty() ? QString() : oneLine(m_table->cell(0, c).toString());
-        m_grdColonne->setItem(c, 2, new QTableWidgetItem(first));
-    }
-}
-
-void TfrmImportaFoglio::columnChosen(int column)
-{
-    const int data = m_combos[column]->currentData().toInt();
-    const column_match::Choice choice = data < 0 ? std::nullopt : column_match::Choice(card::Field(data));
-    m_mapping[column] = choice;
-    // A field is fed by one column: the column that fed it until now is left out.
-    if (choice) {
-        for (int c = 0; c < m_mapping.size(); ++c) {
-            if (c != column && m_mapping[c] == choice) {
-                m_mapping[c] = std::nullopt;
-                m_combos[c]->setCurrentIndex(0);
-            }
-        }
+    // Any line down to the last row read may be the header.
+    const int lastLine = m_table->rows.isEmpty() ? m_table->headerLine : m_table->rows.constLast().line;
+    m_spnIntestazione->setRange(1, std::max(1, lastLine));
+    m_spnIntestazione->setValue(m_table->headerLine);
+    m_spnIntestazione->setEnabled(!m_working);
+    for (int row = 0; row < m_columns->rowCount(); ++row) {
+        m_grdColonne->openPersistentEditor(m_columns->index(row, ColumnsModel::Field));
+        m_grdColonne->openPersistentEditor(m_columns->index(row, ColumnsModel::Also));
     }
     rebuild();
 }
@@ -366,8 +364,8 @@ void TfrmImportaFoglio::rebuild()
     // Fields no column gives come from the album's checklist, then from its fixed values.
     collection::Checklist checklist;
     collection::readChecklistFile(m_archivePath, checklist);
-    m_plan = card_import::build(*m_table, m_mapping, column_match::loadFixedValues(m_archivePath),
-                                collection::fillOf(checklist));
+    m_plan = card_import::build(*m_table, m_columns->mapping(), column_match::loadFixedValues(m_archivePath),
+                                collection::fillOf(checklist), m_columns->also());
     // The rows the album holds already (same position, same player) would become doubles.
     if (!m_held) {
         try {
@@ -380,7 +378,14 @@ void TfrmImportaFoglio::rebuild()
     m_chkTralascia->setVisible(!m_heldRows.empty());
     if (m_chkTralascia->isChecked())
         card_import::leaveOut(m_plan, m_heldRows);
-    showPreview();
+    m_preview->reset(m_table.get(), &m_plan, m_chkTralascia->isChecked() ? m_heldRows : std::vector<int>(),
+                     kPreviewRows);
+    // Each column as wide as its texts, within bounds, so that names and values read whole.
+    m_grdAnteprima->resizeColumnsToContents();
+    if (m_preview->columnCount() > 0)
+        m_grdAnteprima->setColumnWidth(0, 48);
+    for (int c = 1; c < m_preview->columnCount(); ++c)
+        m_grdAnteprima->setColumnWidth(c, std::clamp(m_grdAnteprima->columnWidth(c) + 8, 70, 260));
     showFindings();
     const int rows = int(m_plan.rows.size());
     QString summary = QStringLiteral("%1: %2 da importare")
@@ -398,66 +403,6 @@ void TfrmImportaFoglio::rebuild()
     // The file is read whole: the bar stands full until an import starts.
     m_prgImporta->setRange(0, std::max(1, m_plan.cardCount));
     m_prgImporta->setValue(m_prgImporta->maximum());
-}
-
-void TfrmImportaFoglio::showPreview()
-{
-    // The fields the file feeds, in the order of the sheet, with the line of each row first.
-    QList<card::Field> shown;
-    for (card::Field f : column_match::importable()) {
-        if (m_mapping.contains(column_match::Choice(f)))
-            shown.append(f);
-    }
-    // Where each field comes from in the file, for the rows shown as read.
-    QList<int> sourceOf(card::kFieldCount, -1);
-    for (int c = 0; c < m_mapping.size(); ++c) {
-        if (m_mapping[c] && sourceOf[*m_mapping[c]] < 0)
-            sourceOf[*m_mapping[c]] = c;
-    }
-    QStringList headers{QStringLiteral("Riga")};
-    for (card::Field f : shown)
-        headers.append(column_match::fieldName(f));
-    m_grdAnteprima->clear();
-    m_grdAnteprima->setColumnCount(int(headers.size()));
-    m_grdAnteprima->setHorizontalHeaderLabels(headers);
-    m_grdAnteprima->setColumnWidth(0, 48);
-    const int rows = m_plan.columnsInError ? 0 : std::min<int>(kPreviewRows, int(m_plan.rows.size()));
-    m_grdAnteprima->setRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-        const card_import::Outcome& outcome = m_plan.rows[size_t(r)];
-        const bool leftOut =
-            outcome.card < 0 && std::find(m_heldRows.begin(), m_heldRows.end(), outcome.row) != m_heldRows.end() &&
-            m_chkTralascia->isChecked();
-        const bool inError = outcome.card < 0 && !leftOut;
-        auto* line = new QTableWidgetItem(QString::number(outcome.line));
-        m_grdAnteprima->setItem(r, 0, line);
-        // A row in error is shown as read, the others as they will be stored.
-        const card::CardRecord stored =
-            inError || leftOut ? card::CardRecord() : card_import::cardOf(*m_table, m_plan, outcome);
-        for (int i = 0; i < shown.size(); ++i) {
-            const card::Field f = shown[i];
-            const QString text =
-                inError || leftOut
-                    ? (sourceOf[f] >= 0 ? m_table->cell(outcome.row, sourceOf[f]).toString() : QString())
-                    : stored[f];
-            auto* item = new QTableWidgetItem(oneLine(text::trimmed(text)));
-            if (inError)
-                item->setBackground(QColor::fromRgba(kRowInError));
-            if (leftOut)
-                item->setForeground(QColor(Qt::gray));
-            m_grdAnteprima->setItem(r, i + 1, item);
-        }
-        if (leftOut)
-            line->setToolTip(QStringLiteral("Gi\u00e0 nell'archivio: tralasciata."));
-        if (inError) {
-            line->setBackground(QColor::fromRgba(kRowInError));
-            line->setToolTip(QStringLiteral("Riga con errori: non sar\u00E0 importata."));
-        }
-    }
-    // Each column as wide as its texts, within bounds, so that names and values read whole.
-    m_grdAnteprima->resizeColumnsToContents();
-    for (int c = 1; c < m_grdAnteprima->columnCount(); ++c)
-        m_grdAnteprima->setColumnWidth(c, std::clamp(m_grdAnteprima->columnWidth(c) + 8, 70, 260));
 }
 
 void TfrmImportaFoglio::showFindings()
@@ -523,7 +468,7 @@ void TfrmImportaFoglio::cmdImportaClick()
     }
     // The choices are kept for the next import into this album, whatever this one becomes;
     // an album folder that takes no side file imports all the same.
-    column_match::saveChoices(m_archivePath, m_table->header, m_mapping);
+    column_match::saveChoices(m_archivePath, m_table->header, m_columns->mapping(), m_columns->also());
     if (!append())
         return;
     notices::information(this, doneText(m_appended, m_firstPosition));
@@ -533,7 +478,8 @@ void TfrmImportaFoglio::cmdImportaClick()
 void TfrmImportaFoglio::importChecklist()
 {
     QString reason;
-    const std::optional<collection::ChecklistReading> read = collection::checklistOf(*m_table, m_mapping, &reason);
+    const std::optional<collection::ChecklistReading> read =
+        collection::checklistOf(*m_table, m_columns->mapping(), &reason);
     if (!read || read->checklist.isEmpty()) {
         notices::warning(this, QStringLiteral("L'elenco dell'album non pu\u00f2 essere importato: %1.")
                                    .arg(read ? QStringLiteral("nessuna riga ha una posizione") : reason));
@@ -552,7 +498,7 @@ void TfrmImportaFoglio::importChecklist()
                                "registrate dai pacchetti e dagli scambi.");
     if (notices::ask(this, question) != notices::Answer::Yes)
         return;
-    column_match::saveChoices(m_archivePath, m_table->header, m_mapping);
+    column_match::saveChoices(m_archivePath, m_table->header, m_columns->mapping(), m_columns->also());
     if (!collection::writeChecklistFile(m_archivePath, read->checklist, &reason)) {
         notices::warning(this, QStringLiteral("L'elenco dell'album non \u00e8 stato conservato (%1).").arg(reason));
         return;
@@ -562,7 +508,7 @@ void TfrmImportaFoglio::importChecklist()
     accept();
 }
 
-bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::Table>& table,
+bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::shared_ptr<const cell_table::Table>& table,
                                  import_file::Failure& failure)
 {
     // A workbook of a hundred thousand rows takes a second or more to unpack and read: the
@@ -580,11 +526,13 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::
     };
     const auto reading = std::make_shared<Reading>();
     reading->watch.firstRows = kPreviewRows;
+    reading->watch.headerLine = headerLine;
 
     // What the window shows now, put back if the reading is stopped.
-    std::optional<cell_table::Table> shownTable = std::move(m_table);
+    const std::shared_ptr<const cell_table::Table> shownTable = m_table;
     const QString shownPath = m_filePath;
-    const column_match::Mapping shownMapping = m_mapping;
+    const column_match::Mapping shownMapping = m_columns->mapping();
+    const column_match::Mapping shownAlso = m_columns->also();
     bool previewed = false;
     bool ended = false;
 
@@ -593,15 +541,15 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::
             this, [this, permille] { m_prgImporta->setValue(permille); }, Qt::QueuedConnection);
     };
     reading->watch.onFirstRows = [this, &previewed, &ended, path, watch = &reading->watch](cell_table::Table&& rows) {
-        auto first = std::make_shared<cell_table::Table>(std::move(rows));
+        auto first = std::make_shared<const cell_table::Table>(std::move(rows));
         QMetaObject::invokeMethod(
             this,
             [this, first, &previewed, &ended, path] {
                 if (ended || m_stop || first->header.isEmpty())
                     return;
                 m_filePath = path;
-                m_table = std::move(*first);
-                m_mapping = column_match::match(m_table->header, column_match::loadChoices(m_archivePath));
+                m_table = first;
+                matchColumns();
                 showTable();
                 m_lblRiepilogo->setText(QStringLiteral("Lettura del file in corso..."));
                 previewed = true;
@@ -639,19 +587,23 @@ bool TfrmImportaFoglio::readFile(const QString& path, std::optional<cell_table::
     setWorking(false);
     m_prgImporta->setRange(0, 1);
     m_prgImporta->setValue(0);
-    m_table = std::move(shownTable);
-    m_filePath = shownPath;
-    m_mapping = shownMapping;
+    const auto showAgain = [&] {
+        m_table = shownTable;
+        m_filePath = shownPath;
+        m_columns->reset(m_table, shownMapping, shownAlso);
+        showTable();
+    };
     if (m_stop) {
         if (previewed)
-            showTable();
+            showAgain();
         return false;
     }
-    table = std::move(reading->table);
+    if (reading->table)
+        table = std::make_shared<const cell_table::Table>(std::move(*reading->table));
     failure = reading->failure;
     // A file refused after its first rows were shown: the window goes back to what it showed.
     if (previewed && !table)
-        showTable();
+        showAgain();
     return true;
 }
 
@@ -766,6 +718,7 @@ void TfrmImportaFoglio::setWorking(bool working, const QString& status)
     m_cmdAnnulla->setEnabled(working);
     // The preview and the findings stay readable while a file is read; nothing can be chosen.
     m_grdColonne->setEnabled(!working);
+    m_spnIntestazione->setEnabled(!working && m_table);
     const bool importing = working && status == kImporting;
     m_grdAnteprima->setEnabled(!importing);
     m_lstErrori->setEnabled(!importing);

@@ -7,18 +7,23 @@
 #include "gui/kit/WindowKit.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ColumnsModel;
+class PreviewModel;
 class QCheckBox;
 class QComboBox;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QSpinBox;
+class QTableView;
 
 // "Importa schede da foglio di calcolo": brings the rows of a spreadsheet or CSV file into the
 // open album as new cards. The collector chooses the file, sees each of its columns matched
-// to a field (and can change any match or leave a column out), the first rows as they will be
+// to a field (and can change any match, leave a column out, let a column feed a second field
+// or choose another row as the header), the first rows as they will be
 // stored and every row that cannot be stored; "Importa" appends every card in one piece, or
 // none. The window only collects choices and shows what the core's import makes of them.
 class TfrmImportaFoglio : public kit::FormDialog
@@ -58,15 +63,19 @@ public slots:
 
 private:
     void setStatus(const QString& text);
+    // Reads the file at `path` with its header at `headerLine` (0: the first row naming two
+    // fields) and shows it; a file that cannot be read is said and the window stays as it was.
+    void openFile(const QString& path, int headerLine);
+    void headerLineChosen(int line);
     void showTable(); // the chosen file's columns, preview and findings; the empty window without one
-    void showColumns();
-    void columnChosen(int column);
     void rebuild();
-    void showPreview();
     void showFindings();
     // Reads the chosen file on a thread of its own, showing its first rows as soon as they are
     // read; false when "Annulla" stopped it.
-    bool readFile(const QString& path, std::optional<cell_table::Table>& table, import_file::Failure& failure);
+    bool readFile(const QString& path, int headerLine, std::shared_ptr<const cell_table::Table>& table,
+                  import_file::Failure& failure);
+    // Both choices of each column as remembered for the album.
+    void matchColumns();
     bool append(); // false when stopped or failed; the album is then as it was
     static void holdAfterFirstRows(const cell_table::Watch& watch);
     static void releaseReading();
@@ -74,8 +83,8 @@ private:
 
     QString m_archivePath;
     QString m_filePath;
-    std::optional<cell_table::Table> m_table;
-    column_match::Mapping m_mapping;
+    // The file as read; shared with the columns' model, which shows it.
+    std::shared_ptr<const cell_table::Table> m_table;
     card_import::Plan m_plan;
     // The album's cards by position and player, read once, and the rows of the file it holds.
     std::optional<collection::HeldCards> m_held;
@@ -85,13 +94,15 @@ private:
     QLabel* m_lblFile = nullptr;
     QLabel* m_lblRiepilogo = nullptr;
     QLabel* m_status = nullptr;
-    QTableWidget* m_grdColonne = nullptr;
-    QTableWidget* m_grdAnteprima = nullptr;
+    QSpinBox* m_spnIntestazione = nullptr; // the line of the header
+    QTableView* m_grdColonne = nullptr;
+    ColumnsModel* m_columns = nullptr; // the file's columns and the choices made for them
+    QTableView* m_grdAnteprima = nullptr;
+    PreviewModel* m_preview = nullptr;
     QListWidget* m_lstErrori = nullptr;
     QProgressBar* m_prgImporta = nullptr;
     QPushButton* m_cmdAnnulla = nullptr;
     QPushButton* m_cmdAnnullaOperazione = nullptr;
-    QList<QComboBox*> m_combos;
     QComboBox* m_cboContenuto = nullptr; // cards, or the album's checklist
 
     bool m_working = false;

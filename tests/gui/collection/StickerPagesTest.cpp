@@ -217,7 +217,7 @@ private slots:
             for (int i = 0; i < notes->count(); ++i)
                 said.append(notes->item(i)->text());
             QCOMPARE(said, (QStringList{"1 riga \u00e8 gi\u00e0 nell'archivio e diventerebbe doppia",
-                                        "riga 3: intestazione alla riga 3: la riga 1, sopra di essa, non \u00e8 "
+                                        "intestazione alla riga 3: la riga 1, sopra di essa, non \u00e8 "
                                         "importata"}));
             QCheckBox* leaveOut = import->findChild<QCheckBox*>(QStringLiteral("chkTralascia"));
             QVERIFY(leaveOut->isVisible());

@@ -15,7 +15,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -94,12 +95,17 @@ struct Fixture
         files.queue(path);
         click("cmdScegli");
     }
-    QComboBox* combo(int column) const { return find<QComboBox>(QStringLiteral("cboCampo%1").arg(column)); }
+    QComboBox* combo(int column, const char* kind = "cboCampo") const
+    {
+        return find<QComboBox>(QStringLiteral("%1%2").arg(QLatin1String(kind)).arg(column));
+    }
+    // What a grid shows.
+    const QAbstractItemModel* model(const char* grid) const { return find<QTableView>(QLatin1String(grid))->model(); }
     // Picks a field in a column's combo as the collector does: a click opens its list, the
     // first letters of the field find it there and Return chooses it.
-    void pick(int column, const QString& typed)
+    void pick(int column, const QString& typed, const char* kind = "cboCampo")
     {
-        QComboBox* c = combo(column);
+        QComboBox* c = combo(column, kind);
         QTest::mouseClick(c, Qt::LeftButton);
         QTRY_VERIFY(c->view()->isVisible());
         // Letters typed after a pause start a new search, as a person's would.
@@ -119,18 +125,18 @@ struct Fixture
     // The preview's column headers and the text of one row.
     QStringList previewHeaders() const
     {
-        auto* grid = find<QTableWidget>("grdAnteprima");
+        const QAbstractItemModel* grid = model("grdAnteprima");
         QStringList headers;
         for (int c = 0; c < grid->columnCount(); ++c)
-            headers.append(grid->horizontalHeaderItem(c)->text());
+            headers.append(grid->headerData(c, Qt::Horizontal).toString());
         return headers;
     }
     QStringList previewRow(int row) const
     {
-        auto* grid = find<QTableWidget>("grdAnteprima");
+        const QAbstractItemModel* grid = model("grdAnteprima");
         QStringList cells;
         for (int c = 0; c < grid->columnCount(); ++c)
-            cells.append(grid->item(row, c)->text());
+            cells.append(grid->index(row, c).data().toString());
         return cells;
     }
     QByteArray albumBytes() const { return fixtures::readFile(album); }
@@ -156,10 +162,10 @@ private slots:
         QCOMPARE(f.files.requests.size(), 1);
         QCOMPARE(f.find<QLabel>("lblFile")->text(), QStringLiteral("nuove.csv (CSV, UTF-8, separatore \";\")"));
 
-        auto* columns = f.find<QTableWidget>("grdColonne");
+        const QAbstractItemModel* columns = f.model("grdColonne");
         QCOMPARE(columns->rowCount(), 7);
-        QCOMPARE(columns->item(0, 0)->text(), "Player");
-        QCOMPARE(columns->item(5, 2)->text(), "1.50"); // the first row's cell, as the file has it
+        QCOMPARE(columns->index(0, 0).data().toString(), "Player");
+        QCOMPARE(columns->index(5, 3).data().toString(), "1.50"); // the first row's cell, as the file has it
         QStringList chosen;
         for (int c = 1; c <= 7; ++c)
             chosen.append(f.combo(c)->currentText());
@@ -169,7 +175,7 @@ private slots:
         QCOMPARE(f.previewHeaders(),
                  (QStringList{"Riga", "Nome giocatore", "Squadra", QStringLiteral("Nazionalit\u00E0"), "Anno di uscita",
                               "Valore economico", "Codice figurina"}));
-        QCOMPARE(f.find<QTableWidget>("grdAnteprima")->rowCount(), 3);
+        QCOMPARE(f.model("grdAnteprima")->rowCount(), 3);
         QCOMPARE(f.previewRow(0), (QStringList{"2", "Giocatore 1", "Squadra 1", "Italia", "1990", "1,50", "C-1"}));
         QCOMPARE(f.findings(),
                  (QStringList{"riga 3, colonna \"Team\": campo obbligatorio vuoto",
@@ -235,6 +241,64 @@ private slots:
         f.choose("altre.csv", (kHeader + "\r\n").toUtf8() + goodRows(3, 3));
         QCOMPARE(f.combo(7)->currentText(), "Luogo conservazione");
         QVERIFY(QFileInfo::exists(column_match::choicesPath(f.album)));
+    }
+
+    // A column feeds a second field beside its own: the code is also the note, in the preview,
+    // in the album and at the next import.
+    void columnFeedsASecondField()
+    {
+        Fixture f;
+        f.choose("nuove.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 2));
+        QCOMPARE(f.combo(5, "cboAnche")->currentText(), "Nessuno");
+        f.pick(5, "Note", "cboAnche");
+        QCOMPARE(f.previewHeaders().last(), "Note");
+        QCOMPARE(f.previewRow(1).last(), "C-2");
+        // A second field another column feeds is taken from it, as a first choice is.
+        f.pick(7, "Codice", "cboAnche");
+        QCOMPARE(f.combo(5)->currentText(), "Non importare");
+        QCOMPARE(f.previewRow(0).mid(6), (QStringList{"A1", "C-1"})); // the code, then the note
+        f.pick(5, "Codice");
+        f.pick(7, "Luogo");
+        QCOMPARE(f.combo(7, "cboAnche")->currentText(), "Nessuno");
+        QVERIFY(f.findings().first().startsWith("Nessun errore"));
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts().size(), 1);
+        card::CardRecord first = storedCard(1, "A1");
+        card::CardRecord second = storedCard(2, "A2");
+        first[card::Note] = "C-1";
+        second[card::Note] = "C-2";
+        QCOMPARE(f.albumBytes(), f.before + encoded({first, second}));
+
+        f.open();
+        f.choose("altre.csv", (kHeader + "\r\n").toUtf8() + goodRows(3, 3));
+        QCOMPARE(f.combo(5, "cboAnche")->currentText(), "Note");
+        QCOMPARE(f.combo(7)->currentText(), "Luogo conservazione");
+    }
+
+    // The header is the first row that names two fields; the collector can choose another line,
+    // and the file is read again with the rows above it passed over.
+    void headerLineChosenByHand()
+    {
+        Fixture f;
+        f.choose("legenda.csv", "Player;Team\r\n" + (kHeader + "\r\n").toUtf8() + goodRows(1, 2));
+        auto* line = f.find<QSpinBox>("spnIntestazione");
+        QCOMPARE(line->value(), 1);
+        QVERIFY(line->isEnabled());
+        QCOMPARE(f.model("grdColonne")->rowCount(), 2);
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, "2");
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE(f.model("grdColonne")->rowCount(), 7);
+        QCOMPARE(line->value(), 2);
+        QCOMPARE(f.find<QLabel>("lblFile")->text(), QStringLiteral("legenda.csv (CSV, UTF-8, separatore \";\")"));
+        QCOMPARE(f.findings(), (QStringList{"colonna \"Scaffale\" non importata",
+                                           QStringLiteral("intestazione alla riga 2: la riga 1, sopra di "
+                                                          "essa, non \u00E8 importata")}));
+        QCOMPARE(f.previewRow(0).first(), "3");
+        f.click("cmdImporta");
+        QCOMPARE(f.notices.takeTexts(), QStringList{"Sono state aggiunte all'archivio 2 schede (schede n. 3-4)."});
+        QCOMPARE(f.albumBytes(), f.before + encoded({storedCard(1), storedCard(2)}));
     }
 
     void importAllAppendsInOnePiece()
@@ -337,7 +401,7 @@ private slots:
         f.choose("grande.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 40000));
         QVERIFY(wasWorking);
         QCOMPARE(f.notices.takeTexts(), QStringList());
-        QCOMPARE(f.find<QTableWidget>("grdColonne")->rowCount(), 0);
+        QCOMPARE(f.model("grdColonne")->rowCount(), 0);
         QVERIFY(!annulla->isEnabled());
         QVERIFY(f.find("cmdScegli")->isEnabled());
         f.click("cmdImporta");
@@ -355,7 +419,7 @@ private slots:
         const QString shownFile = f.find<QLabel>("lblFile")->text();
         const QStringList shownRow = f.previewRow(0);
         auto* annulla = f.find<QPushButton>("cmdAnnulla");
-        auto* grid = f.find<QTableWidget>("grdAnteprima");
+        const QAbstractItemModel* grid = f.model("grdAnteprima");
         QStringList seen;
         QString summary;
         bool columnsLocked = false;
@@ -397,7 +461,7 @@ private slots:
             f.notices.takeTexts(),
             QStringList{QStringLiteral("Il file \"foto.png\" non si pu\u00F2 importare: non \u00E8 un file di testo "
                                        "n\u00E9 un foglio di calcolo.")});
-        QCOMPARE(f.find<QTableWidget>("grdColonne")->rowCount(), 0);
+        QCOMPARE(f.model("grdColonne")->rowCount(), 0);
         f.click("cmdImporta");
         QCOMPARE(f.notices.takeTexts(), QStringList{"Scegliere prima il foglio di calcolo da importare."});
         QCOMPARE(f.albumBytes(), f.before);
