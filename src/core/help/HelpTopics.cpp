@@ -234,8 +234,9 @@ HelpTopic collectionTopic()
                            "immagine PNG o si stampano."),
             QStringLiteral(
                 "Il pulsante \"Importa schede da foglio di calcolo\" aggiunge all'archivio le righe di un file "
-                ".xlsx, .ods o CSV: ogni colonna va a un campo (scelta ricordata), l'anteprima e gli errori per "
-                "riga mostrano che cosa sarà conservato; si importa tutto, o a richiesta le righe senza "
+                ".xlsx, .ods o CSV: ogni colonna va a un campo, e se serve anche a un secondo (\"Anche nel campo\"; "
+                "scelte ricordate); \"Intestazione alla riga\" indica la riga con i nomi delle colonne, se non è "
+                "la prima che ne nomina due. L'anteprima e gli errori per riga mostrano che cosa sarà conservato; si importa tutto, o a richiesta le righe senza "
                 "errori, e \"Annulla\" lascia l'archivio com'era."),
         },
     };
