@@ -141,7 +141,7 @@ void runImport(Context& c)
         QJsonObject result{
             {"file", QDir::toNativeSeparators(c.file)},
             {"archive", QDir::toNativeSeparators(c.archive)},
-            {"kind", file.kind},
+            {"kind", cell_table::kindName(file.kind)},
             {"encoding", file.encoding},
             {"separator", file.separator.isNull() ? QString() : QString(file.separator)},
             {"dry_run", dryRun},

@@ -42,18 +42,6 @@ QString commaForm(const QString& text)
     return text;
 }
 
-// The text trimmed as the editor trims (text::trimmed), as a part of the text itself.
-QStringView trimmedView(QStringView s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && s[end - 1].unicode() <= 32)
-        --end;
-    return s.sliced(begin, end - begin);
-}
-
 // A trimmed text that Windows-1252 holds with every character as it stands (ASCII and the
 // letters from U+00A0 to U+00FF, which the code page has at the same numbers), within the
 // field's capacity: stored, it reads back unchanged.
@@ -142,7 +130,7 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
             texts[f] = entry && !entry->values[f].isEmpty() ? QStringView(entry->values[f]) : QStringView(plan.fixed[f]);
             continue;
         }
-        texts[f] = trimmedView(table.cell(outcome.row, plan.source[f]));
+        texts[f] = text::trimmed(table.cell(outcome.row, plan.source[f]));
         if (plan.csv && texts[f].contains(u'\'')) {
             changed[f] = text::trimmed(spreadsheet_cells::fromCsv(texts[f].toString()));
             texts[f] = changed[f];
@@ -226,7 +214,7 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
     // Which column feeds each field; -1 for a field no column feeds.
     std::array<int, card::kFieldCount>& source = plan.source;
     source.fill(-1);
-    plan.csv = table.kind == QLatin1String("CSV");
+    plan.csv = table.kind == cell_table::FileKind::Csv;
     plan.truthAsNumber = table.truthAsNumber;
     // The names findings give the fields: the header of the column that feeds each, else the field's own.
     ColumnNames columnName;
@@ -370,17 +358,6 @@ std::vector<card::CardRecord> cards(const cell_table::Table& table, const Plan& 
             out.push_back(cardOf(table, plan, outcome));
     }
     return out;
-}
-
-std::vector<int> cardLines(const Plan& plan)
-{
-    std::vector<int> lines;
-    lines.reserve(size_t(plan.cardCount));
-    for (const Outcome& outcome : plan.rows) {
-        if (outcome.card >= 0)
-            lines.push_back(outcome.line);
-    }
-    return lines;
 }
 
 namespace {

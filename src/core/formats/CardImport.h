@@ -97,8 +97,6 @@ void leaveOut(Plan& plan, const std::vector<int>& rows);
 card::CardRecord cardOf(const cell_table::Table& table, const Plan& plan, const Outcome& outcome);
 // Every card of the plan, in file order.
 std::vector<card::CardRecord> cards(const cell_table::Table& table, const Plan& plan);
-// The line each card comes from.
-std::vector<int> cardLines(const Plan& plan);
 
 // The amount of a value cell as the value box stores it ("12,50"); "0,00" for a blank one;
 // nothing when the text is not an amount.
@@ -109,7 +107,7 @@ std::optional<QString> amount(const QString& text);
 // cannot be read is one error (at the line of a CSV file where it lies, else 0) and no card.
 struct FileImport
 {
-    QString kind;     // "CSV", "XLSX", "ODS"; empty when the file could not be read
+    cell_table::FileKind kind = cell_table::FileKind::Unknown; // Unknown when the file could not be read
     QString encoding; // of a CSV file
     QChar separator;  // of a CSV file
     Plan plan;

@@ -18,6 +18,25 @@ bool blank(QStringView cell)
     return true;
 }
 
+QString kindName(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Csv:
+        return QStringLiteral("CSV");
+    case FileKind::Xlsx:
+        return QStringLiteral("XLSX");
+    case FileKind::Ods:
+        return QStringLiteral("ODS");
+    case FileKind::Xls:
+        return QStringLiteral("XLS");
+    case FileKind::Html:
+        return QStringLiteral("HTML");
+    case FileKind::Unknown:
+        break;
+    }
+    return {};
+}
+
 QString columnLetters(int column)
 {
     QString name;

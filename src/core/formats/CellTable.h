@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <atomic>
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,9 +31,22 @@ struct Row
     bool beyond = false; // the row has text right of the header's last column
 };
 
+// What a file read for an import is, told by its content.
+enum class FileKind
+{
+    Unknown, // not read
+    Csv,
+    Xlsx,
+    Ods,
+    Xls,  // Excel 97-2003
+    Html, // a table of the program's own .xls export
+};
+// The kind's name as the program shows it: "CSV", "XLSX", "ODS", "XLS", "HTML"; empty for Unknown.
+QString kindName(FileKind kind);
+
 struct Table
 {
-    QString kind;     // "CSV", "XLSX", "ODS", "XLS" or "HTML"
+    FileKind kind = FileKind::Unknown;
     QString encoding; // of a CSV file: "UTF-8", "Windows-1252", "UTF-16LE", ...
     QChar separator;  // of a CSV file: ';', ',' or a tab
     // A truth value may stand as the number 1 or 0 (an .xls file read through FreeXL).
@@ -87,6 +101,18 @@ constexpr qsizetype kMaxCellUtf8 = 3 * kMaxCellLength;
 QString longCellReason(int column, bool letters);
 // A worksheet's name of a column: A for 0, Z for 25, AA for 26.
 QString columnLetters(int column);
+
+// What a reader gives the rows of a file to, a cell at a time: a TableBuilder, or a RowFeed
+// that hands them to a builder on another thread. Every reader writes its rows through these
+// calls alone, as TableBuilder documents them, so either serves it.
+template <class Sink>
+concept RowSink = requires(Sink& sink, int line, int column, QStringView text, int count, qint64 done) {
+    sink.beginRow(line);
+    sink.cell(column, text);
+    sink.cellAgain(column, count);
+    { sink.endRow(count) } -> std::same_as<bool>;
+    sink.reached(done, done);
+};
 
 // Gathers the rows of a file into a Table, a cell at a time. The header is the first row that
 // names at least two fields of a card (column_match::fieldFor) among the first
@@ -208,6 +234,7 @@ private:
     qsizetype m_heldCharacters = 0;
     static constexpr qsizetype kMaxHeldCharacters = 64 * 1024;
 };
+static_assert(RowSink<TableBuilder>);
 
 // True when every character is blank (of code 32 or less).
 bool blank(QStringView cell);

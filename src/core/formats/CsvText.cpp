@@ -91,8 +91,13 @@ QChar detectSeparator(QStringView text)
     return tab ? QChar(u'\t') : comma ? QChar(u',') : QChar(u';');
 }
 
-std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::TableBuilder& builder)
+bool parse(QStringView text, QChar separator, cell_table::TableBuilder& builder, ParseError* error)
 {
+    const auto fail = [error](int at, const QString& message) {
+        if (error)
+            *error = {at, message};
+        return false;
+    };
     const qsizetype n = text.size();
     qsizetype i = 0;
     int line = 1;
@@ -115,10 +120,10 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
                 for (;;) {
                     const qsizetype quote = text.indexOf(u'"', i);
                     if (quote < 0)
-                        return ParseError{opened, QStringLiteral("virgolette aperte e mai chiuse")};
+                        return fail(opened, QStringLiteral("virgolette aperte e mai chiuse"));
                     // Doubled quotes aside, the cell is already longer than a cell holds.
                     if (quote - from > 2 * cell_table::kMaxCellLength + 1)
-                        return ParseError{opened, cell_table::longCellReason(column, false)};
+                        return fail(opened, cell_table::longCellReason(column, false));
                     // The line ends inside the quotes are counted.
                     const QStringView run = text.sliced(i, quote - i);
                     for (qsizetype k = 0; k < run.size(); ++k) {
@@ -148,7 +153,7 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
             while (end < most && text[end] != separator && text[end] != u'\r' && text[end] != u'\n')
                 ++end;
             if (end - i > cell_table::kMaxCellLength)
-                return ParseError{cellLine, cell_table::longCellReason(column, false)};
+                return fail(cellLine, cell_table::longCellReason(column, false));
             if (end > i && from != i) {
                 // Text after a closing quote is taken as it stands.
                 if (!pieced) {
@@ -162,7 +167,7 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
             i = end;
             const QStringView cell = pieced ? QStringView(unquoted) : text.sliced(from, to - from);
             if (cell.size() > cell_table::kMaxCellLength)
-                return ParseError{cellLine, cell_table::longCellReason(column, false)};
+                return fail(cellLine, cell_table::longCellReason(column, false));
             builder.cell(column++, cell);
             if (i < n && text[i] == separator) {
                 ++i;
@@ -178,9 +183,9 @@ std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::T
         }
         builder.reached(i, n);
         if (!builder.endRow())
-            return std::nullopt;
+            return true;
     }
-    return std::nullopt;
+    return true;
 }
 
 } // namespace csv

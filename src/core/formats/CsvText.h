@@ -37,7 +37,8 @@ struct ParseError
 // builder takes no more. A line end is CR LF, LF or CR; inside quotes every character is part
 // of the cell, line ends included. A quote that is not at the start of a cell, or text after a
 // closing quote, is taken as it stands. A quoted cell that never closes is an error naming
-// the line it began on. An empty text has no records.
-std::optional<ParseError> parse(QStringView text, QChar separator, cell_table::TableBuilder& builder);
+// the line it began on. An empty text has no records. True when the text was split to its end
+// or the builder stopped taking rows; false with the error in `error` otherwise.
+bool parse(QStringView text, QChar separator, cell_table::TableBuilder& builder, ParseError* error = nullptr);
 
 } // namespace csv

@@ -92,7 +92,7 @@ bool isExcelHtml(const QByteArray& bytes)
 
 bool readExcelHtml(const QByteArray& bytes, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
-    table.kind = QStringLiteral("HTML");
+    table.kind = cell_table::FileKind::Html;
     // The charset the document names in its head; the program's own export names
     // Windows-1252, which is also what such a document is without a name.
     const QByteArray head = bytes.left(4096).toLower();

@@ -35,7 +35,7 @@ bool looksBinary(QStringView text)
 std::optional<cell_table::Table> fromCsv(const QByteArray& bytes, cell_table::Watch* watch, Failure* failure)
 {
     cell_table::Table table;
-    table.kind = QStringLiteral("CSV");
+    table.kind = cell_table::FileKind::Csv;
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16 && bytes.contains('\0'))
         return refuse(failure, QStringLiteral("non \u00E8 un file di testo n\u00E9 un foglio di calcolo"));
@@ -55,8 +55,8 @@ std::optional<cell_table::Table> fromCsv(const QByteArray& bytes, cell_table::Wa
     cell_table::TableBuilder builder(table, true, watch);
     builder.expectRows(std::count(text->cbegin(), text->cend(), u'\n') + 1);
     builder.takeText(std::move(*text));
-    if (const auto fault = csv::parse(table.text, table.separator, builder))
-        return refuse(failure, fault->message, fault->line);
+    if (csv::ParseError fault; !csv::parse(table.text, table.separator, builder, &fault))
+        return refuse(failure, fault.message, fault.line);
     builder.finish();
     if (const auto& refusal = builder.refusal())
         return refuse(failure, refusal->reason, refusal->line);

@@ -261,7 +261,7 @@ private:
 
 bool readOds(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
-    table.kind = QStringLiteral("ODS");
+    table.kind = cell_table::FileKind::Ods;
     const QString manifestPart = QStringLiteral("META-INF/manifest.xml");
     if (zip.has(manifestPart)) {
         ManifestPart manifest;

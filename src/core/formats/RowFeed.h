@@ -64,3 +64,4 @@ private:
     const std::vector<cell_table::Cell>* m_shared = nullptr;
     std::atomic<bool> m_refused = false;
 };
+static_assert(cell_table::RowSink<RowFeed>);

@@ -122,7 +122,7 @@ struct Handle
 
 bool readXls(const QByteArray& bytes, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
-    table.kind = QStringLiteral("XLS");
+    table.kind = cell_table::FileKind::Xls;
     // FreeXL hands a truth value on as the number 1 or 0.
     table.truthAsNumber = true;
     const auto refuse = [&](const QString& reason) {

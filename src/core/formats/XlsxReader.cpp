@@ -826,7 +826,7 @@ bool sheetRead(cell_table::TableBuilder& builder, QString* error)
 
 bool readXlsx(const ZipContainer& zip, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
-    table.kind = QStringLiteral("XLSX");
+    table.kind = cell_table::FileKind::Xlsx;
     const auto refuse = [&](const QString& reason) {
         if (error)
             *error = reason;

@@ -5,17 +5,21 @@
 
 namespace text {
 
-QString trimmed(const QString& s)
+QStringView trimmed(QStringView s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
-    while (begin < end && s.at(begin).unicode() <= 32)
+    while (begin < end && s[begin].unicode() <= 32)
         ++begin;
-    while (end > begin && s.at(end - 1).unicode() <= 32)
+    while (end > begin && s[end - 1].unicode() <= 32)
         --end;
-    if (begin == 0 && end == s.size())
-        return s;
-    return s.mid(begin, end - begin);
+    return s.sliced(begin, end - begin);
+}
+
+QString trimmed(const QString& s)
+{
+    const QStringView kept = trimmed(QStringView(s));
+    return kept.size() == s.size() ? s : kept.toString();
 }
 
 QString upperAZ(const QString& s)

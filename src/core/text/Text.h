@@ -2,12 +2,16 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // Text rules shared by every part of the program.
 namespace text {
 
-// Removes every character with code 32 or less from both ends.
+// Removes every character with code 32 or less from both ends: the program's one rule for
+// blanks around a text (cp1252::trimmed applies it to stored bytes, as they read).
 QString trimmed(const QString& s);
+// The same as a part of the text itself, with nothing copied.
+QStringView trimmed(QStringView s);
 
 // The program's letter case touches the 26 ASCII letters only: every other character,
 // accented letters included, stays as it is.

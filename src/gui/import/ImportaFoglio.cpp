@@ -339,8 +339,8 @@ void TfrmImportaFoglio::showTable()
         m_spnIntestazione->setEnabled(false);
         return;
     }
-    QString kind = m_table->kind;
-    if (m_table->kind == QLatin1String("CSV")) {
+    QString kind = cell_table::kindName(m_table->kind);
+    if (m_table->kind == cell_table::FileKind::Csv) {
         const QString separator = m_table->separator == u'\t' ? QStringLiteral("tabulazione")
                                                               : QStringLiteral("\"%1\"").arg(m_table->separator);
         kind = QStringLiteral("CSV, %1, separatore %2").arg(m_table->encoding, separator);

@@ -230,7 +230,7 @@ private slots:
         QVERIFY(workbook_export::writeFile(path, format, album.model));
 
         const card_import::FileImport imported = card_import::importPath(path);
-        QCOMPARE(imported.kind, kind);
+        QCOMPARE(cell_table::kindName(imported.kind), kind);
         QCOMPARE(imported.plan.errors.size(), 0);
         QCOMPARE(imported.plan.unknownColumns, QStringList());
         QCOMPARE(imported.cards.size(), cards.size());

@@ -2,6 +2,7 @@
 #include "core/system/ProgramFolder.h"
 #include "core/archive/ArchiveFolder.h"
 #include "core/formats/ColumnMatch.h"
+#include "PlanLines.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
 
@@ -14,7 +15,7 @@ using column_match::Choice;
 using column_match::Mapping;
 
 // A table as a CSV file of these rows gives it, below a header on line 1.
-cell_table::Table tableOf(const QStringList& header, const QList<QStringList>& rows, const QString& kind = "XLSX")
+cell_table::Table tableOf(const QStringList& header, const QList<QStringList>& rows, cell_table::FileKind kind = cell_table::FileKind::Xlsx)
 {
     cell_table::Table t;
     cell_table::TableBuilder builder(t, true);
@@ -215,7 +216,7 @@ private slots:
                            "riga 7, colonna \"Code\": campo obbligatorio vuoto",
                        }));
         QCOMPARE(plan.rowsInError, 5);
-        QCOMPARE(card_import::cardLines(plan), (std::vector<int>{2, 8}));
+        QCOMPARE(cardLines(plan), (std::vector<int>{2, 8}));
         const std::vector<card::CardRecord> cards = card_import::cards(table, plan);
         QCOMPARE(cards[0][card::Valore], "12,50");
         QCOMPARE(cards[0][card::InVendita], "No");

@@ -3,7 +3,9 @@
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
+#include "PlanLines.h"
 #include "support/ExportFixtures.h"
+#include "support/FifoWatchdog.h"
 #include "support/SummaryFixtures.h"
 #include "support/TestKit.h"
 #include "support/TestRegistry.h"
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -171,7 +174,7 @@ private slots:
 
         cell_table::Table table;
         const card_import::Plan plan = planOf(bytes, &table);
-        QCOMPARE(table.kind, kind);
+        QCOMPARE(cell_table::kindName(table.kind), kind);
         QCOMPARE(table.encoding, encoding);
         QCOMPARE(table.separator, separator);
         QCOMPARE(table.headerLine, 1);
@@ -181,7 +184,7 @@ private slots:
         const Cards cards = card_import::cards(table, plan);
         QCOMPARE(cards, tableCards());
         // The blank row between the second and the third card is left out, and counted.
-        QCOMPARE(card_import::cardLines(plan), (std::vector<int>{2, 3, 5, 6}));
+        QCOMPARE(cardLines(plan), (std::vector<int>{2, 3, 5, 6}));
         for (const card::CardRecord& c : cards)
             QCOMPARE(save_rules::asStored(c), c);
     }
@@ -244,7 +247,7 @@ private slots:
         import_file::Failure failure;
         const std::optional<cell_table::Table> table = import_file::fromBytes(dataBytes("tipi.xls"), &failure);
         QVERIFY2(table, qPrintable(failure.reason));
-        QCOMPARE(table->kind, u"XLS");
+        QCOMPARE(table->kind, cell_table::FileKind::Xls);
         QVERIFY(table->truthAsNumber);
         QCOMPARE(table->rows.size(), 1);
         QCOMPARE(table->rows[0].line, 2);
@@ -263,7 +266,7 @@ private slots:
         QVERIFY(!exported.isEmpty());
         cell_table::Table table;
         const card_import::Plan plan = planOf(exported, &table);
-        QCOMPARE(table.kind, u"HTML");
+        QCOMPARE(table.kind, cell_table::FileKind::Html);
         QCOMPARE(table.header, export_fixtures::exportedHeaders());
         QCOMPARE(plan.errors.size(), 0);
         QCOMPARE(plan.unknownColumns, QStringList());
@@ -321,7 +324,7 @@ private slots:
         import_file::Failure failure;
         const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
         QVERIFY2(table, qPrintable(failure.reason));
-        QCOMPARE(table->kind, u"HTML");
+        QCOMPARE(table->kind, cell_table::FileKind::Html);
         QCOMPARE(table->header, header);
         QCOMPARE(table->rows.size(), 1);
         QCOMPARE(table->rows[0].line, 2);
@@ -332,15 +335,13 @@ private slots:
     // reads as the rows that hold text; a row that stands for three is three cards.
     void paddedTableReadsAsItsText()
     {
-        QElapsedTimer clock;
-        clock.start();
         cell_table::Table table;
         const card_import::Plan plan = planOf(dataBytes("padding.ods"), &table);
         QCOMPARE(table.header, (QStringList{"Nome", "Team", "Country", "Year", "Code", "Notes"}));
         QCOMPARE(table.rows.size(), 4);
         QCOMPARE(table.cell(0, 0), u"Gianni   Rivera");
         QCOMPARE(table.cell(0, 5), u"prima riga\nseconda riga"); // the note on the cell is not its text
-        QCOMPARE(card_import::cardLines(plan), (std::vector<int>{2, 3, 4, 5}));
+        QCOMPARE(cardLines(plan), (std::vector<int>{2, 3, 4, 5}));
         QCOMPARE(card_import::cards(table, plan)[3][card::Denominazione], "Uguale");
         QCOMPARE(plan.errors.size(), 0);
     }
@@ -407,8 +408,6 @@ private slots:
         QVERIFY(fixtures::writeFile(path, bytes));
 
         import_file::Failure failure;
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(!import_file::read(path, &failure));
         const QString message = import_file::refusal(path, failure);
         const QString start = QStringLiteral("Il file \"%1\" non si pu\u00F2 importare: ").arg(name);
@@ -417,6 +416,18 @@ private slots:
     }
 
     // A FIFO in place of the file is refused without waiting for a writer.
+    void fifoRefusedWithoutWaiting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("carte.csv"));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+        import_file::Failure failure;
+        bool read = true;
+        QVERIFY(returnsWithinASecond(path, [&] { read = bool(import_file::read(path, &failure)); }));
+        QVERIFY(!read);
+        QVERIFY2(failure.reason.startsWith(QStringLiteral("il file non si pu\u00F2 leggere")), qPrintable(failure.reason));
+    }
+
     // A reading followed from another thread: the first rows are given as soon as they are
     // read, the same as the whole table has them (cells in doubled quotes included, which are
     // kept apart from the file's text until its end), the bar reaches its end, and a reading

@@ -162,7 +162,7 @@ private slots:
             QCOMPARE(bytesOf(path), bytesOf(csv));
         }
         const card_import::FileImport back = card_import::importPath(path);
-        QCOMPARE(back.kind, kind);
+        QCOMPARE(cell_table::kindName(back.kind), kind);
         QCOMPARE(back.plan.errors.size(), 0);
         QCOMPARE(back.cards, cards);
     }
