@@ -311,7 +311,8 @@ int CardArchive::readInParts(CardArchive& archive, const QString& path,
     }
     const int half = total / 2;
     std::exception_ptr secondFailed;
-    std::thread reader([&] {
+    // A jthread: it is waited for however this half ends, an exception included.
+    std::jthread reader([&] {
         try {
             CardArchive again(path, Mode::ReadOnly);
             read(1, half + 1, total, again);
@@ -320,16 +321,6 @@ int CardArchive::readInParts(CardArchive& archive, const QString& path,
             secondFailed = std::current_exception();
         }
     });
-    // The thread is waited for however this half ends, an exception included.
-    struct Join
-    {
-        std::thread& thread;
-        ~Join()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    } join{reader};
     read(0, 1, half, archive);
     reader.join();
     if (secondFailed)

@@ -252,7 +252,7 @@ bool deflateFile(const QString& path, qint64 length, Deflated& out, QString* err
         deflateEnd(&z);
     };
     if (parts > 1 && threads::secondThreadWorthIt()) {
-        std::thread second(work);
+        std::jthread second(work);
         work();
         second.join();
     } else {

@@ -327,10 +327,20 @@ bool writeFile(const QString& path, const Rows& rows, QString* error)
             *error = refusal;
         return false;
     }
+    // What is written is handed to the disk every few megabytes, so that the disk works while
+    // the rest of the document is made instead of all at the sync below.
+    constexpr qint64 kWriteBackEvery = qint64(8) << 20;
+    qint64 written = 0;
+    qint64 handedToDisk = 0;
     bool ok = true;
     writeDocument(rows, [&](const QByteArray& block) {
         if (ok && file.write(block) != block.size())
             ok = false;
+        written += block.size();
+        if (ok && written - handedToDisk >= kWriteBackEvery && file.flush()) {
+            file_safety::startWriteBack(file, handedToDisk, written - handedToDisk);
+            handedToDisk = written;
+        }
     });
     if (!ok)
         return failed();

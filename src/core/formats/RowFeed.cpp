@@ -103,7 +103,7 @@ void RowFeed::run(const std::function<void()>& read)
         return;
     }
     m_handover = std::make_unique<Handover<Batch>>(kBatchesInFlight);
-    std::thread reader([&] {
+    std::jthread reader([&] {
         read();
         hand();
         m_handover->end();

@@ -172,7 +172,7 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
         Handover<Piece> pieces(kPiecesInFlight);
         std::atomic<bool> abandoned = false;
         QString unpackError;
-        std::thread unpacker([&] {
+        std::jthread unpacker([&] {
             read = zip.readPieces(
                 name,
                 [&](QByteArrayView bytes, qint64 claimed) {

@@ -230,7 +230,7 @@ void TfrmCollezione::cmdEsciClick()
 void TfrmCollezione::loadAlbum()
 {
     // A read that fails leaves every page blank: a failed read is not an empty album.
-    m_album.readFailed = !scan(card::Periodo);
+    m_album.readFailed = !scan(m_album.scan.field); // by the field the pages count by
     if (m_album.readFailed)
         return;
     collection::readChecklistFile(m_album.archivePath, m_album.checklist);

@@ -1,9 +1,9 @@
 #include "gui/collection/PacketsBox.h"
 
 #include "gui/collection/CollectionStyle.h"
+#include "gui/collection/RecordingNotices.h"
 #include "gui/import/ValoriFissi.h"
 #include "gui/kit/Background.h"
-#include "gui/kit/Notices.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -78,15 +78,8 @@ void PacketsBox::btnRegistraClick()
         this, [path = m_archivePath, preview = m_shown] { return stickers::recordPackets(path, preview); });
     setEnabled(true);
     emit status(QString());
-    using Failure = stickers::Recorded::Failure;
-    if (r.failure == Failure::AlbumUnreadable || r.failure == Failure::WriteFailed) {
-        notices::accessFailure(window());
+    if (recording_notices::saidFailure(window(), r))
         return;
-    }
-    if (r.failure == Failure::CopyNotWritten) {
-        notices::warning(window(), notices::copyNotWrittenText(r.reason));
-        return;
-    }
     m_text->clear();
     emit albumChanged(r);
     emit status(r.appended == 1 ? QStringLiteral("Registrata 1 figurina (scheda n. %1).").arg(r.firstAppended)

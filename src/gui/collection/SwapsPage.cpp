@@ -6,6 +6,7 @@
 #include "gui/collection/CollectionStyle.h"
 #include "gui/collection/CollectionText.h"
 #include "gui/collection/ListBox.h"
+#include "gui/collection/RecordingNotices.h"
 #include "gui/collection/RegistraScambio.h"
 #include "gui/kit/Background.h"
 #include "gui/kit/Notices.h"
@@ -223,16 +224,9 @@ void SwapsPage::btnRegistraScambioClick()
     const stickers::Recorded r = kit::waitInBackground(
         this, [path = album().archivePath, sticker, plan] { return stickers::recordSwap(path, sticker, plan); });
     emit status(QString());
-    using Failure = stickers::Recorded::Failure;
-    if (r.failure == Failure::AlbumUnreadable || r.failure == Failure::WriteFailed) {
-        notices::accessFailure(window());
+    if (recording_notices::saidFailure(window(), r))
         return;
-    }
-    if (r.failure == Failure::CopyNotWritten) {
-        notices::warning(window(), notices::copyNotWrittenText(r.reason));
-        return;
-    }
-    if (r.failure == Failure::Changed) {
+    if (r.failure == stickers::Recorded::Failure::Changed) {
         notices::warning(window(),
                          QStringLiteral("L'archivio \u00e8 cambiato da quando \u00e8 stato letto: lo scambio "
                                         "non \u00e8 stato registrato. Le pagine mostrano ora l'archivio com'\u00e8."));

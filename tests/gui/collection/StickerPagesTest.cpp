@@ -136,6 +136,23 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
+    // The album read again after a recording is counted by the field the window shows.
+    void recordingKeepsTheCountingField()
+    {
+        Fixture f;
+        auto* field = f.find<QComboBox>(QStringLiteral("cboCampo"));
+        field->setCurrentIndex(1);
+        emit field->activated(1);
+        QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 0 su 10 (0,0 %), mancano 10"));
+        QTest::keyClicks(f.find<QPlainTextEdit>(QStringLiteral("txtTrovate")), QStringLiteral("2"));
+        QTRY_VERIFY(f.find<QPushButton>(QStringLiteral("btnRegistra"))->isEnabled());
+        f.click(QStringLiteral("btnRegistra"));
+        QCOMPARE(f.cards().size(), size_t(5));
+        QCOMPARE(field->currentText(), QStringLiteral("Codice figurina"));
+        // The new card's code is its number; the older cards' codes are no position.
+        QCOMPARE(f.label(QStringLiteral("lblCompletamento")), QStringLiteral("Possedute 1 su 10 (10,0 %), mancano 9"));
+    }
+
     // Without a checklist the preview says what the cards would lack and "Registra" waits; the
     // fixed values given in their window make them whole.
     void fixedValuesMakeTheCardsWhole()

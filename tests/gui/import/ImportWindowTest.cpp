@@ -393,12 +393,16 @@ private slots:
         Fixture f;
         auto* annulla = f.find<QPushButton>("cmdAnnulla");
         bool wasWorking = false;
-        // Pressed from the window's own event loop, while the file is being read.
+        // Pressed from the window's own event loop, while the file is being read: the reading
+        // is held after its first rows, so it cannot end before the press, whatever the
+        // machine's speed.
+        TfrmImportaFoglio::holdReadingAfterFirstRowsForTesting(true);
         QTimer::singleShot(0, this, [&] {
             wasWorking = annulla->isEnabled() && !f.find("cmdScegli")->isEnabled();
             QTest::mouseClick(annulla, Qt::LeftButton);
         });
         f.choose("grande.csv", (kHeader + "\r\n").toUtf8() + goodRows(1, 40000));
+        TfrmImportaFoglio::holdReadingAfterFirstRowsForTesting(false);
         QVERIFY(wasWorking);
         QCOMPARE(f.notices.takeTexts(), QStringList());
         QCOMPARE(f.model("grdColonne")->rowCount(), 0);

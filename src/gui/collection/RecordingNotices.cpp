@@ -1,0 +1,21 @@
+#include "gui/collection/RecordingNotices.h"
+
+#include "gui/kit/Notices.h"
+
+namespace recording_notices {
+
+bool saidFailure(QWidget* window, const stickers::Recorded& recorded)
+{
+    using Failure = stickers::Recorded::Failure;
+    if (recorded.failure == Failure::AlbumUnreadable || recorded.failure == Failure::WriteFailed) {
+        notices::accessFailure(window);
+        return true;
+    }
+    if (recorded.failure == Failure::CopyNotWritten) {
+        notices::warning(window, notices::copyNotWrittenText(recorded.reason));
+        return true;
+    }
+    return false;
+}
+
+} // namespace recording_notices
