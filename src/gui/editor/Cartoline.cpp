@@ -14,6 +14,7 @@
 #include "gui/collection/Collezione.h"
 #include "gui/editor/AllegaCartella.h"
 #include "gui/editor/PhotoPanel.h"
+#include "gui/editor/ValueBox.h"
 #include "gui/export/ExpCartoline.h"
 #include "gui/import/ImportaFoglio.h"
 #include "gui/kit/HelpSeam.h"
@@ -33,8 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -116,36 +117,6 @@ constexpr Field kReturnCycle[] = {
     card::Provenienza,   card::Data,      card::Stato,    card::Luogo,   card::Note,
 };
 
-// The character a key types into the value box: a digit or the comma, or none. The decimal
-// key of the numeric keypad types the comma, as it does on an Italian keyboard.
-QChar typedValueCharacter(const QKeyEvent* key)
-{
-    if ((key->modifiers() & Qt::KeypadModifier) && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma))
-        return u',';
-    const QString t = key->text();
-    if (t.size() == 1 && (t[0] == u',' || (t[0] >= u'0' && t[0] <= u'9')))
-        return t[0];
-    return {};
-}
-
-// Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
-// digits and the comma, and Tab to move on.
-bool valueBoxAccepts(const QKeyEvent* key)
-{
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Tab: // moving on with Tab is not editing
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        break;
-    }
-    return typedValueCharacter(key) != QChar();
-}
-
 } // namespace
 
 TfrmCartoline::TfrmCartoline(kit::WindowFlow& flow)
@@ -212,7 +183,7 @@ void TfrmCartoline::buildSheet()
         if (entry.field == card::Note)
             l->resize(40, 16);
 
-        auto* b = new QLineEdit(pan);
+        QLineEdit* b = entry.field == card::Valore ? (m_value = new ValueBox(pan)) : new QLineEdit(pan);
         b->setObjectName(QStringLiteral("txt") + QLatin1String(card::info(entry.field).stem));
         b->setGeometry(entry.x, entry.y, entry.width, 22);
         b->setFont(boxFont);
@@ -225,7 +196,6 @@ void TfrmCartoline::buildSheet()
     static_assert(std::size(kReturnCycle) == card::kSheetFieldCount);
     for (std::size_t i = 0; i < m_returnRing.size(); ++i)
         m_returnRing[i] = m_boxes[kReturnCycle[i]];
-    connect(box(card::Valore), &QLineEdit::textEdited, this, &TfrmCartoline::valueBoxEdited);
 
     m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
     m_chkInVendita->setObjectName(QStringLiteral("chkInVendita"));
@@ -314,10 +284,10 @@ void TfrmCartoline::setArchive(const QString& path, const QString& name)
 
 void TfrmCartoline::clearSheet()
 {
-    resetValueBoxLength();
+    m_value->resetLength();
     for (QLineEdit* b : m_boxes)
         b->clear();
-    box(card::Valore)->setText(QStringLiteral("0,00"));
+    m_value->setText(QStringLiteral("0,00"));
     m_chkInVendita->setChecked(false);
     for (int i = 0; i < 3; ++i) {
         m_lblFiles[i]->clear();
@@ -401,7 +371,7 @@ card::CardRecord TfrmCartoline::sheetRecord() const
 
 void TfrmCartoline::showCard(const card::CardRecord& record, int position)
 {
-    resetValueBoxLength();
+    m_value->resetLength();
     for (int f = 0; f < card::kSheetFieldCount; ++f) {
         m_boxes[f]->setText(text::trimmed(record.values[f]));
         m_boxes[f]->setCursorPosition(0); // a long text shows its start, not its end
@@ -676,10 +646,10 @@ bool TfrmCartoline::save(Overwrite overwrite)
     // The box being edited finishes first: the value box normalises its text on leaving.
     // Qt sends no focus events to a window that is not active, so the value box is also
     // finished here directly (normalising twice gives the same text).
-    const bool leavingValue = focusWidget() == box(card::Valore);
+    const bool leavingValue = focusWidget() == m_value;
     m_btnFocus->setFocus();
     if (leavingValue)
-        valueBoxExit();
+        m_value->finish();
     if (!requiredFieldsFilled() || !lettersAccepted())
         return false;
 
@@ -864,46 +834,6 @@ void TfrmCartoline::reportPhotos(const photo_files::WriteResult& result)
     notices::warning(this, text);
 }
 
-// --- Field editing --------------------------------------------------------------------
-
-void TfrmCartoline::valueBoxExit()
-{
-    QLineEdit* value = box(card::Valore);
-    const QString normalised = normaliseValue(value->text());
-    // The amount can come out longer than the 12 characters that can be typed (",00" after
-    // twelve digits): the box shows it whole, and saving keeps the record's 12 characters.
-    value->setMaxLength(std::max<int>(card::info(card::Valore).capacity, int(normalised.size())));
-    value->setText(normalised);
-}
-
-void TfrmCartoline::resetValueBoxLength()
-{
-    box(card::Valore)->setMaxLength(card::info(card::Valore).capacity);
-}
-
-// Types one character into the value box, over its selection. The box never takes more than
-// the 12 characters of its field, even while it shows a longer normalised amount.
-void TfrmCartoline::typeIntoValueBox(QChar c)
-{
-    QLineEdit* value = box(card::Valore);
-    if (value->text().size() - value->selectedText().size() + 1 > card::info(card::Valore).capacity)
-        return;
-    value->insert(QString(c));
-}
-
-// After an edit the limit comes back down towards the field's 12 characters: a longer
-// normalised amount can be shortened, never lengthened again.
-void TfrmCartoline::valueBoxEdited()
-{
-    QLineEdit* value = box(card::Valore);
-    const int limit = std::max<int>(card::info(card::Valore).capacity, int(value->text().size()));
-    if (value->maxLength() == limit)
-        return;
-    const int cursor = value->cursorPosition();
-    value->setMaxLength(limit);
-    value->setCursorPosition(cursor);
-}
-
 bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -928,50 +858,16 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
             setStatus(QString());
         break;
     }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const auto* it = std::find(m_boxes.begin(), m_boxes.end(), watched);
-        if (it == m_boxes.end())
-            break;
-        const Field f = Field(it - m_boxes.begin());
-        if (kit::isEnter(key->key()) && f == card::Valore)
-            valueBoxExit(); // as above: also when the window is not active
-        // Moving on selects the next box's text, as Tab does, so typing replaces it (the
-        // value box's "0,00" is not extended into "0,0012").
+    case QEvent::KeyPress:
+        // Return moves on to the next box and selects its text, as Tab does, so typing
+        // replaces it (the value box's "0,00" is not extended into "0,0012"). The value box
+        // finishes its amount first, as leaving it does: also when the window is not active
+        // and no focus event comes.
+        if (watched == m_value && kit::isEnter(static_cast<QKeyEvent*>(event)->key()))
+            m_value->finish();
         if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
             return true;
-        if (f == card::Valore) {
-            if (!valueBoxAccepts(key))
-                return true;
-            if (const QChar c = typedValueCharacter(key); !c.isNull()) {
-                typeIntoValueBox(c);
-                return true;
-            }
-        }
         break;
-    }
-    case QEvent::FocusIn:
-        // The press that gives the focus arrives after it; see below.
-        if (watched == box(card::Valore))
-            m_valueEnteredByClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-        break;
-    case QEvent::MouseButtonPress:
-        // Entering the value box by a click selects its amount, as Tab and Return do, so what
-        // is typed replaces it instead of being inserted before "0,00". Later clicks place
-        // the cursor as usual.
-        if (watched == box(card::Valore) && std::exchange(m_valueEnteredByClick, false)) {
-            box(card::Valore)->selectAll();
-            return true;
-        }
-        break;
-    case QEvent::FocusOut: {
-        // Leaving the value box normalises its text; a window that merely loses activation
-        // (a notice on top of it) does not count as leaving.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == box(card::Valore) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            valueBoxExit();
-        break;
-    }
     default:
         break;
     }

@@ -11,6 +11,7 @@ class PhotoPanel;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class ValueBox;
 
 // The card editor: one card sheet of the open archive at a time, with the toolbar above
 // and the status line below. The state of the open archive lives in its labels: lblFile
@@ -92,10 +93,6 @@ private:
     void loadCardPhotos();
     void setStatus(const QString& text);
     bool isBackground(QWidget* w) const;
-    void valueBoxExit();
-    void resetValueBoxLength();
-    void typeIntoValueBox(QChar c);
-    void valueBoxEdited();
     bool requiredFieldsFilled();
     bool lettersAccepted();
     QString fieldLabel(card::Field f) const;
@@ -131,6 +128,7 @@ private:
     kit::WindowFlow& m_flow;
     std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
     std::array<QLineEdit*, card::kSheetFieldCount> m_returnRing{}; // the boxes in Return order
+    ValueBox* m_value = nullptr;                                   // txtValore, among the boxes
     QCheckBox* m_chkInVendita = nullptr;
     QLabel* m_lblFile = nullptr;
     QLabel* m_lblNome = nullptr;
@@ -141,7 +139,6 @@ private:
     QPushButton* m_btnFocus = nullptr;
     PhotoPanel* m_front = nullptr; // imgFoto and its buttons
     PhotoPanel* m_back = nullptr;  // imgFoto02 and its buttons
-    bool m_valueEnteredByClick = false;
     card::CardRecord m_savedRecord;
     card::CardRecord m_shownRecord; // the stored card the sheet was filled from (a shown card)
     qint64 m_savedFront = 0;        // QImage::cacheKey of the pictures on show
