@@ -13,6 +13,7 @@
 #include "core/values/ValueNormalisation.h"
 #include "gui/collection/Collezione.h"
 #include "gui/editor/AllegaCartella.h"
+#include "gui/editor/CardNavigation.h"
 #include "gui/editor/PhotoPanel.h"
 #include "gui/editor/ValueBox.h"
 #include "gui/export/ExpCartoline.h"
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -493,75 +493,51 @@ bool TfrmCartoline::isBackground(QWidget* w) const
 
 void TfrmCartoline::cmdPrimoClick()
 {
-    move(Move::First);
+    move(card_navigation::Move::First);
 }
 
 void TfrmCartoline::cmdIndietroClick()
 {
-    move(Move::Previous);
+    move(card_navigation::Move::Previous);
 }
 
 void TfrmCartoline::cmdAvantiClick()
 {
-    move(Move::Next);
+    move(card_navigation::Move::Next);
 }
 
 void TfrmCartoline::cmdUltimoClick()
 {
-    move(Move::Last);
+    move(card_navigation::Move::Last);
+}
+
+// The card's number on the sheet: 0 for a new card.
+int TfrmCartoline::shownNumber() const
+{
+    return position().isEmpty() ? 0 : position().toInt();
 }
 
 // Each press opens the archive, reads at most one card and closes it again before the
 // sheet changes, so an access failure leaves the sheet as it was.
-void TfrmCartoline::move(Move where)
+void TfrmCartoline::move(card_navigation::Move where)
 {
-    const QString current = position();
-    bool empty = false;
-    int target = 0;
+    card_navigation::Destination to;
     card::CardRecord record;
     try {
         CardArchive archive(archivePath());
-        const int count = archive.count();
-        switch (where) {
-        case Move::First:
-            empty = count == 0;
-            target = empty ? 0 : 1;
-            break;
-        case Move::Last:
-            empty = count == 0;
-            target = count;
-            break;
-        case Move::Next: {
-            const int p = current.isEmpty() ? 0 : current.toInt();
-            empty = count == 0;
-            if (!empty && p < count)
-                target = p + 1;
-            break;
-        }
-        case Move::Previous:
-            if (current == QLatin1String("1"))
-                break;
-            empty = count == 0;
-            if (empty)
-                break;
-            if (current.isEmpty() || current == QLatin1String("2"))
-                target = 1;
-            else
-                target = current.toInt() - 1;
-            break;
-        }
-        if (target != 0)
-            record = archive.read(target);
+        to = card_navigation::destination(where, shownNumber(), archive.count());
+        if (to.position != 0)
+            record = archive.read(to.position);
         archive.close();
     } catch (const ArchiveError&) {
         notices::accessFailure(this);
         return;
     }
-    if (empty) {
+    if (to.emptyAlbum) {
         notices::emptyArchive(this);
         return;
     }
-    if (target == 0)
+    if (to.position == 0)
         return;
     switch (askToLeaveSheet()) {
     case Leaving::Stay:
@@ -571,7 +547,7 @@ void TfrmCartoline::move(Move where)
         move(where);
         return;
     case Leaving::GoOn:
-        showCard(record, target);
+        showCard(record, to.position);
         return;
     }
 }
@@ -669,7 +645,7 @@ bool TfrmCartoline::save(Overwrite overwrite)
     // it so that another card took its number. That is checked under the writers' lock, and
     // the photos are written under it too, so no deletion moves the numbers meanwhile. Cards
     // appended elsewhere change nothing.
-    const int shown = position().isEmpty() ? 0 : position().toInt();
+    const int shown = shownNumber();
     bool rewritten = false;
     bool conflict = false;
     std::optional<card::CardRecord> storedNow;
@@ -785,7 +761,7 @@ void TfrmCartoline::cmdEliminaClick()
     if (!copy.path.isEmpty())
         last_operation::record(archivePath(), copy.path, album_copies::word(album_copies::Operation::Deletion), 1);
 
-    const int next = std::min(p, result.after);
+    const int next = card_navigation::afterDeletion(p, result.after);
     card::CardRecord record;
     try {
         if (next > 0) {

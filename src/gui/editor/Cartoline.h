@@ -7,6 +7,9 @@
 
 #include <array>
 
+namespace card_navigation {
+enum class Move;
+}
 class PhotoPanel;
 class QCheckBox;
 class QLineEdit;
@@ -82,14 +85,8 @@ private:
     QLabel* attachmentLabel(card::Field f) const;
 
     // First, Previous, Next and Last card: one open of the archive, at most one read.
-    enum class Move
-    {
-        First,
-        Previous,
-        Next,
-        Last
-    };
-    void move(Move where);
+    void move(card_navigation::Move where);
+    int shownNumber() const;
     void loadCardPhotos();
     void setStatus(const QString& text);
     bool isBackground(QWidget* w) const;
