@@ -117,6 +117,22 @@ constexpr Field kReturnCycle[] = {
     card::Provenienza,   card::Data,      card::Stato,    card::Luogo,   card::Note,
 };
 
+// The search and the attachment windows give back to the sheet (a double-clicked card, the
+// attachment slots) only when their routing flag says the editor opened them.
+const QString kFromEditor = QStringLiteral("cartoline");
+
+void tellOpener(TfrmTrovaCartoline& window)
+{
+    window.setRoutingFlag(kFromEditor);
+}
+
+void tellOpener(TfrmAllegaCartella& window)
+{
+    window.setRoutingFlag(kFromEditor);
+}
+
+void tellOpener(QWidget&) {}
+
 } // namespace
 
 TfrmCartoline::TfrmCartoline(kit::WindowFlow& flow)
@@ -234,44 +250,68 @@ void TfrmCartoline::buildSheet()
     }
 }
 
+// Companion windows: a fresh instance per use, owned by the editor, shown modally and
+// destroyed when it closes, so each starts from its initial state. Each works on the sheet,
+// but for the import window, which needs only the archive.
+template <class Window> void TfrmCartoline::openCompanion()
+{
+    Window window(*this, this);
+    tellOpener(window);
+    window.exec();
+}
+
+template <> void TfrmCartoline::openCompanion<TfrmImportaFoglio>()
+{
+    TfrmImportaFoglio window(archivePath(), this);
+    window.exec();
+}
+
+void TfrmCartoline::openHelp()
+{
+    help_seam::open(this, help::Topic::Editor);
+}
+
+// The toolbar, in drawing order: each button's name, place, picture, what a click does (the
+// editor's own commands, or a companion window to open) and its hint.
 void TfrmCartoline::buildToolbar()
 {
+    using E = TfrmCartoline;
     kit::place<TfrmCartoline>(
         this, panel(), QStringLiteral("editor"),
         {
-            {"cmdNuovo", QRect(24, 26, 37, 39), "nuovo", &TfrmCartoline::cmdNuovoClick,
+            {"cmdNuovo", QRect(24, 26, 37, 39), "nuovo", &E::cmdNuovoClick,
              "Prepara la schermata per l'inserimento di una nuova scheda."},
-            {"cmdSalva", QRect(64, 26, 37, 39), "salva", &TfrmCartoline::cmdSalvaClick, "Salva la scheda in archivio."},
-            {"cmdElimina", QRect(104, 26, 37, 39), "elimina", &TfrmCartoline::cmdEliminaClick,
+            {"cmdSalva", QRect(64, 26, 37, 39), "salva", &E::cmdSalvaClick, "Salva la scheda in archivio."},
+            {"cmdElimina", QRect(104, 26, 37, 39), "elimina", &E::cmdEliminaClick,
              "Elimina dall'archivio la scheda mostrata."},
-            {"cmdTrova", QRect(144, 26, 37, 39), "trova", &TfrmCartoline::cmdTrovaClick, "Trova schede in archivio."},
-            {"cmdCercaDisponibili", QRect(184, 26, 37, 39), "cercadisponibili",
-             &TfrmCartoline::cmdCercaDisponibiliClick, "Visualizza il riepilogo delle figurine in vendita."},
-            {"cmdCollezione", QRect(224, 26, 37, 39), "collezione", &TfrmCartoline::cmdCollezioneClick,
+            {"cmdTrova", QRect(144, 26, 37, 39), "trova", &E::openCompanion<TfrmTrovaCartoline>,
+             "Trova schede in archivio."},
+            {"cmdCercaDisponibili", QRect(184, 26, 37, 39), "cercadisponibili", &E::openCompanion<TfrmInVendita>,
+             "Visualizza il riepilogo delle figurine in vendita."},
+            {"cmdCollezione", QRect(224, 26, 37, 39), "collezione", &E::openCompanion<TfrmCollezione>,
              "Statistiche, mancolista, doppie e scambi dell'archivio."},
-            {"cmdFile", QRect(280, 28, 108, 32), "file", &TfrmCartoline::cmdFileClick,
+            {"cmdFile", QRect(280, 28, 108, 32), "file", &E::openCompanion<TfrmAllegaCartella>,
              "Allega file alla scheda corrente."},
-            {"cmdAnteprima", QRect(407, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
+            {"cmdAnteprima", QRect(407, 26, 37, 39), "anteprima", &E::openCompanion<TfrmAnteprimaCartolina>,
              "Visualizza l'anteprima di stampa della scheda corrente."},
-            {"cmdStampa", QRect(448, 28, 68, 32), "stampa", &TfrmCartoline::cmdStampaClick,
+            {"cmdStampa", QRect(448, 28, 68, 32), "stampa", &E::openCompanion<TfrmStampaCartolina>,
              "Stampa la scheda corrente."},
-            {"cmdPrimo", QRect(536, 26, 37, 39), "primo", &TfrmCartoline::cmdPrimoClick,
-             "Visualizza la prima scheda in archivio."},
-            {"cmdIndietro", QRect(578, 26, 37, 39), "indietro", &TfrmCartoline::cmdIndietroClick,
+            {"cmdPrimo", QRect(536, 26, 37, 39), "primo", &E::cmdPrimoClick, "Visualizza la prima scheda in archivio."},
+            {"cmdIndietro", QRect(578, 26, 37, 39), "indietro", &E::cmdIndietroClick,
              "Visualizza la scheda precedente in archivio."},
-            {"cmdAvanti", QRect(658, 26, 37, 39), "avanti", &TfrmCartoline::cmdAvantiClick,
+            {"cmdAvanti", QRect(658, 26, 37, 39), "avanti", &E::cmdAvantiClick,
              "Visualizza la scheda successiva in archivio."},
-            {"cmdUltimo", QRect(700, 26, 37, 39), "ultimo", &TfrmCartoline::cmdUltimoClick,
+            {"cmdUltimo", QRect(700, 26, 37, 39), "ultimo", &E::cmdUltimoClick,
              "Visualizza l'ultima scheda in archivio."},
-            {"cmdEsporta", QRect(755, 26, 37, 39), "esporta", &TfrmCartoline::cmdEsportaClick,
+            {"cmdEsporta", QRect(755, 26, 37, 39), "esporta", &E::openCompanion<TfrmExpCartoline>,
              "Esporta l'archivio in un file di Excel."},
-            {"cmdImporta", QRect(795, 26, 37, 39), "importa", &TfrmCartoline::cmdImportaClick,
+            {"cmdImporta", QRect(795, 26, 37, 39), "importa", &E::openCompanion<TfrmImportaFoglio>,
              "Importa schede da un foglio di calcolo (.xlsx, .ods, .csv)."},
-            {"cmdSlideShow", QRect(835, 26, 37, 39), "slideshow", &TfrmCartoline::cmdSlideShowClick,
+            {"cmdSlideShow", QRect(835, 26, 37, 39), "slideshow", &E::openCompanion<TfrmSlideshow_Euro_01>,
              "Esegui lo slide show delle figurine in archivio."},
-            {"cmdGuida", QRect(892, 26, 37, 39), "guida", &TfrmCartoline::cmdGuidaClick,
+            {"cmdGuida", QRect(892, 26, 37, 39), "guida", &E::openHelp,
              "Visualizza la pagina della guida sensibile al contesto."},
-            {"cmdEsci", QRect(933, 26, 37, 39), "esci", &TfrmCartoline::cmdEsciClick, "Esci da questa schermata."},
+            {"cmdEsci", QRect(933, 26, 37, 39), "esci", &E::cmdEsciClick, "Esci da questa schermata."},
         },
         &TfrmCartoline::setStatus);
 }
@@ -848,67 +888,4 @@ bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return kit::FormWindow::eventFilter(watched, event);
-}
-
-// Companion windows: a fresh instance per use, owned by the editor, shown modally and
-// destroyed when it closes, so each starts from its initial state.
-void TfrmCartoline::cmdTrovaClick()
-{
-    TfrmTrovaCartoline window(*this, this);
-    window.setRoutingFlag(QStringLiteral("cartoline"));
-    window.exec();
-}
-
-void TfrmCartoline::cmdCercaDisponibiliClick()
-{
-    TfrmInVendita window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdCollezioneClick()
-{
-    TfrmCollezione window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdFileClick()
-{
-    TfrmAllegaCartella window(*this, this);
-    window.setRoutingFlag(QStringLiteral("cartoline"));
-    window.exec();
-}
-
-void TfrmCartoline::cmdAnteprimaClick()
-{
-    TfrmAnteprimaCartolina window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdStampaClick()
-{
-    TfrmStampaCartolina window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdEsportaClick()
-{
-    TfrmExpCartoline window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdImportaClick()
-{
-    TfrmImportaFoglio window(archivePath(), this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdSlideShowClick()
-{
-    TfrmSlideshow_Euro_01 window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdGuidaClick()
-{
-    help_seam::open(this, help::Topic::Editor);
 }

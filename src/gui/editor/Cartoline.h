@@ -61,18 +61,6 @@ public slots:
     void cmdEsciClick();
     void btnFocusClick();
 
-    // Commands that open companion windows.
-    void cmdTrovaClick();
-    void cmdCercaDisponibiliClick();
-    void cmdCollezioneClick();
-    void cmdFileClick();
-    void cmdAnteprimaClick();
-    void cmdStampaClick();
-    void cmdEsportaClick();
-    void cmdImportaClick();
-    void cmdSlideShowClick();
-    void cmdGuidaClick();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +69,9 @@ protected:
 private:
     void buildSheet();
     void buildToolbar();
+    // The toolbar's companion windows, and the help window.
+    template <class Window> void openCompanion();
+    void openHelp();
     QLineEdit* box(card::Field f) const { return m_boxes[f]; }
     QLabel* attachmentLabel(card::Field f) const;
 
