@@ -145,14 +145,23 @@ TfrmCartoline::TfrmCartoline(kit::WindowFlow& flow)
     clearSheet();
 }
 
+// The controls are made in stacking order: each lies over those made before it.
 void TfrmCartoline::buildSheet()
 {
-    QWidget* pan = panel();
+    buildFocusButton();
+    buildBackdrop();
+    buildBoxes();
+    buildToolbar();
+    buildLabels();
+    trackBackground();
+}
 
-    // Saving moves the keyboard focus here so that the box being edited finishes its
-    // editing first. It can hold the focus, so it is shown, but it lies under the
-    // decoration, draws nothing and lets the mouse through.
-    m_btnFocus = new QPushButton(pan);
+// Saving moves the keyboard focus here so that the box being edited finishes its editing
+// first. It can hold the focus, so it is shown, but it lies under the decoration, draws
+// nothing and lets the mouse through.
+void TfrmCartoline::buildFocusButton()
+{
+    m_btnFocus = new QPushButton(panel());
     m_btnFocus->setObjectName(QStringLiteral("btnFocus"));
     m_btnFocus->setGeometry(24, 650, 25, 20);
     m_btnFocus->setFocusPolicy(Qt::NoFocus);
@@ -160,7 +169,12 @@ void TfrmCartoline::buildSheet()
     m_btnFocus->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_btnFocus->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_btnFocus, &QPushButton::clicked, this, &TfrmCartoline::btnFocusClick);
+}
 
+// The coloured areas, the two photo panels and the archive's banner.
+void TfrmCartoline::buildBackdrop()
+{
+    QWidget* pan = panel();
     const QColor white = Qt::white;
     new kit::Shape(pan, QStringLiteral("shpContainer"), {8, 8, 977, 675}, QColor::fromRgba(0xFF427AA8), white, white);
     // The first group also holds "Elimina scheda" beside "Salva" and the collection window's
@@ -187,8 +201,12 @@ void TfrmCartoline::buildSheet()
         kit::label(pan, QStringLiteral("lblNome"), QRect(462, 96, 500, 22), QStringLiteral("NOME ARCHIVIO FIGURINE"),
                    kit::pixelFont(QStringLiteral("Verdana"), 13, true), Qt::AlignCenter);
     m_lblNome->setStyleSheet(QStringLiteral("color: #FFFF00;"));
+}
 
-    // The twenty edit boxes and their labels.
+// The twenty edit boxes with their labels, and the for-sale box.
+void TfrmCartoline::buildBoxes()
+{
+    QWidget* pan = panel();
     const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
     const QFont labelFont = kit::pixelFont(QStringLiteral("Verdana"), 11, true);
     for (const BoxLayout& entry : kBoxes) {
@@ -218,9 +236,12 @@ void TfrmCartoline::buildSheet()
     m_chkInVendita->setGeometry(858, 596, 103, 22);
     m_chkInVendita->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12, true));
     m_chkInVendita->installEventFilter(this);
+}
 
-    buildToolbar();
-
+// The card's number, the status line and the editor's state that is not on show.
+void TfrmCartoline::buildLabels()
+{
+    QWidget* pan = panel();
     m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(613, 34, 45, 24), QString(),
                                 kit::pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
     kit::navy(m_lblPosizione);
@@ -240,10 +261,13 @@ void TfrmCartoline::buildSheet()
         m_lblFiles[i] = hidden(QStringLiteral("lblFile%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         m_lblDescs[i] = hidden(QStringLiteral("lblDesc%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     }
+}
 
-    // Moving over the background clears the status line; the background widgets report
-    // every movement.
-    for (QWidget* w : {static_cast<QWidget*>(this), pan, static_cast<QWidget*>(m_front->photoBox()),
+// Moving over the background clears the status line; the background widgets report every
+// movement.
+void TfrmCartoline::trackBackground()
+{
+    for (QWidget* w : {static_cast<QWidget*>(this), panel(), static_cast<QWidget*>(m_front->photoBox()),
                        static_cast<QWidget*>(m_back->photoBox()), static_cast<QWidget*>(m_lblNome)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
@@ -529,6 +553,49 @@ bool TfrmCartoline::isBackground(QWidget* w) const
            w == m_lblNome;
 }
 
+// Movements over controls that do not follow the pointer reach here through their parents:
+// only the background itself clears the status line.
+void TfrmCartoline::clearStatusOverBackground(QObject* watched, const QMouseEvent* event)
+{
+    if (!watched->isWidgetType() || !isBackground(static_cast<QWidget*>(watched)))
+        return;
+    const QPoint inPanel = panel()->mapFromGlobal(event->globalPosition().toPoint());
+    QWidget* under = nullptr; // outside the panel: the window itself
+    if (panel()->rect().contains(inPanel)) {
+        under = panel()->childAt(inPanel);
+        if (!under)
+            under = panel();
+    }
+    if (isBackground(under))
+        setStatus(QString());
+}
+
+bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == m_chkInVendita)
+            setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
+        break;
+    case QEvent::MouseMove:
+        clearStatusOverBackground(watched, static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::KeyPress:
+        // Return moves on to the next box and selects its text, as Tab does, so typing
+        // replaces it (the value box's "0,00" is not extended into "0,0012"). The value box
+        // finishes its amount first, as leaving it does: also when the window is not active
+        // and no focus event comes.
+        if (watched == m_value && kit::isEnter(static_cast<QKeyEvent*>(event)->key()))
+            m_value->finish();
+        if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return kit::FormWindow::eventFilter(watched, event);
+}
+
 // --- Navigation -----------------------------------------------------------------------
 
 void TfrmCartoline::cmdPrimoClick()
@@ -657,21 +724,21 @@ bool TfrmCartoline::save()
     return save(Overwrite::Ask);
 }
 
-bool TfrmCartoline::save(Overwrite overwrite)
+// The box being edited finishes first: the value box normalises its text on leaving. Qt
+// sends no focus events to a window that is not active, so the value box is also finished
+// here directly (normalising twice gives the same text).
+void TfrmCartoline::finishEditing()
 {
-    // The box being edited finishes first: the value box normalises its text on leaving.
-    // Qt sends no focus events to a window that is not active, so the value box is also
-    // finished here directly (normalising twice gives the same text).
     const bool leavingValue = focusWidget() == m_value;
     m_btnFocus->setFocus();
     if (leavingValue)
         m_value->finish();
-    if (!requiredFieldsFilled() || !lettersAccepted())
-        return false;
+}
 
-    // The first save of the day on an album leaves a copy of it first; without the copy nothing
-    // is saved.
-    const album_copies::Taken copy = album_copies::beforeFirstSaveOfDay(archivePath());
+// The copy taken before a change: true when it was written, or the album had nothing to keep.
+// Otherwise the collector is told why the change does not start.
+bool TfrmCartoline::copyTaken(const album_copies::Taken& copy)
+{
     if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
         notices::accessFailure(this);
         return false;
@@ -680,64 +747,85 @@ bool TfrmCartoline::save(Overwrite overwrite)
         notices::warning(this, notices::copyNotWrittenText(copy.reason));
         return false;
     }
-    // A shown card is rewritten only while the archive still holds at its number the card the
-    // sheet was filled from: another workstation may have changed it, or deleted cards before
-    // it so that another card took its number. That is checked under the writers' lock, and
-    // the photos are written under it too, so no deletion moves the numbers meanwhile. Cards
-    // appended elsewhere change nothing.
+    return true;
+}
+
+bool TfrmCartoline::save(Overwrite overwrite)
+{
+    finishEditing();
+    if (!requiredFieldsFilled() || !lettersAccepted())
+        return false;
+    // The first save of the day on an album leaves a copy of it first; without the copy nothing
+    // is saved.
+    if (!copyTaken(album_copies::beforeFirstSaveOfDay(archivePath())))
+        return false;
     const int shown = shownNumber();
-    bool rewritten = false;
-    bool conflict = false;
-    std::optional<card::CardRecord> storedNow;
-    photo_files::WriteResult photos;
+    SheetWrite written;
     try {
-        CardArchive archive(archivePath(), CardArchive::Mode::ForWriting);
-        const card::CardRecord record = sheetRecord();
-        const bool stored = shown >= 1 && shown <= archive.count();
-        if (stored)
-            storedNow = archive.read(shown);
-        int p = 0;
-        if (shown != 0 && overwrite == Overwrite::Ask && (!stored || *storedNow != m_shownRecord)) {
-            conflict = true;
-        } else if (stored && overwrite != Overwrite::Append) {
-            archive.rewrite(shown, record);
-            p = shown;
-            rewritten = true;
-        } else {
-            p = archive.append(record);
-        }
-        if (!conflict) {
-            setPosition(QString::number(p));
-            m_shownRecord = archive.read(p);
-            photos = writeCardPhotos();
-        }
-        archive.close();
+        written = writeSheet(overwrite, shown);
     } catch (const ArchiveError&) {
         notices::accessFailure(this);
         return false;
     }
-    if (conflict) {
-        // Nothing is written yet: the collector chooses, knowing what the number holds now.
-        if (!storedNow) {
-            if (notices::ask(this, kGoneBeforeSave.arg(shown)) == notices::Answer::Yes)
-                return save(Overwrite::Append);
-            return false;
-        }
-        switch (notices::askOrCancel(this,
-                                     kChangedBeforeSave.arg(shown).arg(text::trimmed((*storedNow)[card::Denominazione]),
-                                                                       text::trimmed((*storedNow)[card::Tipologia])))) {
-        case notices::Answer::Yes:
-            return save(Overwrite::Replace);
-        case notices::Answer::No:
-            return save(Overwrite::Append);
-        default:
-            return false;
-        }
-    }
-    reportPhotos(photos);
+    if (written.outcome == SheetWrite::Outcome::Conflict)
+        return resolveConflict(shown, written.storedNow);
+    reportPhotos(written.photos);
     rememberSheet();
-    notices::information(this, rewritten ? kRewritten : kInserted);
+    notices::information(this, written.outcome == SheetWrite::Outcome::Rewritten ? kRewritten : kInserted);
     return true;
+}
+
+// A shown card is rewritten only while the archive still holds at its number the card the
+// sheet was filled from: another workstation may have changed it, or deleted cards before it
+// so that another card took its number. That is checked under the writers' lock, and the
+// photos are written under it too, so no deletion moves the numbers meanwhile. Cards appended
+// elsewhere change nothing. Throws ArchiveError.
+TfrmCartoline::SheetWrite TfrmCartoline::writeSheet(Overwrite overwrite, int shown)
+{
+    SheetWrite written;
+    CardArchive archive(archivePath(), CardArchive::Mode::ForWriting);
+    const card::CardRecord record = sheetRecord();
+    const bool stored = shown >= 1 && shown <= archive.count();
+    if (stored)
+        written.storedNow = archive.read(shown);
+    if (shown != 0 && overwrite == Overwrite::Ask && (!stored || *written.storedNow != m_shownRecord)) {
+        written.outcome = SheetWrite::Outcome::Conflict;
+        archive.close();
+        return written;
+    }
+    int p = 0;
+    if (stored && overwrite != Overwrite::Append) {
+        archive.rewrite(shown, record);
+        p = shown;
+        written.outcome = SheetWrite::Outcome::Rewritten;
+    } else {
+        p = archive.append(record);
+    }
+    setPosition(QString::number(p));
+    m_shownRecord = archive.read(p);
+    written.photos = writeCardPhotos();
+    archive.close();
+    return written;
+}
+
+// Nothing is written yet: the collector chooses, knowing what the number holds now.
+bool TfrmCartoline::resolveConflict(int shown, const std::optional<card::CardRecord>& storedNow)
+{
+    if (!storedNow) {
+        if (notices::ask(this, kGoneBeforeSave.arg(shown)) == notices::Answer::Yes)
+            return save(Overwrite::Append);
+        return false;
+    }
+    const card::CardRecord& now = *storedNow;
+    switch (notices::askOrCancel(this, kChangedBeforeSave.arg(shown).arg(text::trimmed(now[card::Denominazione]),
+                                                                         text::trimmed(now[card::Tipologia])))) {
+    case notices::Answer::Yes:
+        return save(Overwrite::Replace);
+    case notices::Answer::No:
+        return save(Overwrite::Append);
+    default:
+        return false;
+    }
 }
 
 void TfrmCartoline::setPosition(const QString& number)
@@ -761,47 +849,54 @@ void TfrmCartoline::cmdEliminaClick()
     // A copy of the album first, with the photos the deletion moves or deletes; without it
     // nothing is deleted. The collection window can then take the deletion back.
     const album_copies::Taken copy = album_copies::take(archivePath(), album_copies::Operation::Deletion, p);
-    if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
-        notices::accessFailure(this);
+    if (!copyTaken(copy))
         return;
-    }
-    if (!copy.ok()) {
-        notices::warning(this, notices::copyNotWrittenText(copy.reason));
+    const std::optional<card_deletion::Result> result = deleteShownCard(p);
+    if (!result)
         return;
-    }
-    card_deletion::Result result;
-    try {
-        result = card_deletion::deleteCards(archivePath(), {p}, {{p, m_shownRecord}});
-        if (!result.deleted && !result.storedNow) {
-            notices::information(this, kGoneBeforeDelete.arg(p));
-            return;
-        }
-        if (!result.deleted) {
-            // The number holds another card now (or this one changed): deleted only when the
-            // collector agrees, and only as it stands now.
-            const card::CardRecord now = *result.storedNow;
-            if (notices::askDefaultNo(this, kChangedBeforeDelete.arg(p).arg(text::trimmed(now[card::Denominazione]),
-                                                                            text::trimmed(now[card::Tipologia]))) !=
-                notices::Answer::Yes)
-                return;
-            result = card_deletion::deleteCards(archivePath(), {p}, {{p, now}});
-            if (!result.deleted) {
-                notices::information(this, kNothingDeleted);
-                return;
-            }
-        }
-    } catch (const deletion_journal::PhotoError& e) {
-        notices::error(this, kPhotoNotMoved.arg(QFileInfo(e.path()).fileName()));
-        return;
-    } catch (const ArchiveError&) {
-        notices::accessFailure(this);
-        return;
-    }
-    attachment_folder::removeUnnamedCopies(QFileInfo(archivePath()).absolutePath(), result.attachmentNames);
+    attachment_folder::removeUnnamedCopies(QFileInfo(archivePath()).absolutePath(), result->attachmentNames);
     if (!copy.path.isEmpty())
         last_operation::record(archivePath(), copy.path, album_copies::word(album_copies::Operation::Deletion), 1);
+    if (showAfterDeletion(card_navigation::afterDeletion(p, result->after)))
+        notices::information(this, kDeleted.arg(p));
+}
 
-    const int next = card_navigation::afterDeletion(p, result.after);
+// Deletes the card at `p` as the sheet shows it. When the number holds another card now (or
+// this one changed), that card is deleted only when the collector agrees, and only as it
+// stands now. Nothing, the collector told why, when no card was deleted.
+std::optional<card_deletion::Result> TfrmCartoline::deleteShownCard(int p)
+{
+    try {
+        card_deletion::Result result = card_deletion::deleteCards(archivePath(), {p}, {{p, m_shownRecord}});
+        if (result.deleted)
+            return result;
+        if (!result.storedNow) {
+            notices::information(this, kGoneBeforeDelete.arg(p));
+            return std::nullopt;
+        }
+        const card::CardRecord now = *result.storedNow;
+        if (notices::askDefaultNo(this, kChangedBeforeDelete.arg(p).arg(text::trimmed(now[card::Denominazione]),
+                                                                        text::trimmed(now[card::Tipologia]))) !=
+            notices::Answer::Yes)
+            return std::nullopt;
+        result = card_deletion::deleteCards(archivePath(), {p}, {{p, now}});
+        if (!result.deleted) {
+            notices::information(this, kNothingDeleted);
+            return std::nullopt;
+        }
+        return result;
+    } catch (const deletion_journal::PhotoError& e) {
+        notices::error(this, kPhotoNotMoved.arg(QFileInfo(e.path()).fileName()));
+    } catch (const ArchiveError&) {
+        notices::accessFailure(this);
+    }
+    return std::nullopt;
+}
+
+// After a deletion the sheet shows the card at `next`, or an empty sheet for 0. False, the
+// sheet emptied, when that card cannot be read.
+bool TfrmCartoline::showAfterDeletion(int next)
+{
     card::CardRecord record;
     try {
         if (next > 0) {
@@ -812,13 +907,13 @@ void TfrmCartoline::cmdEliminaClick()
     } catch (const ArchiveError&) {
         clearSheet();
         notices::accessFailure(this);
-        return;
+        return false;
     }
     if (next > 0)
         showCard(record, next);
     else
         clearSheet();
-    notices::information(this, kDeleted.arg(p));
+    return true;
 }
 
 // Writes both photo files of the card on the sheet. The panels keep their pictures when a
@@ -848,44 +943,4 @@ void TfrmCartoline::reportPhotos(const photo_files::WriteResult& result)
         text = QStringLiteral("Attenzione: la foto del retro non \u00E8 stata salvata nel file \"%1\".").arg(back);
     text += QStringLiteral("\n\nAccertarsi di possedere i privilegi di scrittura nella cartella Foto_Figurine.");
     notices::warning(this, text);
-}
-
-bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Enter:
-        if (watched == m_chkInVendita)
-            setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
-        break;
-    case QEvent::MouseMove: {
-        // Movements over controls that do not follow the pointer reach here through their
-        // parents: only the background itself clears the status line.
-        if (!watched->isWidgetType() || !isBackground(static_cast<QWidget*>(watched)))
-            break;
-        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        const QPoint inPanel = panel()->mapFromGlobal(global);
-        QWidget* under = nullptr; // outside the panel: the window itself
-        if (panel()->rect().contains(inPanel)) {
-            under = panel()->childAt(inPanel);
-            if (!under)
-                under = panel();
-        }
-        if (isBackground(under))
-            setStatus(QString());
-        break;
-    }
-    case QEvent::KeyPress:
-        // Return moves on to the next box and selects its text, as Tab does, so typing
-        // replaces it (the value box's "0,00" is not extended into "0,0012"). The value box
-        // finishes its amount first, as leaving it does: also when the window is not active
-        // and no focus event comes.
-        if (watched == m_value && kit::isEnter(static_cast<QKeyEvent*>(event)->key()))
-            m_value->finish();
-        if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
-            return true;
-        break;
-    default:
-        break;
-    }
-    return kit::FormWindow::eventFilter(watched, event);
 }

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "core/archive/CardDeletion.h"
 #include "core/archive/PhotoFiles.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/WindowFlow.h"
 #include "gui/kit/WindowKit.h"
 
 #include <array>
+#include <optional>
 
+namespace album_copies {
+struct Taken;
+}
 namespace card_navigation {
 enum class Move;
 }
 class PhotoPanel;
 class QCheckBox;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 class ValueBox;
 
@@ -68,7 +74,12 @@ protected:
 
 private:
     void buildSheet();
+    void buildFocusButton();
+    void buildBackdrop();
+    void buildBoxes();
     void buildToolbar();
+    void buildLabels();
+    void trackBackground();
     // The toolbar's companion windows, and the help window.
     template <class Window> void openCompanion();
     void openHelp();
@@ -81,6 +92,7 @@ private:
     void loadCardPhotos();
     void setStatus(const QString& text);
     bool isBackground(QWidget* w) const;
+    void clearStatusOverBackground(QObject* watched, const QMouseEvent* event);
     bool requiredFieldsFilled();
     bool lettersAccepted();
     QString fieldLabel(card::Field f) const;
@@ -94,6 +106,25 @@ private:
         Append,  // the sheet goes to the end of the archive as a new card
     };
     bool save(Overwrite overwrite);
+    void finishEditing();
+    bool copyTaken(const album_copies::Taken& copy);
+    // What writing the sheet into the archive did.
+    struct SheetWrite
+    {
+        enum class Outcome
+        {
+            Appended,
+            Rewritten,
+            Conflict, // nothing written: the number no longer holds the card shown
+        };
+        Outcome outcome = Outcome::Appended;
+        std::optional<card::CardRecord> storedNow; // what the number holds now, if anything
+        photo_files::WriteResult photos;
+    };
+    SheetWrite writeSheet(Overwrite overwrite, int shown);
+    bool resolveConflict(int shown, const std::optional<card::CardRecord>& storedNow);
+    std::optional<card_deletion::Result> deleteShownCard(int p);
+    bool showAfterDeletion(int next);
     photo_files::WriteResult writeCardPhotos();
     void reportPhotos(const photo_files::WriteResult& result);
     // The number on the sheet changed: "Elimina scheda" is live for a shown card only.
