@@ -13,7 +13,9 @@
 #include "core/values/ValueNormalisation.h"
 #include "gui/collection/Collezione.h"
 #include "gui/editor/AllegaCartella.h"
+#include "gui/editor/CardNavigation.h"
 #include "gui/editor/PhotoPanel.h"
+#include "gui/editor/ValueBox.h"
 #include "gui/export/ExpCartoline.h"
 #include "gui/import/ImportaFoglio.h"
 #include "gui/kit/HelpSeam.h"
@@ -34,7 +36,6 @@
 #include <QPushButton>
 
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -116,35 +117,21 @@ constexpr Field kReturnCycle[] = {
     card::Provenienza,   card::Data,      card::Stato,    card::Luogo,   card::Note,
 };
 
-// The character a key types into the value box: a digit or the comma, or none. The decimal
-// key of the numeric keypad types the comma, as it does on an Italian keyboard.
-QChar typedValueCharacter(const QKeyEvent* key)
+// The search and the attachment windows give back to the sheet (a double-clicked card, the
+// attachment slots) only when their routing flag says the editor opened them.
+const QString kFromEditor = QStringLiteral("cartoline");
+
+void tellOpener(TfrmTrovaCartoline& window)
 {
-    if ((key->modifiers() & Qt::KeypadModifier) && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma))
-        return u',';
-    const QString t = key->text();
-    if (t.size() == 1 && (t[0] == u',' || (t[0] >= u'0' && t[0] <= u'9')))
-        return t[0];
-    return {};
+    window.setRoutingFlag(kFromEditor);
 }
 
-// Keys the value box accepts: the editing keys Backspace, Delete, Left and Right, the
-// digits and the comma, and Tab to move on.
-bool valueBoxAccepts(const QKeyEvent* key)
+void tellOpener(TfrmAllegaCartella& window)
 {
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Tab: // moving on with Tab is not editing
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        break;
-    }
-    return typedValueCharacter(key) != QChar();
+    window.setRoutingFlag(kFromEditor);
 }
+
+void tellOpener(QWidget&) {}
 
 } // namespace
 
@@ -158,14 +145,23 @@ TfrmCartoline::TfrmCartoline(kit::WindowFlow& flow)
     clearSheet();
 }
 
+// The controls are made in stacking order: each lies over those made before it.
 void TfrmCartoline::buildSheet()
 {
-    QWidget* pan = panel();
+    buildFocusButton();
+    buildBackdrop();
+    buildBoxes();
+    buildToolbar();
+    buildLabels();
+    trackBackground();
+}
 
-    // Saving moves the keyboard focus here so that the box being edited finishes its
-    // editing first. It can hold the focus, so it is shown, but it lies under the
-    // decoration, draws nothing and lets the mouse through.
-    m_btnFocus = new QPushButton(pan);
+// Saving moves the keyboard focus here so that the box being edited finishes its editing
+// first. It can hold the focus, so it is shown, but it lies under the decoration, draws
+// nothing and lets the mouse through.
+void TfrmCartoline::buildFocusButton()
+{
+    m_btnFocus = new QPushButton(panel());
     m_btnFocus->setObjectName(QStringLiteral("btnFocus"));
     m_btnFocus->setGeometry(24, 650, 25, 20);
     m_btnFocus->setFocusPolicy(Qt::NoFocus);
@@ -173,7 +169,12 @@ void TfrmCartoline::buildSheet()
     m_btnFocus->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_btnFocus->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_btnFocus, &QPushButton::clicked, this, &TfrmCartoline::btnFocusClick);
+}
 
+// The coloured areas, the two photo panels and the archive's banner.
+void TfrmCartoline::buildBackdrop()
+{
+    QWidget* pan = panel();
     const QColor white = Qt::white;
     new kit::Shape(pan, QStringLiteral("shpContainer"), {8, 8, 977, 675}, QColor::fromRgba(0xFF427AA8), white, white);
     // The first group also holds "Elimina scheda" beside "Salva" and the collection window's
@@ -200,8 +201,12 @@ void TfrmCartoline::buildSheet()
         kit::label(pan, QStringLiteral("lblNome"), QRect(462, 96, 500, 22), QStringLiteral("NOME ARCHIVIO FIGURINE"),
                    kit::pixelFont(QStringLiteral("Verdana"), 13, true), Qt::AlignCenter);
     m_lblNome->setStyleSheet(QStringLiteral("color: #FFFF00;"));
+}
 
-    // The twenty edit boxes and their labels.
+// The twenty edit boxes with their labels, and the for-sale box.
+void TfrmCartoline::buildBoxes()
+{
+    QWidget* pan = panel();
     const QFont boxFont = kit::pixelFont(QStringLiteral("Verdana"), 12, true);
     const QFont labelFont = kit::pixelFont(QStringLiteral("Verdana"), 11, true);
     for (const BoxLayout& entry : kBoxes) {
@@ -212,7 +217,7 @@ void TfrmCartoline::buildSheet()
         if (entry.field == card::Note)
             l->resize(40, 16);
 
-        auto* b = new QLineEdit(pan);
+        QLineEdit* b = entry.field == card::Valore ? (m_value = new ValueBox(pan)) : new QLineEdit(pan);
         b->setObjectName(QStringLiteral("txt") + QLatin1String(card::info(entry.field).stem));
         b->setGeometry(entry.x, entry.y, entry.width, 22);
         b->setFont(boxFont);
@@ -225,16 +230,18 @@ void TfrmCartoline::buildSheet()
     static_assert(std::size(kReturnCycle) == card::kSheetFieldCount);
     for (std::size_t i = 0; i < m_returnRing.size(); ++i)
         m_returnRing[i] = m_boxes[kReturnCycle[i]];
-    connect(box(card::Valore), &QLineEdit::textEdited, this, &TfrmCartoline::valueBoxEdited);
 
     m_chkInVendita = new QCheckBox(QStringLiteral("In vendita"), pan);
     m_chkInVendita->setObjectName(QStringLiteral("chkInVendita"));
     m_chkInVendita->setGeometry(858, 596, 103, 22);
     m_chkInVendita->setFont(kit::pixelFont(QStringLiteral("Verdana"), 12, true));
     m_chkInVendita->installEventFilter(this);
+}
 
-    buildToolbar();
-
+// The card's number, the status line and the editor's state that is not on show.
+void TfrmCartoline::buildLabels()
+{
+    QWidget* pan = panel();
     m_lblPosizione = kit::label(pan, QStringLiteral("lblPosizione"), QRect(613, 34, 45, 24), QString(),
                                 kit::pixelFont(QStringLiteral("Verdana"), 14, true), Qt::AlignCenter);
     kit::navy(m_lblPosizione);
@@ -254,54 +261,81 @@ void TfrmCartoline::buildSheet()
         m_lblFiles[i] = hidden(QStringLiteral("lblFile%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         m_lblDescs[i] = hidden(QStringLiteral("lblDesc%1").arg(i + 1, 2, 10, QLatin1Char('0')));
     }
+}
 
-    // Moving over the background clears the status line; the background widgets report
-    // every movement.
-    for (QWidget* w : {static_cast<QWidget*>(this), pan, static_cast<QWidget*>(m_front->photoBox()),
+// Moving over the background clears the status line; the background widgets report every
+// movement.
+void TfrmCartoline::trackBackground()
+{
+    for (QWidget* w : {static_cast<QWidget*>(this), panel(), static_cast<QWidget*>(m_front->photoBox()),
                        static_cast<QWidget*>(m_back->photoBox()), static_cast<QWidget*>(m_lblNome)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
 }
 
+// Companion windows: a fresh instance per use, owned by the editor, shown modally and
+// destroyed when it closes, so each starts from its initial state. Each works on the sheet,
+// but for the import window, which needs only the archive.
+template <class Window> void TfrmCartoline::openCompanion()
+{
+    Window window(*this, this);
+    tellOpener(window);
+    window.exec();
+}
+
+template <> void TfrmCartoline::openCompanion<TfrmImportaFoglio>()
+{
+    TfrmImportaFoglio window(archivePath(), this);
+    window.exec();
+}
+
+void TfrmCartoline::openHelp()
+{
+    help_seam::open(this, help::Topic::Editor);
+}
+
+// The toolbar, in drawing order: each button's name, place, picture, what a click does (the
+// editor's own commands, or a companion window to open) and its hint.
 void TfrmCartoline::buildToolbar()
 {
+    using E = TfrmCartoline;
     kit::place<TfrmCartoline>(
         this, panel(), QStringLiteral("editor"),
         {
-            {"cmdNuovo", QRect(24, 26, 37, 39), "nuovo", &TfrmCartoline::cmdNuovoClick,
+            {"cmdNuovo", QRect(24, 26, 37, 39), "nuovo", &E::cmdNuovoClick,
              "Prepara la schermata per l'inserimento di una nuova scheda."},
-            {"cmdSalva", QRect(64, 26, 37, 39), "salva", &TfrmCartoline::cmdSalvaClick, "Salva la scheda in archivio."},
-            {"cmdElimina", QRect(104, 26, 37, 39), "elimina", &TfrmCartoline::cmdEliminaClick,
+            {"cmdSalva", QRect(64, 26, 37, 39), "salva", &E::cmdSalvaClick, "Salva la scheda in archivio."},
+            {"cmdElimina", QRect(104, 26, 37, 39), "elimina", &E::cmdEliminaClick,
              "Elimina dall'archivio la scheda mostrata."},
-            {"cmdTrova", QRect(144, 26, 37, 39), "trova", &TfrmCartoline::cmdTrovaClick, "Trova schede in archivio."},
-            {"cmdCercaDisponibili", QRect(184, 26, 37, 39), "cercadisponibili",
-             &TfrmCartoline::cmdCercaDisponibiliClick, "Visualizza il riepilogo delle figurine in vendita."},
-            {"cmdCollezione", QRect(224, 26, 37, 39), "collezione", &TfrmCartoline::cmdCollezioneClick,
+            {"cmdTrova", QRect(144, 26, 37, 39), "trova", &E::openCompanion<TfrmTrovaCartoline>,
+             "Trova schede in archivio."},
+            {"cmdCercaDisponibili", QRect(184, 26, 37, 39), "cercadisponibili", &E::openCompanion<TfrmInVendita>,
+             "Visualizza il riepilogo delle figurine in vendita."},
+            {"cmdCollezione", QRect(224, 26, 37, 39), "collezione", &E::openCompanion<TfrmCollezione>,
              "Statistiche, mancolista, doppie e scambi dell'archivio."},
-            {"cmdFile", QRect(280, 28, 108, 32), "file", &TfrmCartoline::cmdFileClick,
+            {"cmdFile", QRect(280, 28, 108, 32), "file", &E::openCompanion<TfrmAllegaCartella>,
              "Allega file alla scheda corrente."},
-            {"cmdAnteprima", QRect(407, 26, 37, 39), "anteprima", &TfrmCartoline::cmdAnteprimaClick,
+            {"cmdAnteprima", QRect(407, 26, 37, 39), "anteprima", &E::openCompanion<TfrmAnteprimaCartolina>,
              "Visualizza l'anteprima di stampa della scheda corrente."},
-            {"cmdStampa", QRect(448, 28, 68, 32), "stampa", &TfrmCartoline::cmdStampaClick,
+            {"cmdStampa", QRect(448, 28, 68, 32), "stampa", &E::openCompanion<TfrmStampaCartolina>,
              "Stampa la scheda corrente."},
-            {"cmdPrimo", QRect(536, 26, 37, 39), "primo", &TfrmCartoline::cmdPrimoClick,
-             "Visualizza la prima scheda in archivio."},
-            {"cmdIndietro", QRect(578, 26, 37, 39), "indietro", &TfrmCartoline::cmdIndietroClick,
+            {"cmdPrimo", QRect(536, 26, 37, 39), "primo", &E::cmdPrimoClick, "Visualizza la prima scheda in archivio."},
+            {"cmdIndietro", QRect(578, 26, 37, 39), "indietro", &E::cmdIndietroClick,
              "Visualizza la scheda precedente in archivio."},
-            {"cmdAvanti", QRect(658, 26, 37, 39), "avanti", &TfrmCartoline::cmdAvantiClick,
+            {"cmdAvanti", QRect(658, 26, 37, 39), "avanti", &E::cmdAvantiClick,
              "Visualizza la scheda successiva in archivio."},
-            {"cmdUltimo", QRect(700, 26, 37, 39), "ultimo", &TfrmCartoline::cmdUltimoClick,
+            {"cmdUltimo", QRect(700, 26, 37, 39), "ultimo", &E::cmdUltimoClick,
              "Visualizza l'ultima scheda in archivio."},
-            {"cmdEsporta", QRect(755, 26, 37, 39), "esporta", &TfrmCartoline::cmdEsportaClick,
+            {"cmdEsporta", QRect(755, 26, 37, 39), "esporta", &E::openCompanion<TfrmExpCartoline>,
              "Esporta l'archivio in un file di Excel."},
-            {"cmdImporta", QRect(795, 26, 37, 39), "importa", &TfrmCartoline::cmdImportaClick,
+            {"cmdImporta", QRect(795, 26, 37, 39), "importa", &E::openCompanion<TfrmImportaFoglio>,
              "Importa schede da un foglio di calcolo (.xlsx, .ods, .csv)."},
-            {"cmdSlideShow", QRect(835, 26, 37, 39), "slideshow", &TfrmCartoline::cmdSlideShowClick,
+            {"cmdSlideShow", QRect(835, 26, 37, 39), "slideshow", &E::openCompanion<TfrmSlideshow_Euro_01>,
              "Esegui lo slide show delle figurine in archivio."},
-            {"cmdGuida", QRect(892, 26, 37, 39), "guida", &TfrmCartoline::cmdGuidaClick,
+            {"cmdGuida", QRect(892, 26, 37, 39), "guida", &E::openHelp,
              "Visualizza la pagina della guida sensibile al contesto."},
-            {"cmdEsci", QRect(933, 26, 37, 39), "esci", &TfrmCartoline::cmdEsciClick, "Esci da questa schermata."},
+            {"cmdEsci", QRect(933, 26, 37, 39), "esci", &E::cmdEsciClick, "Esci da questa schermata."},
         },
         &TfrmCartoline::setStatus);
 }
@@ -314,10 +348,10 @@ void TfrmCartoline::setArchive(const QString& path, const QString& name)
 
 void TfrmCartoline::clearSheet()
 {
-    resetValueBoxLength();
+    m_value->resetLength();
     for (QLineEdit* b : m_boxes)
         b->clear();
-    box(card::Valore)->setText(QStringLiteral("0,00"));
+    m_value->setText(QStringLiteral("0,00"));
     m_chkInVendita->setChecked(false);
     for (int i = 0; i < 3; ++i) {
         m_lblFiles[i]->clear();
@@ -401,7 +435,7 @@ card::CardRecord TfrmCartoline::sheetRecord() const
 
 void TfrmCartoline::showCard(const card::CardRecord& record, int position)
 {
-    resetValueBoxLength();
+    m_value->resetLength();
     for (int f = 0; f < card::kSheetFieldCount; ++f) {
         m_boxes[f]->setText(text::trimmed(record.values[f]));
         m_boxes[f]->setCursorPosition(0); // a long text shows its start, not its end
@@ -519,79 +553,98 @@ bool TfrmCartoline::isBackground(QWidget* w) const
            w == m_lblNome;
 }
 
+// Movements over controls that do not follow the pointer reach here through their parents:
+// only the background itself clears the status line.
+void TfrmCartoline::clearStatusOverBackground(QObject* watched, const QMouseEvent* event)
+{
+    if (!watched->isWidgetType() || !isBackground(static_cast<QWidget*>(watched)))
+        return;
+    const QPoint inPanel = panel()->mapFromGlobal(event->globalPosition().toPoint());
+    QWidget* under = nullptr; // outside the panel: the window itself
+    if (panel()->rect().contains(inPanel)) {
+        under = panel()->childAt(inPanel);
+        if (!under)
+            under = panel();
+    }
+    if (isBackground(under))
+        setStatus(QString());
+}
+
+bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (watched == m_chkInVendita)
+            setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
+        break;
+    case QEvent::MouseMove:
+        clearStatusOverBackground(watched, static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::KeyPress:
+        // Return moves on to the next box and selects its text, as Tab does, so typing
+        // replaces it (the value box's "0,00" is not extended into "0,0012"). The value box
+        // finishes its amount first, as leaving it does: also when the window is not active
+        // and no focus event comes.
+        if (watched == m_value && kit::isEnter(static_cast<QKeyEvent*>(event)->key()))
+            m_value->finish();
+        if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return kit::FormWindow::eventFilter(watched, event);
+}
+
 // --- Navigation -----------------------------------------------------------------------
 
 void TfrmCartoline::cmdPrimoClick()
 {
-    move(Move::First);
+    move(card_navigation::Move::First);
 }
 
 void TfrmCartoline::cmdIndietroClick()
 {
-    move(Move::Previous);
+    move(card_navigation::Move::Previous);
 }
 
 void TfrmCartoline::cmdAvantiClick()
 {
-    move(Move::Next);
+    move(card_navigation::Move::Next);
 }
 
 void TfrmCartoline::cmdUltimoClick()
 {
-    move(Move::Last);
+    move(card_navigation::Move::Last);
+}
+
+// The card's number on the sheet: 0 for a new card.
+int TfrmCartoline::shownNumber() const
+{
+    return position().isEmpty() ? 0 : position().toInt();
 }
 
 // Each press opens the archive, reads at most one card and closes it again before the
 // sheet changes, so an access failure leaves the sheet as it was.
-void TfrmCartoline::move(Move where)
+void TfrmCartoline::move(card_navigation::Move where)
 {
-    const QString current = position();
-    bool empty = false;
-    int target = 0;
+    card_navigation::Destination to;
     card::CardRecord record;
     try {
         CardArchive archive(archivePath());
-        const int count = archive.count();
-        switch (where) {
-        case Move::First:
-            empty = count == 0;
-            target = empty ? 0 : 1;
-            break;
-        case Move::Last:
-            empty = count == 0;
-            target = count;
-            break;
-        case Move::Next: {
-            const int p = current.isEmpty() ? 0 : current.toInt();
-            empty = count == 0;
-            if (!empty && p < count)
-                target = p + 1;
-            break;
-        }
-        case Move::Previous:
-            if (current == QLatin1String("1"))
-                break;
-            empty = count == 0;
-            if (empty)
-                break;
-            if (current.isEmpty() || current == QLatin1String("2"))
-                target = 1;
-            else
-                target = current.toInt() - 1;
-            break;
-        }
-        if (target != 0)
-            record = archive.read(target);
+        to = card_navigation::destination(where, shownNumber(), archive.count());
+        if (to.position != 0)
+            record = archive.read(to.position);
         archive.close();
     } catch (const ArchiveError&) {
         notices::accessFailure(this);
         return;
     }
-    if (empty) {
+    if (to.emptyAlbum) {
         notices::emptyArchive(this);
         return;
     }
-    if (target == 0)
+    if (to.position == 0)
         return;
     switch (askToLeaveSheet()) {
     case Leaving::Stay:
@@ -601,7 +654,7 @@ void TfrmCartoline::move(Move where)
         move(where);
         return;
     case Leaving::GoOn:
-        showCard(record, target);
+        showCard(record, to.position);
         return;
     }
 }
@@ -671,21 +724,21 @@ bool TfrmCartoline::save()
     return save(Overwrite::Ask);
 }
 
-bool TfrmCartoline::save(Overwrite overwrite)
+// The box being edited finishes first: the value box normalises its text on leaving. Qt
+// sends no focus events to a window that is not active, so the value box is also finished
+// here directly (normalising twice gives the same text).
+void TfrmCartoline::finishEditing()
 {
-    // The box being edited finishes first: the value box normalises its text on leaving.
-    // Qt sends no focus events to a window that is not active, so the value box is also
-    // finished here directly (normalising twice gives the same text).
-    const bool leavingValue = focusWidget() == box(card::Valore);
+    const bool leavingValue = focusWidget() == m_value;
     m_btnFocus->setFocus();
     if (leavingValue)
-        valueBoxExit();
-    if (!requiredFieldsFilled() || !lettersAccepted())
-        return false;
+        m_value->finish();
+}
 
-    // The first save of the day on an album leaves a copy of it first; without the copy nothing
-    // is saved.
-    const album_copies::Taken copy = album_copies::beforeFirstSaveOfDay(archivePath());
+// The copy taken before a change: true when it was written, or the album had nothing to keep.
+// Otherwise the collector is told why the change does not start.
+bool TfrmCartoline::copyTaken(const album_copies::Taken& copy)
+{
     if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
         notices::accessFailure(this);
         return false;
@@ -694,64 +747,85 @@ bool TfrmCartoline::save(Overwrite overwrite)
         notices::warning(this, notices::copyNotWrittenText(copy.reason));
         return false;
     }
-    // A shown card is rewritten only while the archive still holds at its number the card the
-    // sheet was filled from: another workstation may have changed it, or deleted cards before
-    // it so that another card took its number. That is checked under the writers' lock, and
-    // the photos are written under it too, so no deletion moves the numbers meanwhile. Cards
-    // appended elsewhere change nothing.
-    const int shown = position().isEmpty() ? 0 : position().toInt();
-    bool rewritten = false;
-    bool conflict = false;
-    std::optional<card::CardRecord> storedNow;
-    photo_files::WriteResult photos;
+    return true;
+}
+
+bool TfrmCartoline::save(Overwrite overwrite)
+{
+    finishEditing();
+    if (!requiredFieldsFilled() || !lettersAccepted())
+        return false;
+    // The first save of the day on an album leaves a copy of it first; without the copy nothing
+    // is saved.
+    if (!copyTaken(album_copies::beforeFirstSaveOfDay(archivePath())))
+        return false;
+    const int shown = shownNumber();
+    SheetWrite written;
     try {
-        CardArchive archive(archivePath(), CardArchive::Mode::ForWriting);
-        const card::CardRecord record = sheetRecord();
-        const bool stored = shown >= 1 && shown <= archive.count();
-        if (stored)
-            storedNow = archive.read(shown);
-        int p = 0;
-        if (shown != 0 && overwrite == Overwrite::Ask && (!stored || *storedNow != m_shownRecord)) {
-            conflict = true;
-        } else if (stored && overwrite != Overwrite::Append) {
-            archive.rewrite(shown, record);
-            p = shown;
-            rewritten = true;
-        } else {
-            p = archive.append(record);
-        }
-        if (!conflict) {
-            setPosition(QString::number(p));
-            m_shownRecord = archive.read(p);
-            photos = writeCardPhotos();
-        }
-        archive.close();
+        written = writeSheet(overwrite, shown);
     } catch (const ArchiveError&) {
         notices::accessFailure(this);
         return false;
     }
-    if (conflict) {
-        // Nothing is written yet: the collector chooses, knowing what the number holds now.
-        if (!storedNow) {
-            if (notices::ask(this, kGoneBeforeSave.arg(shown)) == notices::Answer::Yes)
-                return save(Overwrite::Append);
-            return false;
-        }
-        switch (notices::askOrCancel(this,
-                                     kChangedBeforeSave.arg(shown).arg(text::trimmed((*storedNow)[card::Denominazione]),
-                                                                       text::trimmed((*storedNow)[card::Tipologia])))) {
-        case notices::Answer::Yes:
-            return save(Overwrite::Replace);
-        case notices::Answer::No:
-            return save(Overwrite::Append);
-        default:
-            return false;
-        }
-    }
-    reportPhotos(photos);
+    if (written.outcome == SheetWrite::Outcome::Conflict)
+        return resolveConflict(shown, written.storedNow);
+    reportPhotos(written.photos);
     rememberSheet();
-    notices::information(this, rewritten ? kRewritten : kInserted);
+    notices::information(this, written.outcome == SheetWrite::Outcome::Rewritten ? kRewritten : kInserted);
     return true;
+}
+
+// A shown card is rewritten only while the archive still holds at its number the card the
+// sheet was filled from: another workstation may have changed it, or deleted cards before it
+// so that another card took its number. That is checked under the writers' lock, and the
+// photos are written under it too, so no deletion moves the numbers meanwhile. Cards appended
+// elsewhere change nothing. Throws ArchiveError.
+TfrmCartoline::SheetWrite TfrmCartoline::writeSheet(Overwrite overwrite, int shown)
+{
+    SheetWrite written;
+    CardArchive archive(archivePath(), CardArchive::Mode::ForWriting);
+    const card::CardRecord record = sheetRecord();
+    const bool stored = shown >= 1 && shown <= archive.count();
+    if (stored)
+        written.storedNow = archive.read(shown);
+    if (shown != 0 && overwrite == Overwrite::Ask && (!stored || *written.storedNow != m_shownRecord)) {
+        written.outcome = SheetWrite::Outcome::Conflict;
+        archive.close();
+        return written;
+    }
+    int p = 0;
+    if (stored && overwrite != Overwrite::Append) {
+        archive.rewrite(shown, record);
+        p = shown;
+        written.outcome = SheetWrite::Outcome::Rewritten;
+    } else {
+        p = archive.append(record);
+    }
+    setPosition(QString::number(p));
+    m_shownRecord = archive.read(p);
+    written.photos = writeCardPhotos();
+    archive.close();
+    return written;
+}
+
+// Nothing is written yet: the collector chooses, knowing what the number holds now.
+bool TfrmCartoline::resolveConflict(int shown, const std::optional<card::CardRecord>& storedNow)
+{
+    if (!storedNow) {
+        if (notices::ask(this, kGoneBeforeSave.arg(shown)) == notices::Answer::Yes)
+            return save(Overwrite::Append);
+        return false;
+    }
+    const card::CardRecord& now = *storedNow;
+    switch (notices::askOrCancel(this, kChangedBeforeSave.arg(shown).arg(text::trimmed(now[card::Denominazione]),
+                                                                         text::trimmed(now[card::Tipologia])))) {
+    case notices::Answer::Yes:
+        return save(Overwrite::Replace);
+    case notices::Answer::No:
+        return save(Overwrite::Append);
+    default:
+        return false;
+    }
 }
 
 void TfrmCartoline::setPosition(const QString& number)
@@ -775,47 +849,54 @@ void TfrmCartoline::cmdEliminaClick()
     // A copy of the album first, with the photos the deletion moves or deletes; without it
     // nothing is deleted. The collection window can then take the deletion back.
     const album_copies::Taken copy = album_copies::take(archivePath(), album_copies::Operation::Deletion, p);
-    if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
-        notices::accessFailure(this);
+    if (!copyTaken(copy))
         return;
-    }
-    if (!copy.ok()) {
-        notices::warning(this, notices::copyNotWrittenText(copy.reason));
+    const std::optional<card_deletion::Result> result = deleteShownCard(p);
+    if (!result)
         return;
-    }
-    card_deletion::Result result;
-    try {
-        result = card_deletion::deleteCards(archivePath(), {p}, {{p, m_shownRecord}});
-        if (!result.deleted && !result.storedNow) {
-            notices::information(this, kGoneBeforeDelete.arg(p));
-            return;
-        }
-        if (!result.deleted) {
-            // The number holds another card now (or this one changed): deleted only when the
-            // collector agrees, and only as it stands now.
-            const card::CardRecord now = *result.storedNow;
-            if (notices::askDefaultNo(this, kChangedBeforeDelete.arg(p).arg(text::trimmed(now[card::Denominazione]),
-                                                                            text::trimmed(now[card::Tipologia]))) !=
-                notices::Answer::Yes)
-                return;
-            result = card_deletion::deleteCards(archivePath(), {p}, {{p, now}});
-            if (!result.deleted) {
-                notices::information(this, kNothingDeleted);
-                return;
-            }
-        }
-    } catch (const deletion_journal::PhotoError& e) {
-        notices::error(this, kPhotoNotMoved.arg(QFileInfo(e.path()).fileName()));
-        return;
-    } catch (const ArchiveError&) {
-        notices::accessFailure(this);
-        return;
-    }
-    attachment_folder::removeUnnamedCopies(QFileInfo(archivePath()).absolutePath(), result.attachmentNames);
+    attachment_folder::removeUnnamedCopies(QFileInfo(archivePath()).absolutePath(), result->attachmentNames);
     if (!copy.path.isEmpty())
         last_operation::record(archivePath(), copy.path, album_copies::word(album_copies::Operation::Deletion), 1);
+    if (showAfterDeletion(card_navigation::afterDeletion(p, result->after)))
+        notices::information(this, kDeleted.arg(p));
+}
 
-    const int next = std::min(p, result.after);
+// Deletes the card at `p` as the sheet shows it. When the number holds another card now (or
+// this one changed), that card is deleted only when the collector agrees, and only as it
+// stands now. Nothing, the collector told why, when no card was deleted.
+std::optional<card_deletion::Result> TfrmCartoline::deleteShownCard(int p)
+{
+    try {
+        card_deletion::Result result = card_deletion::deleteCards(archivePath(), {p}, {{p, m_shownRecord}});
+        if (result.deleted)
+            return result;
+        if (!result.storedNow) {
+            notices::information(this, kGoneBeforeDelete.arg(p));
+            return std::nullopt;
+        }
+        const card::CardRecord now = *result.storedNow;
+        if (notices::askDefaultNo(this, kChangedBeforeDelete.arg(p).arg(text::trimmed(now[card::Denominazione]),
+                                                                        text::trimmed(now[card::Tipologia]))) !=
+            notices::Answer::Yes)
+            return std::nullopt;
+        result = card_deletion::deleteCards(archivePath(), {p}, {{p, now}});
+        if (!result.deleted) {
+            notices::information(this, kNothingDeleted);
+            return std::nullopt;
+        }
+        return result;
+    } catch (const deletion_journal::PhotoError& e) {
+        notices::error(this, kPhotoNotMoved.arg(QFileInfo(e.path()).fileName()));
+    } catch (const ArchiveError&) {
+        notices::accessFailure(this);
+    }
+    return std::nullopt;
+}
+
+// After a deletion the sheet shows the card at `next`, or an empty sheet for 0. False, the
+// sheet emptied, when that card cannot be read.
+bool TfrmCartoline::showAfterDeletion(int next)
+{
     card::CardRecord record;
     try {
         if (next > 0) {
@@ -826,13 +907,13 @@ void TfrmCartoline::cmdEliminaClick()
     } catch (const ArchiveError&) {
         clearSheet();
         notices::accessFailure(this);
-        return;
+        return false;
     }
     if (next > 0)
         showCard(record, next);
     else
         clearSheet();
-    notices::information(this, kDeleted.arg(p));
+    return true;
 }
 
 // Writes both photo files of the card on the sheet. The panels keep their pictures when a
@@ -862,181 +943,4 @@ void TfrmCartoline::reportPhotos(const photo_files::WriteResult& result)
         text = QStringLiteral("Attenzione: la foto del retro non \u00E8 stata salvata nel file \"%1\".").arg(back);
     text += QStringLiteral("\n\nAccertarsi di possedere i privilegi di scrittura nella cartella Foto_Figurine.");
     notices::warning(this, text);
-}
-
-// --- Field editing --------------------------------------------------------------------
-
-void TfrmCartoline::valueBoxExit()
-{
-    QLineEdit* value = box(card::Valore);
-    const QString normalised = normaliseValue(value->text());
-    // The amount can come out longer than the 12 characters that can be typed (",00" after
-    // twelve digits): the box shows it whole, and saving keeps the record's 12 characters.
-    value->setMaxLength(std::max<int>(card::info(card::Valore).capacity, int(normalised.size())));
-    value->setText(normalised);
-}
-
-void TfrmCartoline::resetValueBoxLength()
-{
-    box(card::Valore)->setMaxLength(card::info(card::Valore).capacity);
-}
-
-// Types one character into the value box, over its selection. The box never takes more than
-// the 12 characters of its field, even while it shows a longer normalised amount.
-void TfrmCartoline::typeIntoValueBox(QChar c)
-{
-    QLineEdit* value = box(card::Valore);
-    if (value->text().size() - value->selectedText().size() + 1 > card::info(card::Valore).capacity)
-        return;
-    value->insert(QString(c));
-}
-
-// After an edit the limit comes back down towards the field's 12 characters: a longer
-// normalised amount can be shortened, never lengthened again.
-void TfrmCartoline::valueBoxEdited()
-{
-    QLineEdit* value = box(card::Valore);
-    const int limit = std::max<int>(card::info(card::Valore).capacity, int(value->text().size()));
-    if (value->maxLength() == limit)
-        return;
-    const int cursor = value->cursorPosition();
-    value->setMaxLength(limit);
-    value->setCursorPosition(cursor);
-}
-
-bool TfrmCartoline::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Enter:
-        if (watched == m_chkInVendita)
-            setStatus(QStringLiteral("Spunta questa casella per annotare che la figurina \u00E8 in vendita."));
-        break;
-    case QEvent::MouseMove: {
-        // Movements over controls that do not follow the pointer reach here through their
-        // parents: only the background itself clears the status line.
-        if (!watched->isWidgetType() || !isBackground(static_cast<QWidget*>(watched)))
-            break;
-        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        const QPoint inPanel = panel()->mapFromGlobal(global);
-        QWidget* under = nullptr; // outside the panel: the window itself
-        if (panel()->rect().contains(inPanel)) {
-            under = panel()->childAt(inPanel);
-            if (!under)
-                under = panel();
-        }
-        if (isBackground(under))
-            setStatus(QString());
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const auto* it = std::find(m_boxes.begin(), m_boxes.end(), watched);
-        if (it == m_boxes.end())
-            break;
-        const Field f = Field(it - m_boxes.begin());
-        if (kit::isEnter(key->key()) && f == card::Valore)
-            valueBoxExit(); // as above: also when the window is not active
-        // Moving on selects the next box's text, as Tab does, so typing replaces it (the
-        // value box's "0,00" is not extended into "0,0012").
-        if (kit::returnMovesOn(watched, event, m_returnRing, kit::OnArrival::SelectText))
-            return true;
-        if (f == card::Valore) {
-            if (!valueBoxAccepts(key))
-                return true;
-            if (const QChar c = typedValueCharacter(key); !c.isNull()) {
-                typeIntoValueBox(c);
-                return true;
-            }
-        }
-        break;
-    }
-    case QEvent::FocusIn:
-        // The press that gives the focus arrives after it; see below.
-        if (watched == box(card::Valore))
-            m_valueEnteredByClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-        break;
-    case QEvent::MouseButtonPress:
-        // Entering the value box by a click selects its amount, as Tab and Return do, so what
-        // is typed replaces it instead of being inserted before "0,00". Later clicks place
-        // the cursor as usual.
-        if (watched == box(card::Valore) && std::exchange(m_valueEnteredByClick, false)) {
-            box(card::Valore)->selectAll();
-            return true;
-        }
-        break;
-    case QEvent::FocusOut: {
-        // Leaving the value box normalises its text; a window that merely loses activation
-        // (a notice on top of it) does not count as leaving.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == box(card::Valore) && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            valueBoxExit();
-        break;
-    }
-    default:
-        break;
-    }
-    return kit::FormWindow::eventFilter(watched, event);
-}
-
-// Companion windows: a fresh instance per use, owned by the editor, shown modally and
-// destroyed when it closes, so each starts from its initial state.
-void TfrmCartoline::cmdTrovaClick()
-{
-    TfrmTrovaCartoline window(*this, this);
-    window.setRoutingFlag(QStringLiteral("cartoline"));
-    window.exec();
-}
-
-void TfrmCartoline::cmdCercaDisponibiliClick()
-{
-    TfrmInVendita window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdCollezioneClick()
-{
-    TfrmCollezione window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdFileClick()
-{
-    TfrmAllegaCartella window(*this, this);
-    window.setRoutingFlag(QStringLiteral("cartoline"));
-    window.exec();
-}
-
-void TfrmCartoline::cmdAnteprimaClick()
-{
-    TfrmAnteprimaCartolina window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdStampaClick()
-{
-    TfrmStampaCartolina window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdEsportaClick()
-{
-    TfrmExpCartoline window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdImportaClick()
-{
-    TfrmImportaFoglio window(archivePath(), this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdSlideShowClick()
-{
-    TfrmSlideshow_Euro_01 window(*this, this);
-    window.exec();
-}
-
-void TfrmCartoline::cmdGuidaClick()
-{
-    help_seam::open(this, help::Topic::Editor);
 }

@@ -1,16 +1,26 @@
 #pragma once
 
+#include "core/archive/CardDeletion.h"
 #include "core/archive/PhotoFiles.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/WindowFlow.h"
 #include "gui/kit/WindowKit.h"
 
 #include <array>
+#include <optional>
 
+namespace album_copies {
+struct Taken;
+}
+namespace card_navigation {
+enum class Move;
+}
 class PhotoPanel;
 class QCheckBox;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
+class ValueBox;
 
 // The card editor: one card sheet of the open archive at a time, with the toolbar above
 // and the status line below. The state of the open archive lives in its labels: lblFile
@@ -57,18 +67,6 @@ public slots:
     void cmdEsciClick();
     void btnFocusClick();
 
-    // Commands that open companion windows.
-    void cmdTrovaClick();
-    void cmdCercaDisponibiliClick();
-    void cmdCollezioneClick();
-    void cmdFileClick();
-    void cmdAnteprimaClick();
-    void cmdStampaClick();
-    void cmdEsportaClick();
-    void cmdImportaClick();
-    void cmdSlideShowClick();
-    void cmdGuidaClick();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -76,26 +74,25 @@ protected:
 
 private:
     void buildSheet();
+    void buildFocusButton();
+    void buildBackdrop();
+    void buildBoxes();
     void buildToolbar();
+    void buildLabels();
+    void trackBackground();
+    // The toolbar's companion windows, and the help window.
+    template <class Window> void openCompanion();
+    void openHelp();
     QLineEdit* box(card::Field f) const { return m_boxes[f]; }
     QLabel* attachmentLabel(card::Field f) const;
 
     // First, Previous, Next and Last card: one open of the archive, at most one read.
-    enum class Move
-    {
-        First,
-        Previous,
-        Next,
-        Last
-    };
-    void move(Move where);
+    void move(card_navigation::Move where);
+    int shownNumber() const;
     void loadCardPhotos();
     void setStatus(const QString& text);
     bool isBackground(QWidget* w) const;
-    void valueBoxExit();
-    void resetValueBoxLength();
-    void typeIntoValueBox(QChar c);
-    void valueBoxEdited();
+    void clearStatusOverBackground(QObject* watched, const QMouseEvent* event);
     bool requiredFieldsFilled();
     bool lettersAccepted();
     QString fieldLabel(card::Field f) const;
@@ -109,6 +106,25 @@ private:
         Append,  // the sheet goes to the end of the archive as a new card
     };
     bool save(Overwrite overwrite);
+    void finishEditing();
+    bool copyTaken(const album_copies::Taken& copy);
+    // What writing the sheet into the archive did.
+    struct SheetWrite
+    {
+        enum class Outcome
+        {
+            Appended,
+            Rewritten,
+            Conflict, // nothing written: the number no longer holds the card shown
+        };
+        Outcome outcome = Outcome::Appended;
+        std::optional<card::CardRecord> storedNow; // what the number holds now, if anything
+        photo_files::WriteResult photos;
+    };
+    SheetWrite writeSheet(Overwrite overwrite, int shown);
+    bool resolveConflict(int shown, const std::optional<card::CardRecord>& storedNow);
+    std::optional<card_deletion::Result> deleteShownCard(int p);
+    bool showAfterDeletion(int next);
     photo_files::WriteResult writeCardPhotos();
     void reportPhotos(const photo_files::WriteResult& result);
     // The number on the sheet changed: "Elimina scheda" is live for a shown card only.
@@ -131,6 +147,7 @@ private:
     kit::WindowFlow& m_flow;
     std::array<QLineEdit*, card::kSheetFieldCount> m_boxes{};
     std::array<QLineEdit*, card::kSheetFieldCount> m_returnRing{}; // the boxes in Return order
+    ValueBox* m_value = nullptr;                                   // txtValore, among the boxes
     QCheckBox* m_chkInVendita = nullptr;
     QLabel* m_lblFile = nullptr;
     QLabel* m_lblNome = nullptr;
@@ -141,7 +158,6 @@ private:
     QPushButton* m_btnFocus = nullptr;
     PhotoPanel* m_front = nullptr; // imgFoto and its buttons
     PhotoPanel* m_back = nullptr;  // imgFoto02 and its buttons
-    bool m_valueEnteredByClick = false;
     card::CardRecord m_savedRecord;
     card::CardRecord m_shownRecord; // the stored card the sheet was filled from (a shown card)
     qint64 m_savedFront = 0;        // QImage::cacheKey of the pictures on show
