@@ -33,8 +33,7 @@ Failure badFile(const QString& file, const QString& message)
 
 QString archiveFailure(const ArchiveError& e)
 {
-    return QStringLiteral("il sistema non permette di accedere all'archivio (%1)")
-        .arg(QString::fromStdString(e.what()));
+    return QStringLiteral("il sistema non permette di accedere all'archivio (%1)").arg(e.reason());
 }
 
 bool confirmed(Context& c, const QString& question)

@@ -8,6 +8,7 @@
 #include "core/system/WholeFile.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <exception>
 #include <thread>
 
@@ -88,8 +89,13 @@ void CardArchive::lockForWriting()
             break;
         case file_safety::Lock::Busy:
             // The file itself is fine, so its error text would say nothing ("Unknown error").
-            fail(QStringLiteral("lock"), QStringLiteral("another workstation kept writing for longer than %1 ms")
-                                             .arg(file_safety::writerPatience().count()));
+            throw ArchiveError(QStringLiteral("lock %1: another workstation kept writing for longer than %2 ms")
+                                   .arg(m_path)
+                                   .arg(file_safety::writerPatience().count()),
+                               QStringLiteral("un'altra postazione sta scrivendo nell'archivio da pi\u00F9 di %1 "
+                                              "secondi")
+                                   .arg(QLocale(QLocale::Italian)
+                                            .toString(double(file_safety::writerPatience().count()) / 1000.0)));
         case file_safety::Lock::Failed:
             fail(QStringLiteral("lock"));
         }
@@ -352,5 +358,5 @@ void CardArchive::fail(const QString& what, const QString& reason) const
 {
     const QString message = QStringLiteral("%1 %2: %3").arg(what, m_path, reason);
     // The caller's action ends here; the destructor closes the file.
-    throw ArchiveError(message);
+    throw ArchiveError(message, file_safety::reasonOfText(reason));
 }

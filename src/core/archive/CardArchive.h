@@ -11,10 +11,23 @@
 
 // Any failure to open, position, read, write or close an archive file. The text is for
 // the developer; windows show their own access-failure notice.
+// Every failure of the archive layer. what() is the technical account (the operation, the
+// file, the system's own text); cause() is the reason in Italian that a window or the command
+// line can show as it is, when the failure has one the collector can act on (the disk is full,
+// the file would pass the size the system allows, no permission, another workstation kept
+// writing), and empty otherwise.
 class ArchiveError : public std::runtime_error
 {
 public:
-    explicit ArchiveError(const QString& what) : std::runtime_error(what.toStdString()) {}
+    explicit ArchiveError(const QString& what, const QString& cause = {})
+        : std::runtime_error(what.toStdString()), m_cause(cause)
+    {}
+    const QString& cause() const { return m_cause; }
+    // What to tell: the cause when there is one, else the technical account.
+    QString reason() const { return m_cause.isEmpty() ? QString::fromStdString(what()) : m_cause; }
+
+private:
+    QString m_cause;
 };
 
 // One open archive file: records of kRecordSize bytes laid end to end, no header.

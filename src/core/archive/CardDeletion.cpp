@@ -118,7 +118,8 @@ public:
         qint64 handedToDisk = 0;
         auto flush = [&] {
             if (to.write(block) != block.size())
-                throw ArchiveError(QStringLiteral("write %1: %2").arg(to.fileName(), to.errorString()));
+                throw ArchiveError(QStringLiteral("write %1: %2").arg(to.fileName(), to.errorString()),
+                                   file_safety::reasonOfText(to.errorString()));
             written += block.size();
             block.clear();
             if (written - handedToDisk >= kWriteBackEvery) {
@@ -143,7 +144,8 @@ public:
         }
         flush();
         if (!file_safety::syncToDisk(to))
-            throw ArchiveError(QStringLiteral("sync %1: %2").arg(to.fileName(), to.errorString()));
+            throw ArchiveError(QStringLiteral("sync %1: %2").arg(to.fileName(), to.errorString()),
+                               file_safety::reasonOfText(to.errorString()));
         deletion_journal::stepDone();
     }
 
@@ -156,7 +158,7 @@ public:
         fresh.setFileName(freshPath);
         QString reason;
         if (!file_safety::openRegular(fresh, QIODevice::ReadWrite | QIODevice::NewOnly, &reason))
-            throw ArchiveError(QStringLiteral("open %1: %2").arg(freshPath, reason));
+            throw ArchiveError(QStringLiteral("open %1: %2").arg(freshPath, reason), reason);
         // Nobody else knows this file yet; its lock is taken before it becomes the album, so a
         // writer that opens the album after the rename waits for this deletion to end.
         if (file_safety::lockForWriting(fresh, std::chrono::milliseconds(0)) != file_safety::Lock::Taken)
@@ -170,7 +172,7 @@ public:
             throw;
         }
         if (!file_safety::renameOver(freshPath, m_path, &reason))
-            throw ArchiveError(QStringLiteral("rename %1: %2").arg(freshPath, reason));
+            throw ArchiveError(QStringLiteral("rename %1: %2").arg(freshPath, reason), reason);
         file_safety::syncFolder(QFileInfo(m_path).absolutePath());
         deletion_journal::stepDone();
     }
@@ -185,7 +187,7 @@ public:
             QFile side(sidePath);
             QString reason;
             if (!file_safety::openRegular(side, QIODevice::WriteOnly | QIODevice::NewOnly, &reason))
-                throw ArchiveError(QStringLiteral("open %1: %2").arg(sidePath, reason));
+                throw ArchiveError(QStringLiteral("open %1: %2").arg(sidePath, reason), reason);
             try {
                 writeKept(side, journal.numbers.first(), journal.numbers, appended);
             } catch (const ArchiveError&) {

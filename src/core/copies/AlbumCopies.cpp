@@ -186,7 +186,7 @@ Taken take(const QString& archivePath, Operation operation, int photosFrom, cons
         prune(folder, album, keep);
         return taken;
     } catch (const ArchiveError& e) {
-        return failedWith(Taken::Failure::AlbumUnreadable, QString::fromStdString(e.what()));
+        return failedWith(Taken::Failure::AlbumUnreadable, e.reason());
     }
 }
 

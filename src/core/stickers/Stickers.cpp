@@ -174,7 +174,7 @@ Recorded recordPackets(const QString& archivePath, const PacketPreview& preview)
         r.appended = int(preview.cards.size());
     } catch (const ArchiveError& e) {
         r.failure = Recorded::Failure::WriteFailed;
-        r.reason = QString::fromUtf8(e.what());
+        r.reason = e.reason();
         return r;
     }
     if (!copy.path.isEmpty())
@@ -275,7 +275,7 @@ Recorded recordSwap(const QString& archivePath, const Album& album, const SwapPl
         r.firstAppended = r.appended > 0 ? result.after - r.appended + 1 : 0;
     } catch (const ArchiveError& e) {
         r.failure = Recorded::Failure::WriteFailed;
-        r.reason = QString::fromUtf8(e.what());
+        r.reason = e.reason();
         return r;
     }
     if (!copy.path.isEmpty())

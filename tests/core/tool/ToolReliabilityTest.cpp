@@ -137,7 +137,7 @@ private slots:
         const Run r = run({"import-csv", album, csv});
         QCOMPARE(r.status, int(tool::BadArchiveOrFile));
         QVERIFY2(r.err.contains(QStringLiteral("il sistema non permette di accedere all'archivio")), qPrintable(r.err));
-        QVERIFY2(r.err.contains(QStringLiteral("another workstation")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("un'altra postazione sta scrivendo nell'archivio")), qPrintable(r.err));
         QVERIFY2(!r.err.contains(QStringLiteral("Unknown error")), qPrintable(r.err));
         other.close();
         QCOMPARE(bytesOf(album), before);
