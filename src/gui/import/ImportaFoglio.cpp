@@ -687,14 +687,8 @@ bool TfrmImportaFoglio::append()
     setWorking(false);
     // Full when every card is written; empty when nothing was.
     m_prgImporta->setValue(appending->first > 0 && !appending->failed ? m_prgImporta->maximum() : 0);
-    if (appending->copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
-        notices::accessFailure(this);
+    if (notices::saidCopyNotTaken(this, appending->copy))
         return false;
-    }
-    if (!appending->copy.ok()) {
-        notices::warning(this, notices::copyNotWrittenText(appending->copy.reason));
-        return false;
-    }
     if (appending->failed) {
         notices::accessFailure(this);
         return false;
