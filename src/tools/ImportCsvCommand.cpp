@@ -80,6 +80,84 @@ void runChecklist(Context& c)
         c.out << ", scritto in " << QDir::toNativeSeparators(collection::checklistFilePath(c.archive)) << ".\n";
 }
 
+// What the reading found about the file's columns and rows, each on the error stream.
+void warnFindings(Context& c, const card_import::Plan& plan)
+{
+    for (const QString& name : plan.unknownColumns)
+        c.warn(c.file, QStringLiteral("colonna sconosciuta \"%1\", ignorata").arg(name));
+    if (!plan.missingFields.isEmpty() && plan.errors.isEmpty())
+        c.warn(
+            c.file,
+            QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingFields.join(QStringLiteral(", "))));
+    for (const card_import::Finding& f : plan.warnings)
+        c.warn(c.file, card_import::findingText(f));
+    for (const card_import::Finding& f : plan.errors)
+        c.warn(c.file, card_import::findingText(f));
+}
+
+// Appends the file's cards to the album, a copy of it first, and returns their numbers. None,
+// with the reason in `failure`, when the album could not be written; an unconfirmed large
+// import, no room or no copy ends the command.
+QList<int> appendCards(Context& c, const card_import::FileImport& file, QString& failure)
+{
+    const card_import::Plan& plan = file.plan;
+    // An import larger than a collection plausibly is (a row repeated a hundred thousand times)
+    // asks first, as the import window does.
+    if (plan.cardCount > card_import::kAskAbove && !c.parser.isSet(QStringLiteral("yes")) &&
+        !confirmed(c, card_import::largeImportQuestion(plan.cardCount)))
+        throw badFile(c.file, QStringLiteral("nessuna scheda aggiunta all'archivio (risposta: no)"));
+    if (QString room; !card_import::roomFor(c.archive, plan.cardCount, &room))
+        throw badFile(c.archive, room + QStringLiteral("; nessuna scheda aggiunta all'archivio"));
+    // A copy of the album first, as the import window takes it; without it nothing is added.
+    const album_copies::Taken copy = album_copies::take(c.archive, album_copies::Operation::Import);
+    if (!copy.ok())
+        throw badFile(c.archive, copyFailure(copy) + QStringLiteral("; nessuna scheda aggiunta all'archivio"));
+    QList<int> positions;
+    try {
+        // The cards go in one piece under the writers' lock: they stand together, no
+        // other workstation's save comes between them, and a failed write leaves the
+        // album as it was.
+        CardArchive archive(c.archive, CardArchive::Mode::ForWriting);
+        const int first = archive.appendAll(file.cards);
+        archive.close();
+        for (int i = 0; i < int(file.cards.size()); ++i)
+            positions.append(first + i);
+    } catch (const ArchiveError& e) {
+        positions.clear();
+        failure = archiveFailure(e) + QStringLiteral("; nessuna scheda aggiunta all'archivio");
+    }
+    return positions;
+}
+
+// The import as one JSON object on the standard output: the file as it was read, what was
+// found and the numbers of the cards appended.
+void printImportJson(Context& c, const card_import::FileImport& file, bool dryRun, const QList<int>& positions,
+                     const QString& failure)
+{
+    const card_import::Plan& plan = file.plan;
+    QJsonArray appended;
+    for (int p : positions)
+        appended.append(p);
+    QJsonObject result{
+        {"file", QDir::toNativeSeparators(c.file)},
+        {"archive", QDir::toNativeSeparators(c.archive)},
+        {"kind", cell_table::kindName(file.kind)},
+        {"encoding", file.encoding},
+        {"separator", file.separator.isNull() ? QString() : QString(file.separator)},
+        {"dry_run", dryRun},
+        {"cards", plan.cardCount},
+        {"appended", int(positions.size())},
+        {"appended_cards", appended},
+        {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
+        {"missing_columns", QJsonArray::fromStringList(plan.missingFields)},
+        {"warnings", findingsJson(plan.warnings)},
+        {"errors", findingsJson(plan.errors)},
+    };
+    if (!failure.isEmpty())
+        result.insert(QStringLiteral("failure"), failure);
+    c.printJson(result);
+}
+
 void runImport(Context& c)
 {
     if (c.parser.isSet(QStringLiteral("elenco")))
@@ -94,69 +172,14 @@ void runImport(Context& c)
         card_import::importPath(c.file, fixedValues(c), collection::fillOf(checklist));
     const card_import::Plan& plan = file.plan;
     const bool dryRun = c.parser.isSet(QStringLiteral("dry-run"));
-    for (const QString& name : plan.unknownColumns)
-        c.warn(c.file, QStringLiteral("colonna sconosciuta \"%1\", ignorata").arg(name));
-    if (!plan.missingFields.isEmpty() && plan.errors.isEmpty())
-        c.warn(
-            c.file,
-            QStringLiteral("colonne assenti, lasciate vuote: %1").arg(plan.missingFields.join(QStringLiteral(", "))));
-    for (const card_import::Finding& f : plan.warnings)
-        c.warn(c.file, card_import::findingText(f));
-    for (const card_import::Finding& f : plan.errors)
-        c.warn(c.file, card_import::findingText(f));
+    warnFindings(c, plan);
 
     QList<int> positions;
     QString failure;
-    // An import larger than a collection plausibly is (a row repeated a hundred thousand times)
-    // asks first, as the import window does.
-    if (plan.errors.isEmpty() && !dryRun && plan.cardCount > card_import::kAskAbove &&
-        !c.parser.isSet(QStringLiteral("yes")) && !confirmed(c, card_import::largeImportQuestion(plan.cardCount)))
-        throw badFile(c.file, QStringLiteral("nessuna scheda aggiunta all'archivio (risposta: no)"));
-    if (QString room; plan.errors.isEmpty() && !dryRun && !card_import::roomFor(c.archive, plan.cardCount, &room))
-        throw badFile(c.archive, room + QStringLiteral("; nessuna scheda aggiunta all'archivio"));
-    if (plan.errors.isEmpty() && !dryRun) {
-        // A copy of the album first, as the import window takes it; without it nothing is added.
-        const album_copies::Taken copy = album_copies::take(c.archive, album_copies::Operation::Import);
-        if (!copy.ok())
-            throw badFile(c.archive, copyFailure(copy) + QStringLiteral("; nessuna scheda aggiunta all'archivio"));
-        try {
-            // The cards go in one piece under the writers' lock: they stand together, no
-            // other workstation's save comes between them, and a failed write leaves the
-            // album as it was.
-            CardArchive archive(c.archive, CardArchive::Mode::ForWriting);
-            const int first = archive.appendAll(file.cards);
-            archive.close();
-            for (int i = 0; i < int(file.cards.size()); ++i)
-                positions.append(first + i);
-        } catch (const ArchiveError& e) {
-            positions.clear();
-            failure = archiveFailure(e) + QStringLiteral("; nessuna scheda aggiunta all'archivio");
-        }
-    }
-
-    if (c.json()) {
-        QJsonArray appended;
-        for (int p : positions)
-            appended.append(p);
-        QJsonObject result{
-            {"file", QDir::toNativeSeparators(c.file)},
-            {"archive", QDir::toNativeSeparators(c.archive)},
-            {"kind", cell_table::kindName(file.kind)},
-            {"encoding", file.encoding},
-            {"separator", file.separator.isNull() ? QString() : QString(file.separator)},
-            {"dry_run", dryRun},
-            {"cards", plan.cardCount},
-            {"appended", int(positions.size())},
-            {"appended_cards", appended},
-            {"unknown_columns", QJsonArray::fromStringList(plan.unknownColumns)},
-            {"missing_columns", QJsonArray::fromStringList(plan.missingFields)},
-            {"warnings", findingsJson(plan.warnings)},
-            {"errors", findingsJson(plan.errors)},
-        };
-        if (!failure.isEmpty())
-            result.insert(QStringLiteral("failure"), failure);
-        c.printJson(result);
-    }
+    if (plan.errors.isEmpty() && !dryRun)
+        positions = appendCards(c, file, failure);
+    if (c.json())
+        printImportJson(c, file, dryRun, positions, failure);
     if (!plan.errors.isEmpty())
         throw badFile(c.file, QStringLiteral("%1: nessuna scheda aggiunta all'archivio")
                                   .arg(counted(plan.errors.size(), "errore", "errori")));

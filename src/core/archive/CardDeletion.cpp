@@ -98,6 +98,68 @@ void clearPath(const QString& path)
         throw ArchiveError(QStringLiteral("%1 is in the way").arg(path));
 }
 
+// True when every card of `expected` is still at its number as the collector saw it; otherwise
+// the first that is not is told in `result` (with what the number holds now, if anything).
+bool stillAsShown(CardArchive& archive, const QList<Expected>& expected, Result& result)
+{
+    for (const Expected& e : expected) {
+        if (e.number > result.before || archive.read(e.number) != e.record) {
+            result.changed = e.number;
+            if (e.number <= result.before)
+                result.storedNow = archive.read(e.number);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The attachments the cards at `numbers` name, which may go with them.
+QStringList attachmentNamesOf(CardArchive& archive, const QList<int>& numbers)
+{
+    QStringList names;
+    for (int n : numbers) {
+        const card::CardRecord record = archive.read(n);
+        for (card::Field f : {card::File01, card::File02, card::File03}) {
+            if (!record[f].isEmpty())
+                names.append(record[f]);
+        }
+    }
+    return names;
+}
+
+// The journal of deleting `numbers` from `before` cards and appending `appended`: the album is
+// rewritten in place when at most half of it follows the first deleted card (or records are
+// appended), else written whole beside it and renamed over it; and the photos that move.
+Journal plan(const QString& archivePath, const QList<int>& numbers, int before, int appended)
+{
+    Journal journal;
+    journal.numbers = numbers;
+    journal.before = before;
+    journal.appended = appended;
+    journal.after = before - int(numbers.size()) + journal.appended;
+    const int keptAfterFirst = journal.after - numbers.first() + 1;
+    journal.method = qint64(keptAfterFirst) * 2 <= journal.after || appended > 0 ? Method::InPlace : Method::Rename;
+    journal.photos = photoMoves(archivePath, numbers, before);
+    return journal;
+}
+
+// Puts a deletion stopped before its records were replaced back: the photos, the trash
+// folder, the side file and the journal go, and the album is as it was. Should that fail
+// too, the journal stays and the next opening does it.
+void undo(const QString& archivePath, const Journal& journal, const QString& trash)
+{
+    try {
+        deletion_journal::movePhotosBack(archivePath, journal.photos);
+        if (QFileInfo(trash).isDir())
+            QDir().rmdir(trash);
+        QFile::remove(deletion_journal::recordsPath(archivePath));
+        QFile::remove(deletion_journal::journalPath(archivePath));
+        file_safety::syncFolder(QFileInfo(archivePath).absolutePath());
+    } catch (const ArchiveError&) {
+        // The first failure is the one to report; the journal finishes the rest.
+    }
+}
+
 } // namespace
 
 // Friend of CardArchive: writes the new records of the album it holds locked.
@@ -218,14 +280,9 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
     CardArchive archive(archivePath, CardArchive::Mode::ForWriting);
     Result result;
     result.before = result.after = archive.count();
-    for (const Expected& e : expected) {
-        if (e.number > result.before || archive.read(e.number) != e.record) {
-            result.changed = e.number;
-            if (e.number <= result.before)
-                result.storedNow = archive.read(e.number);
-            archive.close();
-            return result;
-        }
+    if (!stillAsShown(archive, expected, result)) {
+        archive.close();
+        return result;
     }
     if (numbers.isEmpty()) {
         // Nothing goes: the appended records are an append, whole or absent by its own journal.
@@ -240,30 +297,16 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
         throw ArchiveError(QStringLiteral("%1 holds no card %2")
                                .arg(archivePath)
                                .arg(numbers.first() < 1 ? numbers.first() : numbers.last()));
-    for (int n : std::as_const(numbers)) {
-        const card::CardRecord record = archive.read(n);
-        for (card::Field f : {card::File01, card::File02, card::File03}) {
-            if (!record[f].isEmpty())
-                result.attachmentNames.append(record[f]);
-        }
-    }
+    result.attachmentNames = attachmentNamesOf(archive, numbers);
 
-    Journal journal;
-    journal.numbers = numbers;
-    journal.before = result.before;
-    journal.appended = int(appended.size());
-    journal.after = result.before - int(numbers.size()) + journal.appended;
-    const int keptAfterFirst = journal.after - numbers.first() + 1;
-    journal.method = qint64(keptAfterFirst) * 2 <= journal.after || !appended.empty() ? Method::InPlace : Method::Rename;
-    journal.photos = photoMoves(archivePath, numbers, result.before);
+    Journal journal = plan(archivePath, numbers, result.before, int(appended.size()));
     const QString trash = deletion_journal::trashFolder(archivePath);
     if (!file_safety::identity(trash).isEmpty())
         throw deletion_journal::PhotoError(QDir::toNativeSeparators(trash), QStringLiteral("is in the way"));
 
     deletion_journal::write(archivePath, journal);
     // Until the records are replaced, any failure puts the photos back and removes the
-    // journal: the album is as it was. Should that fail too, the journal stays and the next
-    // opening does it.
+    // journal: the album is as it was.
     QFile fresh;
     try {
         deletion_journal::movePhotos(archivePath, journal.photos);
@@ -272,18 +315,8 @@ Result deleteCards(const QString& archivePath, QList<int> numbers, const QList<E
         else
             Deleter(archive, archivePath).replaceInPlace(journal, appended);
     } catch (const ArchiveError&) {
-        if (!journal.recordsCommitted) {
-            try {
-                deletion_journal::movePhotosBack(archivePath, journal.photos);
-                if (QFileInfo(trash).isDir())
-                    QDir().rmdir(trash);
-                QFile::remove(deletion_journal::recordsPath(archivePath));
-                QFile::remove(deletion_journal::journalPath(archivePath));
-                file_safety::syncFolder(QFileInfo(archivePath).absolutePath());
-            } catch (const ArchiveError&) {
-                // The first failure is the one to report; the journal finishes the rest.
-            }
-        }
+        if (!journal.recordsCommitted)
+            undo(archivePath, journal, trash);
         throw;
     }
     deletion_journal::finish(archivePath, journal);

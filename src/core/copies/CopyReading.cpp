@@ -139,6 +139,139 @@ std::optional<QByteArray> readEntry(zip_t* zip, zip_uint64_t index, qint64 most)
     return out;
 }
 
+// Opens the ZIP file at `path` into `zip`, libzip reading through a stream of its own on the
+// file opened safely. The reason it cannot be read; empty when it is open.
+QString openZip(const QString& path, zip_t*& zip)
+{
+    QFile file(path);
+    QString reason;
+    if (!file_safety::openRegular(file, QIODevice::ReadOnly, &reason))
+        return QStringLiteral("il file non pu\u00F2 essere letto (%1)").arg(reason);
+    const int fd = albumero_dup(file.handle());
+    FILE* stream = fd >= 0 ? albumero_fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        if (fd >= 0)
+            ::close(fd);
+        return QStringLiteral("il file non pu\u00F2 essere letto");
+    }
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &e);
+    if (!source) {
+        fclose(stream);
+        zip_error_fini(&e);
+        return QStringLiteral("il file non pu\u00F2 essere letto");
+    }
+    zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &e);
+    zip_error_fini(&e);
+    if (!zip) {
+        zip_source_free(source);
+        return QStringLiteral("non \u00E8 un file compresso (.zip) integro");
+    }
+    return {};
+}
+
+// Every entry of `zip`: its name, what it is, its claim, into `stats` and `index`. Why an
+// entry is refused; empty when all of them pass.
+QString listEntries(zip_t* zip, QHash<QString, zip_stat_t>& stats, QHash<QString, zip_uint64_t>& index)
+{
+    const zip_int64_t entries = zip_get_num_entries(zip, 0);
+    if (entries < 0 || entries > kMostEntries)
+        return QStringLiteral("contiene pi\u00F9 di %1 file").arg(kMostEntries);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+            return QStringLiteral("il suo elenco dei file \u00E8 danneggiato");
+        const QString name = QString::fromUtf8(st.name);
+        if (leadsOutside(name))
+            return kOutside.arg(name);
+        if (name.endsWith(u'/'))
+            return QStringLiteral("contiene la cartella \"%1\", che non appartiene a un archivio").arg(name);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000)
+            return QStringLiteral("contiene un collegamento simbolico (\"%1\")").arg(name);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return QStringLiteral("contiene file protetti da password");
+        if (stats.contains(name))
+            return QStringLiteral("contiene due volte il file \"%1\"").arg(name);
+        if (st.comp_size == 0 ? st.size > 64 : st.size / st.comp_size > zip_uint64_t(kMostRatio))
+            return QStringLiteral("il file \"%1\" dichiara dimensioni impossibili").arg(name);
+        stats.insert(name, st);
+        index.insert(name, zip_uint64_t(i));
+    }
+    return {};
+}
+
+// The manifest of kind `kind`, read and checked against the entries; nothing, with the reason
+// in `reason`, when it is missing or does not fit them.
+std::optional<manifest::Manifest> readManifest(zip_t* zip, const QHash<QString, zip_uint64_t>& index,
+                                               const QHash<QString, zip_stat_t>& stats, const QString& kind,
+                                               QString& reason)
+{
+    const auto refused = [&](const QString& why) -> std::optional<manifest::Manifest> {
+        reason = why;
+        return std::nullopt;
+    };
+    if (!stats.contains(manifest::kName))
+        return refused(QStringLiteral("non contiene l'elenco dei file (%1)").arg(manifest::kName));
+    if (stats.value(manifest::kName).size > zip_uint64_t(kMostManifestBytes))
+        return refused(QStringLiteral("il suo elenco dei file \u00E8 troppo grande"));
+    const std::optional<QByteArray> text = readEntry(zip, index.value(manifest::kName), kMostManifestBytes);
+    if (!text)
+        return refused(QStringLiteral("il suo elenco dei file non pu\u00F2 essere letto"));
+    std::optional<manifest::Manifest> m = manifest::fromJson(*text, &reason);
+    if (!m)
+        return std::nullopt;
+    if (m->kind != kind)
+        return refused(kind == manifest::kCopy ? QStringLiteral("non \u00E8 una copia di sicurezza")
+                                               : QStringLiteral("non \u00E8 un file di collezione"));
+    if (!archive_folder::isSafeName(m->album))
+        return refused(QStringLiteral("il nome dell'archivio che contiene non \u00E8 valido"));
+    if (m->files.size() != stats.size() - 1)
+        return refused(QStringLiteral("il suo elenco dei file non corrisponde al contenuto"));
+    return m;
+}
+
+// Every entry the manifest `m` names, checked as the album's layout has it, into `items`, their
+// sizes added up in `total`. Why one is refused; empty when all of them pass and the album is
+// among them.
+QString listItems(const manifest::Manifest& m, const QString& kind, const QHash<QString, zip_stat_t>& stats,
+                  QList<Item>& items, qint64& total)
+{
+    bool album = false;
+    for (const manifest::File& f : m.files) {
+        const std::optional<Item> item = itemOf(f.name, m.album, kind == manifest::kCollection);
+        if (!item)
+            return leadsOutside(f.name) ? kOutside.arg(f.name) : kStrange.arg(f.name);
+        if (!stats.contains(f.name))
+            return QStringLiteral("il suo elenco dei file non corrisponde al contenuto");
+        if (item->role == Role::Photo && (m.photosFrom == 0 || item->number < m.photosFrom) &&
+            kind == manifest::kCopy)
+            return kStrange.arg(f.name);
+        const zip_uint64_t claimed = stats.value(f.name).size;
+        if (claimed != zip_uint64_t(f.size))
+            return QStringLiteral("il file \"%1\" non ha la dimensione che l'elenco dichiara").arg(f.name);
+        if (f.size > limitOf(item->role))
+            return QStringLiteral("il file \"%1\" supera la dimensione ammessa").arg(f.name);
+        if (item->role == Role::Album) {
+            album = true;
+            if (f.size / card::kRecordSize != m.cards)
+                return QStringLiteral("il numero di schede non corrisponde all'archivio contenuto");
+        }
+        total += f.size;
+        Item full = *item;
+        full.file = f;
+        items.append(full);
+    }
+    if (!album)
+        return QStringLiteral("non contiene l'archivio \"%1\"").arg(m.album + archive_folder::kExtension);
+    return {};
+}
+
 } // namespace
 
 qint64 Opened::albumBytes() const
@@ -155,114 +288,25 @@ std::unique_ptr<Opened> open(const QString& path, const QString& kind, const QSt
         failed(error, reason);
         return nullptr;
     };
-    QFile file(path);
-    QString reason;
-    if (!file_safety::openRegular(file, QIODevice::ReadOnly, &reason))
-        return refused(QStringLiteral("il file non pu\u00F2 essere letto (%1)").arg(reason));
     std::unique_ptr<Opened> opened(new Opened);
     opened->m_handle = std::make_unique<Opened::Handle>();
-    // libzip reads through a stream of its own on the file already opened safely.
-    const int fd = albumero_dup(file.handle());
-    FILE* stream = fd >= 0 ? albumero_fdopen(fd, "rb") : nullptr;
-    if (!stream) {
-        if (fd >= 0)
-            ::close(fd);
-        return refused(QStringLiteral("il file non pu\u00F2 essere letto"));
-    }
-    zip_error_t e;
-    zip_error_init(&e);
-    zip_source_t* source = zip_source_filep_create(stream, 0, -1, &e);
-    if (!source) {
-        fclose(stream);
-        zip_error_fini(&e);
-        return refused(QStringLiteral("il file non pu\u00F2 essere letto"));
-    }
-    opened->m_handle->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &e);
-    zip_error_fini(&e);
-    if (!opened->m_handle->zip) {
-        zip_source_free(source);
-        return refused(QStringLiteral("non \u00E8 un file compresso (.zip) integro"));
-    }
-    zip_t* zip = opened->m_handle->zip;
-    const zip_int64_t entries = zip_get_num_entries(zip, 0);
-    if (entries < 0 || entries > kMostEntries)
-        return refused(QStringLiteral("contiene pi\u00F9 di %1 file").arg(kMostEntries));
+    Opened::Handle& handle = *opened->m_handle;
+    QString reason = openZip(path, handle.zip);
+    if (!reason.isEmpty())
+        return refused(reason);
 
-    // Every entry: its name, what it is, its claim.
+    // Every entry, then the manifest, then every entry it names.
     QHash<QString, zip_stat_t> stats;
-    for (zip_int64_t i = 0; i < entries; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-            !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
-            return refused(QStringLiteral("il suo elenco dei file \u00E8 danneggiato"));
-        const QString name = QString::fromUtf8(st.name);
-        if (leadsOutside(name))
-            return refused(kOutside.arg(name));
-        if (name.endsWith(u'/'))
-            return refused(QStringLiteral("contiene la cartella \"%1\", che non appartiene a un archivio").arg(name));
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
-            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000)
-            return refused(QStringLiteral("contiene un collegamento simbolico (\"%1\")").arg(name));
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return refused(QStringLiteral("contiene file protetti da password"));
-        if (stats.contains(name))
-            return refused(QStringLiteral("contiene due volte il file \"%1\"").arg(name));
-        if (st.comp_size == 0 ? st.size > 64 : st.size / st.comp_size > zip_uint64_t(kMostRatio))
-            return refused(QStringLiteral("il file \"%1\" dichiara dimensioni impossibili").arg(name));
-        stats.insert(name, st);
-        opened->m_handle->index.insert(name, zip_uint64_t(i));
-    }
-
-    // The manifest, then every entry it names.
-    if (!stats.contains(manifest::kName))
-        return refused(QStringLiteral("non contiene l'elenco dei file (%1)").arg(manifest::kName));
-    if (stats.value(manifest::kName).size > zip_uint64_t(kMostManifestBytes))
-        return refused(QStringLiteral("il suo elenco dei file \u00E8 troppo grande"));
-    const std::optional<QByteArray> text =
-        readEntry(zip, opened->m_handle->index.value(manifest::kName), kMostManifestBytes);
-    if (!text)
-        return refused(QStringLiteral("il suo elenco dei file non pu\u00F2 essere letto"));
-    std::optional<manifest::Manifest> m = manifest::fromJson(*text, &reason);
+    reason = listEntries(handle.zip, stats, handle.index);
+    if (!reason.isEmpty())
+        return refused(reason);
+    const std::optional<manifest::Manifest> m = readManifest(handle.zip, handle.index, stats, kind, reason);
     if (!m)
         return refused(reason);
-    if (m->kind != kind)
-        return refused(kind == manifest::kCopy ? QStringLiteral("non \u00E8 una copia di sicurezza")
-                                               : QStringLiteral("non \u00E8 un file di collezione"));
-    if (!archive_folder::isSafeName(m->album))
-        return refused(QStringLiteral("il nome dell'archivio che contiene non \u00E8 valido"));
-    if (m->files.size() != stats.size() - 1)
-        return refused(QStringLiteral("il suo elenco dei file non corrisponde al contenuto"));
     qint64 total = 0;
-    bool album = false;
-    for (const manifest::File& f : m->files) {
-        const std::optional<Item> item = itemOf(f.name, m->album, kind == manifest::kCollection);
-        if (!item)
-            return refused(leadsOutside(f.name) ? kOutside.arg(f.name) : kStrange.arg(f.name));
-        if (!stats.contains(f.name))
-            return refused(QStringLiteral("il suo elenco dei file non corrisponde al contenuto"));
-        if (item->role == Role::Photo && (m->photosFrom == 0 || item->number < m->photosFrom) &&
-            kind == manifest::kCopy)
-            return refused(kStrange.arg(f.name));
-        const zip_uint64_t claimed = stats.value(f.name).size;
-        if (claimed != zip_uint64_t(f.size))
-            return refused(QStringLiteral("il file \"%1\" non ha la dimensione che l'elenco dichiara").arg(f.name));
-        if (f.size > limitOf(item->role))
-            return refused(QStringLiteral("il file \"%1\" supera la dimensione ammessa").arg(f.name));
-        if (item->role == Role::Album) {
-            album = true;
-            if (f.size / card::kRecordSize != m->cards)
-                return refused(QStringLiteral("il numero di schede non corrisponde all'archivio contenuto"));
-        }
-        total += f.size;
-        Item full = *item;
-        full.file = f;
-        opened->m_items.append(full);
-    }
-    if (!album)
-        return refused(QStringLiteral("non contiene l'archivio \"%1\"").arg(m->album + archive_folder::kExtension));
+    reason = listItems(*m, kind, stats, opened->m_items, total);
+    if (!reason.isEmpty())
+        return refused(reason);
     if (!destinationFolder.isEmpty()) {
         const QStorageInfo disk(destinationFolder);
         if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < total)

@@ -424,9 +424,9 @@ void writeOdsCell(QXmlStreamWriter& xml, const Cell& cell, const QString& header
     xml.writeEndElement();
 }
 
-QByteArray odsContent(const Rows& rows)
+// The table's rows, the header's first, each cell's width seen into `widths`.
+QByteArray odsRows(const Rows& rows, ColumnWidths& widths)
 {
-    ColumnWidths widths;
     QByteArray table;
     {
         QXmlStreamWriter xml(&table);
@@ -444,19 +444,13 @@ QByteArray odsContent(const Rows& rows)
         for (int r = 0; r < count; ++r)
             row([&](int c) { return cellOf(rows, r, c); }, {});
     }
+    return table;
+}
 
-    QByteArray head;
-    QXmlStreamWriter xml(&head);
-    xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeNamespace(kOfficeNs, QStringLiteral("office"));
-    xml.writeNamespace(kStyleNs, QStringLiteral("style"));
-    xml.writeNamespace(kTextNs, QStringLiteral("text"));
-    xml.writeNamespace(kTableNs, QStringLiteral("table"));
-    xml.writeNamespace(kFoNs, QStringLiteral("fo"));
-    xml.writeNamespace(kNumberNs, QStringLiteral("number"));
-    xml.writeStartElement(kOfficeNs, QStringLiteral("document-content"));
-    xml.writeAttribute(kOfficeNs, QStringLiteral("version"), QStringLiteral("1.2"));
-
+// The content's automatic styles: the number formats, each column's width as `widths` saw it,
+// and the cell styles of the header, the amounts and the texts kept as text.
+void writeOdsStyles(QXmlStreamWriter& xml, const ColumnWidths& widths)
+{
     xml.writeStartElement(kOfficeNs, QStringLiteral("automatic-styles"));
     // Two decimals for amounts, and the text format for a text that would be read as a formula.
     xml.writeStartElement(kNumberNs, QStringLiteral("number-style"));
@@ -495,6 +489,25 @@ QByteArray odsContent(const Rows& rows)
     cellStyle(QStringLiteral("importo"), QStringLiteral("N2"), false);
     cellStyle(QStringLiteral("testo"), QStringLiteral("N100"), false);
     xml.writeEndElement(); // automatic-styles
+}
+
+QByteArray odsContent(const Rows& rows)
+{
+    ColumnWidths widths;
+    const QByteArray table = odsRows(rows, widths);
+
+    QByteArray head;
+    QXmlStreamWriter xml(&head);
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    xml.writeNamespace(kOfficeNs, QStringLiteral("office"));
+    xml.writeNamespace(kStyleNs, QStringLiteral("style"));
+    xml.writeNamespace(kTextNs, QStringLiteral("text"));
+    xml.writeNamespace(kTableNs, QStringLiteral("table"));
+    xml.writeNamespace(kFoNs, QStringLiteral("fo"));
+    xml.writeNamespace(kNumberNs, QStringLiteral("number"));
+    xml.writeStartElement(kOfficeNs, QStringLiteral("document-content"));
+    xml.writeAttribute(kOfficeNs, QStringLiteral("version"), QStringLiteral("1.2"));
+    writeOdsStyles(xml, widths);
 
     xml.writeStartElement(kOfficeNs, QStringLiteral("body"));
     xml.writeStartElement(kOfficeNs, QStringLiteral("spreadsheet"));

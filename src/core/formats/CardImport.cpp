@@ -100,6 +100,8 @@ using ColumnNames = std::array<QString, card::kFieldCount>;
 // errors that keep it out and the warnings about texts stored otherwise than written (each
 // list only when given), and the stored card (only when given). The texts are looked at in
 // place; only those that change are copied.
+// Whole on purpose: run once per row, its checks share the row's text views, the texts changed
+// in their place and the row's verdict; split, every step would take all three.
 bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& outcome, const ColumnNames& names,
              QList<Finding>* errors, QList<Finding>* warnings, card::CardRecord* stored)
 {
@@ -194,29 +196,27 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
     return true;
 }
 
-} // namespace
-
-Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
-           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill, const column_match::Mapping& also)
+// The fields the checklist gives some position.
+void markFilled(Plan& plan)
 {
-    Plan plan;
-    const qsizetype width = table.header.size();
-    plan.fill = std::move(fill);
-    // The fields the checklist gives some position.
-    std::array<bool, card::kFieldCount>& filled = plan.filled;
-    if (plan.fill) {
-        for (const card::CardRecord& entry : *plan.fill) {
-            for (int f = 0; f < card::kFieldCount; ++f)
-                filled[f] = filled[f] || !entry.values[f].isEmpty();
-        }
+    if (!plan.fill)
+        return;
+    for (const card::CardRecord& entry : *plan.fill) {
+        for (int f = 0; f < card::kFieldCount; ++f)
+            plan.filled[f] = plan.filled[f] || !entry.values[f].isEmpty();
     }
+}
 
-    // Which column feeds each field; -1 for a field no column feeds.
+// Which column feeds each field (-1 for a field no column feeds): the columns `mapping` gives a
+// field, then those `also` gives a second one; a field two columns feed is an error of the
+// columns. Returns the names findings give the fields: the header of the column that feeds
+// each, else the field's own.
+ColumnNames matchColumns(Plan& plan, const cell_table::Table& table, const column_match::Mapping& mapping,
+                         const column_match::Mapping& also, const column_match::FixedValues& fixed)
+{
+    const qsizetype width = table.header.size();
     std::array<int, card::kFieldCount>& source = plan.source;
     source.fill(-1);
-    plan.csv = table.kind == cell_table::FileKind::Csv;
-    plan.truthAsNumber = table.truthAsNumber;
-    // The names findings give the fields: the header of the column that feeds each, else the field's own.
     ColumnNames columnName;
     for (card::Field f : column_match::importable())
         columnName[f] = column_match::fieldName(f);
@@ -247,32 +247,46 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
     }
     // A sticker's number is its code when no column and no fixed value gives the code.
     if (source[card::Periodo] < 0)
-        filled.fill(false); // without a position no row finds its checklist entry
+        plan.filled.fill(false); // without a position no row finds its checklist entry
     if (source[card::Catalogo] < 0 && source[card::Periodo] >= 0 && text::trimmed(fixed.value(card::Catalogo)).isEmpty()) {
         source[card::Catalogo] = source[card::Periodo];
         columnName[card::Catalogo] = columnName[card::Periodo];
     }
-    if (!table.linesBeforeHeader.isEmpty())
-        plan.warnings.append({0, {},
-                              table.linesBeforeHeader.size() == 1
-                                  ? QStringLiteral("intestazione alla riga %1: la riga %2, sopra di essa, non \u00E8 "
-                                                   "importata")
-                                        .arg(table.headerLine)
-                                        .arg(table.linesBeforeHeader.first())
-                                  : QStringLiteral("intestazione alla riga %1: le righe %2, sopra di essa, non sono "
-                                                   "importate")
-                                        .arg(table.headerLine)
-                                        .arg(text::numberRanges(table.linesBeforeHeader))});
-    // In the order of the program's own files: the export's columns, then the attachments.
+    return columnName;
+}
+
+// The warning about the lines above the header, which are not imported.
+void noteLinesBeforeHeader(Plan& plan, const cell_table::Table& table)
+{
+    if (table.linesBeforeHeader.isEmpty())
+        return;
+    plan.warnings.append({0, {},
+                          table.linesBeforeHeader.size() == 1
+                              ? QStringLiteral("intestazione alla riga %1: la riga %2, sopra di essa, non \u00E8 "
+                                               "importata")
+                                    .arg(table.headerLine)
+                                    .arg(table.linesBeforeHeader.first())
+                              : QStringLiteral("intestazione alla riga %1: le righe %2, sopra di essa, non sono "
+                                               "importate")
+                                    .arg(table.headerLine)
+                                    .arg(text::numberRanges(table.linesBeforeHeader))});
+}
+
+// The fields no column feeds: each takes its fixed value, or the checklist's text row by row,
+// or is missing; a missing required field is an error of the columns. In the order of the
+// program's own files: the export's columns, then the attachments.
+void settleUnfedFields(Plan& plan, const cell_table::Table& table, const column_match::FixedValues& fixed,
+                       const ColumnNames& columnName)
+{
     for (card::Field f : column_match::importable()) {
-        if (source[f] >= 0)
+        if (plan.source[f] >= 0)
             continue;
         if (const QString value = text::trimmed(fixed.value(f)); !value.isEmpty()) {
             plan.fixed[f] = value;
             continue;
         }
         // A field the checklist gives is checked row by row.
-        if (filled[f] && source[card::Periodo] >= 0)
+        if (plan.filled[f] && plan.source[card::Periodo] >= 0)
             continue;
         plan.missingFields.append(column_match::fieldName(f));
         for (const save_rules::RequiredField& r : save_rules::requiredFields()) {
@@ -283,12 +297,14 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
             }
         }
     }
-    if (plan.columnsInError)
-        return plan;
+}
 
-    // The rows are checked in two halves at once, each into findings of its own, which then
-    // follow one another in file order: a large file is read again in half the time when a
-    // column is matched anew.
+// Every row examined, its outcome in `plan.rows`, and the rows without errors numbered as
+// cards. The rows are checked in two halves at once, each into findings of its own, which
+// then follow one another in file order: a large file is read again in half the time when a
+// column is matched anew.
+void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& columnName)
+{
     const int rows = int(table.rows.size());
     plan.rows.resize(size_t(rows));
     struct Half
@@ -323,6 +339,23 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
         else
             ++plan.rowsInError;
     }
+}
+
+} // namespace
+
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
+           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill, const column_match::Mapping& also)
+{
+    Plan plan;
+    plan.fill = std::move(fill);
+    markFilled(plan);
+    plan.csv = table.kind == cell_table::FileKind::Csv;
+    plan.truthAsNumber = table.truthAsNumber;
+    const ColumnNames columnName = matchColumns(plan, table, mapping, also, fixed);
+    noteLinesBeforeHeader(plan, table);
+    settleUnfedFields(plan, table, fixed, columnName);
+    if (!plan.columnsInError)
+        examineRows(plan, table, columnName);
     return plan;
 }
 

@@ -91,6 +91,8 @@ QChar detectSeparator(QStringView text)
     return tab ? QChar(u'\t') : comma ? QChar(u',') : QChar(u';');
 }
 
+// Whole on purpose: one scanner whose position, line count and pieced cell every step moves
+// on, run once per character of the file; split, each piece would hand all of them back and forth.
 bool parse(QStringView text, QChar separator, cell_table::TableBuilder& builder, ParseError* error)
 {
     const auto fail = [error](int at, const QString& message) {

@@ -77,6 +77,63 @@ void appendCellText(QString& out, QStringView text)
     }
 }
 
+// The document's text in the charset it names in its head; the program's own export names
+// Windows-1252, which is also what such a document is without a name.
+QString documentText(const QByteArray& bytes)
+{
+    const QByteArray head = bytes.left(4096).toLower();
+    const qsizetype charset = head.indexOf("charset=");
+    const bool utf8 = charset >= 0 && (head.mid(charset + 8, 6) == "utf-8\"" || head.mid(charset + 8, 5) == "utf-8" ||
+                                       head.mid(charset + 9, 5) == "utf-8");
+    if (!utf8)
+        return card::fromWindows1252(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+// Where the first table's start tag ends ("<table ...>"); -1 when the document has no table.
+qsizetype tableStart(QStringView all)
+{
+    for (qsizetype at = all.indexOf(u'<'); at >= 0; at = all.indexOf(u'<', at + 1)) {
+        if (tagAt(all, at, QLatin1StringView("<table")))
+            return all.indexOf(u'>', at);
+    }
+    return -1;
+}
+
+// Where the cell whose text begins at `from` ends: at its end tag, or at the next cell, row or
+// the table's end; else at the end of the document.
+qsizetype cellEnd(QStringView all, qsizetype from)
+{
+    for (qsizetype end = all.indexOf(u'<', from); end >= 0; end = all.indexOf(u'<', end + 1)) {
+        if (tagAt(all, end, QLatin1StringView("</td")) || tagAt(all, end, QLatin1StringView("</th")) ||
+            tagAt(all, end, QLatin1StringView("<td")) || tagAt(all, end, QLatin1StringView("<th")) ||
+            tagAt(all, end, QLatin1StringView("<tr")) || tagAt(all, end, QLatin1StringView("</tr")) ||
+            tagAt(all, end, QLatin1StringView("</table")))
+            return end;
+    }
+    return all.size();
+}
+
+// The columns a cell stands for by its colspan="n" among its start tag's `attributes`: 1
+// without one.
+int columnsSpanned(QStringView attributes)
+{
+    const qsizetype span = attributes.indexOf(QLatin1StringView("colspan="), 0, Qt::CaseInsensitive);
+    if (span < 0)
+        return 1;
+    qsizetype d = span + 8;
+    while (d < attributes.size() && (attributes[d] == u'"' || attributes[d] == u'\''))
+        ++d;
+    qsizetype e = d;
+    while (e < attributes.size() && attributes[e].isDigit())
+        ++e;
+    return std::clamp(attributes.sliced(d, e - d).toInt(), 1, cell_table::TableBuilder::kMaxColumns);
+}
+
 } // namespace
 
 bool isExcelHtml(const QByteArray& bytes)
@@ -93,29 +150,9 @@ bool isExcelHtml(const QByteArray& bytes)
 bool readExcelHtml(const QByteArray& bytes, cell_table::Table& table, cell_table::Watch* watch, QString* error)
 {
     table.kind = cell_table::FileKind::Html;
-    // The charset the document names in its head; the program's own export names
-    // Windows-1252, which is also what such a document is without a name.
-    const QByteArray head = bytes.left(4096).toLower();
-    const qsizetype charset = head.indexOf("charset=");
-    const bool utf8 = charset >= 0 && (head.mid(charset + 8, 6) == "utf-8\"" || head.mid(charset + 8, 5) == "utf-8" ||
-                                       head.mid(charset + 9, 5) == "utf-8");
-    QString text;
-    if (utf8) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder.decode(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-    } else {
-        text = card::fromWindows1252(bytes);
-    }
+    const QString text = documentText(bytes);
     const QStringView all(text);
-    qsizetype i = -1;
-    for (qsizetype at = all.indexOf(u'<'); at >= 0; at = all.indexOf(u'<', at + 1)) {
-        if (tagAt(all, at, QLatin1StringView("<table"))) {
-            i = all.indexOf(u'>', at);
-            break;
-        }
-    }
+    qsizetype i = tableStart(all);
     if (i < 0) {
         if (error)
             *error = QStringLiteral("il documento HTML non contiene una tabella");
@@ -149,32 +186,11 @@ bool readExcelHtml(const QByteArray& bytes, cell_table::Table& table, cell_table
             const qsizetype open = all.indexOf(u'>', i);
             if (open < 0)
                 break;
-            const QStringView attributes = all.sliced(i, open - i);
-            qsizetype end = open + 1;
-            for (end = all.indexOf(u'<', end); end >= 0; end = all.indexOf(u'<', end + 1)) {
-                if (tagAt(all, end, QLatin1StringView("</td")) || tagAt(all, end, QLatin1StringView("</th")) ||
-                    tagAt(all, end, QLatin1StringView("<td")) || tagAt(all, end, QLatin1StringView("<th")) ||
-                    tagAt(all, end, QLatin1StringView("<tr")) || tagAt(all, end, QLatin1StringView("</tr")) ||
-                    tagAt(all, end, QLatin1StringView("</table")))
-                    break;
-            }
-            if (end < 0)
-                end = all.size();
+            const qsizetype end = cellEnd(all, open + 1);
             cell.clear();
             appendCellText(cell, all.sliced(open + 1, end - open - 1));
             builder.cell(column, cell);
-            // colspan="n": the cell stands for n columns.
-            const qsizetype span = attributes.indexOf(QLatin1StringView("colspan="), 0, Qt::CaseInsensitive);
-            int columns = 1;
-            if (span >= 0) {
-                qsizetype d = span + 8;
-                while (d < attributes.size() && (attributes[d] == u'"' || attributes[d] == u'\''))
-                    ++d;
-                qsizetype e = d;
-                while (e < attributes.size() && attributes[e].isDigit())
-                    ++e;
-                columns = std::clamp(attributes.sliced(d, e - d).toInt(), 1, cell_table::TableBuilder::kMaxColumns);
-            }
+            const int columns = columnsSpanned(all.sliced(i, open - i));
             if (columns > 1)
                 builder.cellAgain(column + 1, columns - 1);
             column = std::min(column + columns, cell_table::TableBuilder::kMaxColumns + 1);

@@ -51,6 +51,56 @@ QString faultText(XML_Error code)
     }
 }
 
+// The error of a part that is not well formed XML, or declares entities, where expat stopped.
+QString faultReport(XML_Parser parser, const QString& name, bool entities)
+{
+    const QString reason = entities ? QStringLiteral("dichiara delle entit\u00E0, che un foglio di calcolo non usa")
+                                    : faultText(XML_GetErrorCode(parser));
+    return QStringLiteral("%1 danneggiato (riga %2: %3)")
+        .arg(name)
+        .arg(qulonglong(XML_GetCurrentLineNumber(parser)))
+        .arg(reason);
+}
+
+// ZipContainer::readPieces with the part unpacking on a thread of its own while this one hands
+// each piece to `take`, at most kPiecesInFlight pieces ahead.
+template <typename Take>
+bool readPiecesAside(const ZipContainer& zip, const QString& name, Take& take, QString* error)
+{
+    struct Piece
+    {
+        QByteArray bytes;
+        qint64 claimed = -1;
+    };
+    Handover<Piece> pieces(kPiecesInFlight);
+    std::atomic<bool> abandoned = false;
+    QString unpackError;
+    bool read = false;
+    std::jthread unpacker([&] {
+        read = zip.readPieces(
+            name,
+            [&](QByteArrayView bytes, qint64 claimed) {
+                std::unique_ptr<Piece> piece = pieces.spare();
+                piece->bytes.resize(0);
+                piece->bytes.append(bytes);
+                piece->claimed = claimed;
+                pieces.give(std::move(piece));
+                return !abandoned.load(std::memory_order_relaxed);
+            },
+            &unpackError);
+        pieces.end();
+    });
+    while (std::unique_ptr<Piece> piece = pieces.take()) {
+        if (!take(piece->bytes, piece->claimed))
+            abandoned.store(true, std::memory_order_relaxed);
+        pieces.giveBack(std::move(piece));
+    }
+    unpacker.join();
+    if (!read && error)
+        *error = unpackError;
+    return read;
+}
+
 } // namespace
 
 XmlPart::XmlPart() = default;
@@ -159,42 +209,8 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
         }
         return !m_abandoned;
     };
-    bool read = false;
-    if (!threads::secondThreadWorthIt()) {
-        read = zip.readPieces(name, take, error);
-    } else {
-        // The part unpacks on a thread of its own while this one parses it.
-        struct Piece
-        {
-            QByteArray bytes;
-            qint64 claimed = -1;
-        };
-        Handover<Piece> pieces(kPiecesInFlight);
-        std::atomic<bool> abandoned = false;
-        QString unpackError;
-        std::jthread unpacker([&] {
-            read = zip.readPieces(
-                name,
-                [&](QByteArrayView bytes, qint64 claimed) {
-                    std::unique_ptr<Piece> piece = pieces.spare();
-                    piece->bytes.resize(0);
-                    piece->bytes.append(bytes);
-                    piece->claimed = claimed;
-                    pieces.give(std::move(piece));
-                    return !abandoned.load(std::memory_order_relaxed);
-                },
-                &unpackError);
-            pieces.end();
-        });
-        while (std::unique_ptr<Piece> piece = pieces.take()) {
-            if (!take(piece->bytes, piece->claimed))
-                abandoned.store(true, std::memory_order_relaxed);
-            pieces.giveBack(std::move(piece));
-        }
-        unpacker.join();
-        if (!read && error)
-            *error = unpackError;
-    }
+    const bool read = threads::secondThreadWorthIt() ? readPiecesAside(zip, name, take, error)
+                                                     : zip.readPieces(name, take, error);
     if (!read) {
         m_parser = nullptr;
         return false;
@@ -207,15 +223,8 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     }
     if (!fault && !m_stopped)
         feed(nullptr, 0, true);
-    if (fault && error) {
-        const QString reason = m_entities
-                                   ? QStringLiteral("dichiara delle entit\u00E0, che un foglio di calcolo non usa")
-                                   : faultText(XML_GetErrorCode(parser.p));
-        *error = QStringLiteral("%1 danneggiato (riga %2: %3)")
-                     .arg(name)
-                     .arg(qulonglong(XML_GetCurrentLineNumber(parser.p)))
-                     .arg(reason);
-    }
+    if (fault && error)
+        *error = faultReport(parser.p, name, m_entities);
     m_parser = nullptr;
     return !fault;
 }

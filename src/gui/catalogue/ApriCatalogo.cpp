@@ -198,7 +198,7 @@ void TfrmApriCatalogo::btnEliminaClick()
     const album_copies::Taken copy =
         album_copies::take(program_folder::path() + entry, album_copies::Operation::AlbumDeletion, 1);
     if (copy.failure == album_copies::Taken::Failure::NotWritten) {
-        notices::warning(this, notices::copyNotWrittenText(copy.reason));
+        notices::copyNotTaken(this, false, copy.reason);
         return;
     }
 

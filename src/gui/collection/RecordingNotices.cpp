@@ -7,12 +7,12 @@ namespace recording_notices {
 bool saidFailure(QWidget* window, const stickers::Recorded& recorded)
 {
     using Failure = stickers::Recorded::Failure;
-    if (recorded.failure == Failure::AlbumUnreadable || recorded.failure == Failure::WriteFailed) {
+    if (recorded.failure == Failure::WriteFailed) {
         notices::accessFailure(window);
         return true;
     }
-    if (recorded.failure == Failure::CopyNotWritten) {
-        notices::warning(window, notices::copyNotWrittenText(recorded.reason));
+    if (recorded.failure == Failure::AlbumUnreadable || recorded.failure == Failure::CopyNotWritten) {
+        notices::copyNotTaken(window, recorded.failure == Failure::AlbumUnreadable, recorded.reason);
         return true;
     }
     return false;

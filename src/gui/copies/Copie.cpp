@@ -62,7 +62,18 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
     : kit::FormDialog(kit::companionForm(QStringLiteral(" Copie di sicurezza"), {780, 596}, {760, 576}), parent),
       m_folder(programFolder)
 {
+    // The parts top to bottom, made in that order.
     QWidget* pan = panel();
+    buildTopBar(pan);
+    buildCopiesList(pan);
+    buildCommands(pan);
+    m_status = kit::hintLine(pan, {8, 536, 744, 32}, {14, 542, 732, 21}, kHint);
+    fillAlbums(album);
+}
+
+// The title, the album whose copies are listed, and the commands of the window.
+void TfrmCopie::buildTopBar(QWidget* pan)
+{
     kit::topBar(pan, {8, 8, 744, 65});
     kit::navy(kit::label(pan, QStringLiteral("lblTitolo"), QRect(18, 12, 400, 26), QStringLiteral("Copie di sicurezza"),
                          kit::pixelFont(QStringLiteral("Verdana"), 18, true)));
@@ -81,7 +92,11 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
                                "Esci da questo ambiente di lavoro."},
                           },
                           &TfrmCopie::setStatus);
+}
 
+// The album's copies, newest first.
+void TfrmCopie::buildCopiesList(QWidget* pan)
+{
     caption(pan, QStringLiteral("lblCopie"), {10, 80, 500, 18},
             QStringLiteral("Copie dell'archivio, dalla pi\u00F9 recente"));
     m_grdCopie = new QTableWidget(pan);
@@ -103,7 +118,12 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
     m_grdCopie->setColumnWidth(2, 100);
     m_grdCopie->horizontalHeader()->setStretchLastSection(true);
     m_grdCopie->setFont(kit::pixelFont(QStringLiteral("Tahoma"), 12));
+}
 
+// What the chosen copy is, the commands on it and on the album's collection, and the folder's
+// total.
+void TfrmCopie::buildCommands(QWidget* pan)
+{
     m_lblStato = caption(pan, QStringLiteral("lblStato"), {10, 394, 742, 20}, QString());
     const struct
     {
@@ -148,8 +168,6 @@ TfrmCopie::TfrmCopie(const QString& programFolder, const QString& album, QWidget
     m_lblTotale = kit::label(pan, QStringLiteral("lblTotale"), QRect(10, 490, 742, 40), QString(),
                              kit::pixelFont(QStringLiteral("Tahoma"), 12), Qt::AlignLeft | Qt::AlignTop);
     m_lblTotale->setWordWrap(true);
-    m_status = kit::hintLine(pan, {8, 536, 744, 32}, {14, 542, 732, 21}, kHint);
-    fillAlbums(album);
 }
 
 void TfrmCopie::setStatus(const QString& text)

@@ -34,6 +34,9 @@ public:
     const QList<album_copies::Copy>& copies() const { return m_copies; }
 
 private:
+    void buildTopBar(QWidget* pan);
+    void buildCopiesList(QWidget* pan);
+    void buildCommands(QWidget* pan);
     void setStatus(const QString& text);
     void fillAlbums(const QString& chosen);
     void fillCopies();

@@ -27,8 +27,8 @@ struct Destination
 // A move from the card at `current` (0: a new card on the sheet) in an album of `count` cards.
 // From a new card, Next and Previous both go to the first card. From the first card, Previous
 // goes nowhere without looking at the album; from the last card (or past it, when the album
-// has shrunk), Next goes nowhere. Previous does not look at the count: it steps back from
-// the number on the sheet.
+// has shrunk), Next goes nowhere. Previous steps back from the number on the sheet, or, when
+// the album has shrunk so far that the sheet's number lies past its end, goes to the last card.
 constexpr Destination destination(Move move, int current, int count)
 {
     if (move == Move::Previous && current == 1)
@@ -43,7 +43,9 @@ constexpr Destination destination(Move move, int current, int count)
     case Move::Next:
         return {current < count ? current + 1 : 0};
     case Move::Previous:
-        return {current == 0 ? 1 : current - 1};
+        if (current == 0)
+            return {1};
+        return {current > count ? count : current - 1};
     }
     return {};
 }

@@ -739,15 +739,7 @@ void TfrmCartoline::finishEditing()
 // Otherwise the collector is told why the change does not start.
 bool TfrmCartoline::copyTaken(const album_copies::Taken& copy)
 {
-    if (copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
-        notices::accessFailure(this);
-        return false;
-    }
-    if (!copy.ok()) {
-        notices::warning(this, notices::copyNotWrittenText(copy.reason));
-        return false;
-    }
-    return true;
+    return !notices::saidCopyNotTaken(this, copy);
 }
 
 bool TfrmCartoline::save(Overwrite overwrite)

@@ -161,8 +161,22 @@ QLabel* caption(QWidget* parent, const QString& name, const QRect& rect, const Q
 TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent)
     : kit::FormDialog(formSpec(), parent), m_archivePath(archivePath)
 {
+    // The parts top to bottom, made in that order.
     QWidget* pan = panel();
+    buildTopBar(pan);
+    buildColumns(pan);
+    buildPreview(pan);
+    buildFindings(pan);
+    buildProgress(pan);
+    m_status = kit::hintLine(pan, rShpInfo, rPanInfo, kHint);
 
+    kit::stretch(pan, this, formSpec().clientSize, kShares);
+    kit::restoreSize(this, kSizeName, formSpec().clientSize);
+}
+
+// The title, the chosen file's name and the commands.
+void TfrmImportaFoglio::buildTopBar(QWidget* pan)
+{
     kit::topBar(pan, rShpSfondo);
     QLabel* title =
         kit::label(pan, QStringLiteral("lblTitolo"), rLblTitolo, QStringLiteral("Importa schede da foglio di calcolo"),
@@ -183,7 +197,11 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
              "Esci da questo ambiente di lavoro."},
         },
         &TfrmImportaFoglio::setStatus);
+}
 
+// The file's columns with the fields chosen for them, the header's line and what the file holds.
+void TfrmImportaFoglio::buildColumns(QWidget* pan)
+{
     caption(pan, QStringLiteral("lblColonne"), rLblColonne, QStringLiteral("Colonne del file e campi della scheda"));
     caption(pan, QStringLiteral("lblIntestazione"), rLblIntestazione, QStringLiteral("Intestazione alla riga"))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -217,12 +235,21 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     m_grdColonne->setColumnWidth(ColumnsModel::Also, 180);
     m_grdColonne->horizontalHeader()->setStretchLastSection(true);
     connect(m_columns, &ColumnsModel::choicesChanged, this, &TfrmImportaFoglio::rebuild);
+}
 
+// The first rows as they will be stored.
+void TfrmImportaFoglio::buildPreview(QWidget* pan)
+{
     caption(pan, QStringLiteral("lblAnteprima"), rLblAnteprima,
             QStringLiteral("Anteprima: le prime righe come saranno conservate"));
     m_preview = new PreviewModel(this);
     m_grdAnteprima = grid(pan, QStringLiteral("grdAnteprima"), rGrdAnteprima, m_preview);
+}
 
+// The findings' list, with the choice to leave out the rows already in the album and the
+// fixed values.
+void TfrmImportaFoglio::buildFindings(QWidget* pan)
+{
     caption(pan, QStringLiteral("lblErrori"), rLblErrori, QStringLiteral("Errori e avvisi"));
     m_chkTralascia = new QCheckBox(QStringLiteral("Tralascia le righe gi\u00e0 nell'archivio"), pan);
     m_chkTralascia->setObjectName(QStringLiteral("chkTralascia"));
@@ -241,7 +268,11 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
     m_lstErrori = new QListWidget(pan);
     m_lstErrori->setObjectName(QStringLiteral("lstErrori"));
     m_lstErrori->setGeometry(rLstErrori);
+}
 
+// The summary, the progress of a reading or an import and the commands that stop or take it back.
+void TfrmImportaFoglio::buildProgress(QWidget* pan)
+{
     m_lblRiepilogo = kit::label(pan, QStringLiteral("lblRiepilogo"), rLblRiepilogo, QString(),
                                 kit::pixelFont(QStringLiteral("Tahoma"), 12, true));
     kit::navy(m_lblRiepilogo);
@@ -260,11 +291,6 @@ TfrmImportaFoglio::TfrmImportaFoglio(const QString& archivePath, QWidget* parent
         "Riporta l'archivio com'era prima dell'ultima importazione o eliminazione, dalla sua copia di sicurezza."));
     m_cmdAnnullaOperazione->setVisible(undo_last::available(m_archivePath));
     connect(m_cmdAnnullaOperazione, &QPushButton::clicked, this, &TfrmImportaFoglio::cmdAnnullaOperazioneClick);
-
-    m_status = kit::hintLine(pan, rShpInfo, rPanInfo, kHint);
-
-    kit::stretch(pan, this, formSpec().clientSize, kShares);
-    kit::restoreSize(this, kSizeName, formSpec().clientSize);
 }
 
 void TfrmImportaFoglio::done(int result)
@@ -508,6 +534,14 @@ void TfrmImportaFoglio::importChecklist()
     accept();
 }
 
+// A file being read off the window's thread: what the reading is told and what it found.
+struct TfrmImportaFoglio::Reading
+{
+    cell_table::Watch watch;
+    std::optional<cell_table::Table> table;
+    import_file::Failure failure;
+};
+
 bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::shared_ptr<const cell_table::Table>& table,
                                  import_file::Failure& failure)
 {
@@ -518,12 +552,6 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
     // reaches the window only through calls queued to it, and the window waits for the reading
     // to end (a stopped one ends at its next piece) before it goes on, so nothing it calls
     // outlives the window.
-    struct Reading
-    {
-        cell_table::Watch watch;
-        std::optional<cell_table::Table> table;
-        import_file::Failure failure;
-    };
     const auto reading = std::make_shared<Reading>();
     reading->watch.firstRows = kPreviewRows;
     reading->watch.headerLine = headerLine;
@@ -535,12 +563,39 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
     const column_match::Mapping shownAlso = m_columns->also();
     bool previewed = false;
     bool ended = false;
+    followReading(*reading, path, previewed, ended);
+    waitForReading(reading, path, ended);
 
-    reading->watch.onProgress = [this](int permille) {
+    const auto showAgain = [&] {
+        m_table = shownTable;
+        m_filePath = shownPath;
+        m_columns->reset(m_table, shownMapping, shownAlso);
+        showTable();
+    };
+    if (m_stop) {
+        if (previewed)
+            showAgain();
+        return false;
+    }
+    if (reading->table)
+        table = std::make_shared<const cell_table::Table>(std::move(*reading->table));
+    failure = reading->failure;
+    // A file refused after its first rows were shown: the window goes back to what it showed.
+    if (previewed && !table)
+        showAgain();
+    return true;
+}
+
+// The window follows the reading of the file at `path`: its bar the progress, and its
+// columns, preview and findings the first rows once they are read (`previewed` then), unless
+// the reading has `ended` or was stopped by then.
+void TfrmImportaFoglio::followReading(Reading& reading, const QString& path, bool& previewed, const bool& ended)
+{
+    reading.watch.onProgress = [this](int permille) {
         QMetaObject::invokeMethod(
             this, [this, permille] { m_prgImporta->setValue(permille); }, Qt::QueuedConnection);
     };
-    reading->watch.onFirstRows = [this, &previewed, &ended, path, watch = &reading->watch](cell_table::Table&& rows) {
+    reading.watch.onFirstRows = [this, &previewed, &ended, path, watch = &reading.watch](cell_table::Table&& rows) {
         auto first = std::make_shared<const cell_table::Table>(std::move(rows));
         QMetaObject::invokeMethod(
             this,
@@ -557,7 +612,12 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
             Qt::QueuedConnection);
         holdAfterFirstRows(*watch);
     };
+}
 
+// Reads the file at `path` on a thread of its own while the window keeps drawing with its
+// commands off, until the reading has `ended`, stopped or not.
+void TfrmImportaFoglio::waitForReading(const std::shared_ptr<Reading>& reading, const QString& path, bool& ended)
+{
     m_stop = false;
     setWorking(true, kReading);
     m_prgImporta->setRange(0, 1000);
@@ -587,24 +647,6 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
     setWorking(false);
     m_prgImporta->setRange(0, 1);
     m_prgImporta->setValue(0);
-    const auto showAgain = [&] {
-        m_table = shownTable;
-        m_filePath = shownPath;
-        m_columns->reset(m_table, shownMapping, shownAlso);
-        showTable();
-    };
-    if (m_stop) {
-        if (previewed)
-            showAgain();
-        return false;
-    }
-    if (reading->table)
-        table = std::make_shared<const cell_table::Table>(std::move(*reading->table));
-    failure = reading->failure;
-    // A file refused after its first rows were shown: the window goes back to what it showed.
-    if (previewed && !table)
-        showAgain();
-    return true;
 }
 
 namespace {
@@ -687,14 +729,8 @@ bool TfrmImportaFoglio::append()
     setWorking(false);
     // Full when every card is written; empty when nothing was.
     m_prgImporta->setValue(appending->first > 0 && !appending->failed ? m_prgImporta->maximum() : 0);
-    if (appending->copy.failure == album_copies::Taken::Failure::AlbumUnreadable) {
-        notices::accessFailure(this);
+    if (notices::saidCopyNotTaken(this, appending->copy))
         return false;
-    }
-    if (!appending->copy.ok()) {
-        notices::warning(this, notices::copyNotWrittenText(appending->copy.reason));
-        return false;
-    }
     if (appending->failed) {
         notices::accessFailure(this);
         return false;

@@ -62,6 +62,11 @@ public slots:
     void done(int result) override;
 
 private:
+    void buildTopBar(QWidget* pan);
+    void buildColumns(QWidget* pan);
+    void buildPreview(QWidget* pan);
+    void buildFindings(QWidget* pan);
+    void buildProgress(QWidget* pan);
     void setStatus(const QString& text);
     // Reads the file at `path` with its header at `headerLine` (0: the first row naming two
     // fields) and shows it; a file that cannot be read is said and the window stays as it was.
@@ -74,6 +79,9 @@ private:
     // read; false when "Annulla" stopped it.
     bool readFile(const QString& path, int headerLine, std::shared_ptr<const cell_table::Table>& table,
                   import_file::Failure& failure);
+    struct Reading;
+    void followReading(Reading& reading, const QString& path, bool& previewed, const bool& ended);
+    void waitForReading(const std::shared_ptr<Reading>& reading, const QString& path, bool& ended);
     // Both choices of each column as remembered for the album.
     void matchColumns();
     bool append(); // false when stopped or failed; the album is then as it was

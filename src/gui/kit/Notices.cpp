@@ -1,5 +1,7 @@
 #include "gui/kit/Notices.h"
 
+#include "core/copies/AlbumCopies.h"
+
 #include <QMessageBox>
 
 namespace notices {
@@ -54,6 +56,22 @@ QString copyNotWrittenText(const QString& reason)
     return QStringLiteral("Attenzione: non \u00E8 stato possibile scrivere la copia di sicurezza dell'archivio "
                           "(%1), quindi l'operazione non \u00E8 stata eseguita: l'archivio \u00E8 rimasto com'era.")
         .arg(reason);
+}
+
+void copyNotTaken(QWidget* parent, bool albumUnreadable, const QString& reason)
+{
+    if (albumUnreadable)
+        accessFailure(parent);
+    else
+        warning(parent, copyNotWrittenText(reason));
+}
+
+bool saidCopyNotTaken(QWidget* parent, const album_copies::Taken& copy)
+{
+    if (copy.ok())
+        return false;
+    copyNotTaken(parent, copy.failure == album_copies::Taken::Failure::AlbumUnreadable, copy.reason);
+    return true;
 }
 
 QString accessFailureText()

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace album_copies {
+struct Taken;
+}
+
 // Every message box of the program goes through here, so a test can answer it.
 namespace notices {
 
@@ -96,6 +100,14 @@ inline void accessFailure(QWidget* parent)
 // The text every window shows when a change of many cards did not start because the copy of
 // the album before it could not be written (`reason` says why).
 QString copyNotWrittenText(const QString& reason);
+
+// Says why such a change did not start when the copy before it was not taken: the
+// access-failure notice when the album could not be read (`albumUnreadable`), otherwise the
+// copy-not-written warning with `reason`.
+void copyNotTaken(QWidget* parent, bool albumUnreadable, const QString& reason);
+// The same for a copy the windows took themselves: nothing when it was taken (or the album had
+// nothing to keep); true when the collector was told it was not.
+bool saidCopyNotTaken(QWidget* parent, const album_copies::Taken& copy);
 
 // The text the card windows show when the archive holds no card.
 QString emptyArchiveText();

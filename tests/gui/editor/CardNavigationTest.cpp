@@ -56,11 +56,15 @@ private slots:
         QTest::newRow("one card, last") << Move::Last << 1 << 1 << 1 << false;
 
         // The album shrank under the sheet (another workstation deleted cards): Next goes
-        // nowhere, First and Last go to the album's ends, Previous steps back from the number.
+        // nowhere, First and Last go to the album's ends, and so does Previous, to the last card
+        // (one past the end as well as further).
         QTest::newRow("past the end, next") << Move::Next << 7 << 3 << 0 << false;
         QTest::newRow("past the end, first") << Move::First << 7 << 3 << 1 << false;
         QTest::newRow("past the end, last") << Move::Last << 7 << 3 << 3 << false;
-        QTest::newRow("past the end, previous") << Move::Previous << 7 << 3 << 6 << false;
+        QTest::newRow("past the end, previous") << Move::Previous << 7 << 3 << 3 << false;
+        QTest::newRow("one past the end, previous") << Move::Previous << 4 << 3 << 3 << false;
+        QTest::newRow("past the end of one card, previous") << Move::Previous << 5 << 1 << 1 << false;
+        QTest::newRow("past the end, previous, empty") << Move::Previous << 7 << 0 << 0 << true;
     }
     void destination()
     {

@@ -83,6 +83,10 @@ private slots:
         QTest::newRow("beyond the end, next") << "7"
                                               << "cmdAvanti"
                                               << "same";
+        // Another workstation shortened the album under the sheet: Previous lands on its last card.
+        QTest::newRow("beyond the end, previous") << "7"
+                                                  << "cmdIndietro"
+                                                  << "3";
     }
     void movesThroughThreeCards()
     {

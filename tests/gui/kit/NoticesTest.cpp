@@ -1,3 +1,4 @@
+#include "core/copies/AlbumCopies.h"
 #include "gui/kit/Notices.h"
 #include "gui/kit/WindowKit.h"
 #include "support/TestRegistry.h"
@@ -80,6 +81,42 @@ private slots:
         QVERIFY(flags & Qt::WindowTitleHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    }
+
+    // A copy before a change of many cards that was not taken: an album that could not be read
+    // gets the access-failure notice, a copy that could not be written the warning with its
+    // reason; a copy taken, or an album with nothing to keep, says nothing.
+    void copyNotTakenSaysWhy_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QList<notices::Notice>>("said");
+        using Failure = album_copies::Taken::Failure;
+        const QString reason = QStringLiteral("disco pieno");
+        QTest::newRow("taken") << int(Failure::None) << QList<notices::Notice>{};
+        QTest::newRow("album unreadable")
+            << int(Failure::AlbumUnreadable)
+            << QList<notices::Notice>{
+                   {notices::Kind::Error, notices::Buttons::OkCancel, notices::accessFailureText()}};
+        QTest::newRow("not written")
+            << int(Failure::NotWritten)
+            << QList<notices::Notice>{
+                   {notices::Kind::Warning, notices::Buttons::OkCancel, notices::copyNotWrittenText(reason)}};
+    }
+    void copyNotTakenSaysWhy()
+    {
+        QFETCH(int, failure);
+        QFETCH(QList<notices::Notice>, said);
+        album_copies::Taken copy;
+        copy.failure = album_copies::Taken::Failure(failure);
+        if (copy.failure == album_copies::Taken::Failure::NotWritten)
+            copy.reason = QStringLiteral("disco pieno");
+        NoticeRecorder recorder;
+        QCOMPARE(notices::saidCopyNotTaken(nullptr, copy), !said.isEmpty());
+        QCOMPARE(recorder.take(), said);
+        if (copy.ok())
+            return;
+        notices::copyNotTaken(nullptr, copy.failure == album_copies::Taken::Failure::AlbumUnreadable, copy.reason);
+        QCOMPARE(recorder.take(), said);
     }
 
     // Companion windows: a fixed dialog has no caption buttons and Escape does not close it;
