@@ -7,6 +7,7 @@
 #include "core/text/Text.h"
 
 #include <QSaveFile>
+#include <array>
 
 namespace export_document {
 
@@ -86,9 +87,9 @@ constexpr QLatin1StringView
 
 // Whether a stored cell would be read as a formula; decoded only when its first byte may
 // begin one.
-bool storedReadAsFormula(QByteArrayView stored)
+// `text` is a stored cell already trimmed.
+bool storedReadAsFormula(QByteArrayView text)
 {
-    const QByteArrayView text = cp1252::trimmed(stored);
     if (text.isEmpty() || !QByteArrayView("=+-@").contains(text.front()))
         return false;
     return spreadsheet_cells::readAsFormula(card::fromWindows1252(text));
@@ -170,6 +171,14 @@ namespace {
 // from the archive is copied from its stored bytes, trimmed and escaped byte by byte (each
 // byte is one character, and the text converter writes every byte back as itself); only a
 // typed cell goes through the text converter.
+// The bytes a stored cell does not keep as they are.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const char c : {'&', '<', '>', '\r', '\n'})
+        escaped[uchar(c)] = true;
+    return escaped;
+}();
+
 class BlockWriter
 {
 public:
@@ -201,18 +210,22 @@ public:
         put(bytes);
     }
 
-    // The stored text of a cell: trimmed, & < > as character references, CR and LF as blanks.
-    // Takes at most 5 bytes per stored byte ("&amp;").
-    void putStoredCell(QByteArrayView stored)
+    // The stored text of a cell, already trimmed: & < > as character references, CR and LF as
+    // blanks. Takes at most 5 bytes per stored byte ("&amp;"). The stored bytes are
+    // Windows-1252, as the document, so the runs between those five are copied as they are.
+    void putStoredCell(QByteArrayView text)
     {
-        const QByteArrayView text = cp1252::trimmed(stored);
         char* d = m_d;
-        for (const char c : text) {
-            switch (c) {
-            case '\r':
-            case '\n':
-                *d++ = ' ';
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p != end) {
+            const char* run = p;
+            while (p != end && !kEscaped[uchar(*p)])
+                ++p;
+            d = std::copy(run, p, d);
+            if (p == end)
                 break;
+            switch (*p++) {
             case '&':
                 d = std::copy_n("&amp;", 5, d);
                 break;
@@ -222,9 +235,8 @@ public:
             case '>':
                 d = std::copy_n("&gt;", 4, d);
                 break;
-            default:
-                // The stored bytes are Windows-1252, as the document: each is written as it is.
-                *d++ = c;
+            default: // CR or LF
+                *d++ = ' ';
             }
         }
         m_d = d;
@@ -285,8 +297,9 @@ void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)
         out.put("<tr>");
         for (int c = 0; c < kColumnCount; ++c) {
             if (fromArchive && !stored[c].isNull()) {
-                out.put(storedReadAsFormula(stored[c]) ? textCellStart : cellStart);
-                out.putStoredCell(stored[c]);
+                const QByteArrayView text = cp1252::trimmed(stored[c]);
+                out.put(storedReadAsFormula(text) ? textCellStart : cellStart);
+                out.putStoredCell(text);
                 out.put(cellEnd);
             } else {
                 const QString text = rows.cell(r, c);
