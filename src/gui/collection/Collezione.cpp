@@ -43,6 +43,18 @@ const kit::SharesByName kPanelShares = {
 
 const QString kDesignStatus = QStringLiteral("Completamento, mancolista, doppie, scambi e statistiche dell'archivio.");
 
+// What the hint line says of each page, in the order of the tabs, while no control has a hint
+// to give.
+const QStringList kPageHints = {
+    QStringLiteral("Un clic su una casella ne elenca le copie, un doppio clic ne richiama la scheda; a destra si "
+                   "registrano le figurine trovate nei pacchetti."),
+    QStringLiteral("Le figurine che mancano e le doppie, da copiare negli appunti, salvare e stampare."),
+    QStringLiteral("Incollare le liste dell'amico: \"Posso dare\" e \"Posso ricevere\" si aggiornano mentre si "
+                   "scrive."),
+    QStringLiteral("Conteggi e valori per squadra, anno e nazionalit\u00e0; un doppio clic su una delle figurine "
+                   "pi\u00f9 preziose ne richiama la scheda."),
+};
+
 using collection_style::textFont;
 
 } // namespace
@@ -113,6 +125,8 @@ void TfrmCollezione::buildPages()
     m_tabs->addTab(m_listsPage, QStringLiteral("Mancolista e doppie"));
     m_tabs->addTab(m_swapsPage, QStringLiteral("Scambi"));
     m_tabs->addTab(m_statisticsPage, QStringLiteral("Statistiche"));
+    // The hint line follows the page shown.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { setStatus({}); });
 }
 
 // Over the right end of the pages' tab bar: the copies window, and the album's last import
@@ -176,7 +190,7 @@ bool TfrmCollezione::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmCollezione::setStatus(const QString& text)
 {
-    m_status->setText(text);
+    m_status->setText(text.isEmpty() ? kPageHints.value(m_tabs->currentIndex()) : text);
 }
 
 void TfrmCollezione::showUndo()

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QApplication>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -621,6 +622,26 @@ private slots:
         QVERIFY(axis);
         QCOMPARE(axis->categories().first(), QStringLiteral("Altre"));
         QCOMPARE(axis->categories().last(), QStringLiteral("A"));
+    }
+
+    // The hint line says what the page shown is for, and a control's hint gives way to it
+    // when the pointer leaves the control.
+    void hintLineFollowsThePage()
+    {
+        Fixture f;
+        auto* tabs = f.window->findChild<QTabWidget*>(QStringLiteral("tabPagine"));
+        const QStringList starts = {QStringLiteral("Un clic su una casella"), QStringLiteral("Le figurine che mancano"),
+                                    QStringLiteral("Incollare le liste dell'amico"), QStringLiteral("Conteggi e valori")};
+        for (int page = starts.size() - 1; page >= 0; --page) {
+            tabs->setCurrentIndex(page);
+            QVERIFY2(f.label(QStringLiteral("panInfo")).startsWith(starts[page]),
+                     qPrintable(f.label(QStringLiteral("panInfo"))));
+        }
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(f.find<QWidget>(QStringLiteral("btnApplica")), &enter);
+        QVERIFY(!f.label(QStringLiteral("panInfo")).startsWith(starts[0]));
+        QApplication::sendEvent(f.window.get(), &enter);
+        QVERIFY(f.label(QStringLiteral("panInfo")).startsWith(starts[0]));
     }
 
     void chartIsSavedAsPngAndPrinted()
