@@ -91,7 +91,7 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err,
         return fail(err, usage(what + QStringLiteral("\nUso: ") + usageLine(*command)), hint);
     }
 
-    Context context{parser, out, err, in, {}, {}, {}};
+    Context context{parser, out, err, in, {}, {}, {}, {}};
     try {
         if (noAlbum) {
             context.file = positional.first();

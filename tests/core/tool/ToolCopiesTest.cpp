@@ -115,7 +115,7 @@ private slots:
 
         const Run unpacked = run({"unpack", zip, "--folder", other.path(), "--yes"});
         QVERIFY2(unpacked.status == 0, qPrintable(unpacked.err));
-        for (const QString& name : {"Calciatori.alb", "Calciatori.numeri", "Foto_Figurine/Calciatori_Foto_A_2.jpg",
+        for (const char* name : {"Calciatori.alb", "Calciatori.numeri", "Foto_Figurine/Calciatori_Foto_A_2.jpg",
                                     "Foto_Figurine/Calciatori_Foto_B_2.jpg"})
             QCOMPARE(bytesOf(QDir(other.path()).filePath(name)), bytesOf(f.path(name)));
 
