@@ -59,7 +59,9 @@ void BM_ReadWholeFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadWholeFile)->Apply(sizes);
 
-void BM_SearchThreeCriteria(benchmark::State& state)
+// The search with three criteria over the archive, its lines sorted when `sorted` (as the
+// search window lists them).
+void searchThreeCriteria(benchmark::State& state, bool sorted)
 {
     const QString path = bench_data::archive(int(state.range(0)));
     const card_search::Criteria criteria(threeCriteria());
@@ -68,26 +70,22 @@ void BM_SearchThreeCriteria(benchmark::State& state)
         summary::LineList lines;
         card_search::collectLines(
             path, [&](const char* record) { return criteria.matches(record); }, lines);
+        if (sorted)
+            lines.sort();
         found = lines.size();
     }
     state.counters["lines"] = found;
 }
+
+void BM_SearchThreeCriteria(benchmark::State& state)
+{
+    searchThreeCriteria(state, false);
+}
 BENCHMARK(BM_SearchThreeCriteria)->Apply(sizes);
 
-// The same search with its lines sorted, as the search window lists them.
 void BM_SearchThreeCriteriaSorted(benchmark::State& state)
 {
-    const QString path = bench_data::archive(int(state.range(0)));
-    const card_search::Criteria criteria(threeCriteria());
-    int found = 0;
-    for (auto _ : state) {
-        summary::LineList lines;
-        card_search::collectLines(
-            path, [&](const char* record) { return criteria.matches(record); }, lines);
-        lines.sort();
-        found = lines.size();
-    }
-    state.counters["lines"] = found;
+    searchThreeCriteria(state, true);
 }
 BENCHMARK(BM_SearchThreeCriteriaSorted)->Apply(sizes);
 

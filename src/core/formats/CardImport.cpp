@@ -196,10 +196,11 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
     return true;
 }
 
-// The fields the checklist gives some position.
+// The fields the checklist gives some position; none without a column for the position, since
+// no row then finds its checklist entry.
 void markFilled(Plan& plan)
 {
-    if (!plan.fill)
+    if (!plan.fill || plan.source[card::Periodo] < 0)
         return;
     for (const card::CardRecord& entry : *plan.fill) {
         for (int f = 0; f < card::kFieldCount; ++f)
@@ -246,8 +247,6 @@ ColumnNames matchColumns(Plan& plan, const cell_table::Table& table, const colum
             feed(i, *also[i]);
     }
     // A sticker's number is its code when no column and no fixed value gives the code.
-    if (source[card::Periodo] < 0)
-        plan.filled.fill(false); // without a position no row finds its checklist entry
     if (source[card::Catalogo] < 0 && source[card::Periodo] >= 0 && text::trimmed(fixed.value(card::Catalogo)).isEmpty()) {
         source[card::Catalogo] = source[card::Periodo];
         columnName[card::Catalogo] = columnName[card::Periodo];
@@ -286,7 +285,7 @@ void settleUnfedFields(Plan& plan, const cell_table::Table& table, const column_
             continue;
         }
         // A field the checklist gives is checked row by row.
-        if (plan.filled[f] && plan.source[card::Periodo] >= 0)
+        if (plan.filled[f])
             continue;
         plan.missingFields.append(column_match::fieldName(f));
         for (const save_rules::RequiredField& r : save_rules::requiredFields()) {
@@ -348,10 +347,10 @@ Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
 {
     Plan plan;
     plan.fill = std::move(fill);
-    markFilled(plan);
     plan.csv = table.kind == cell_table::FileKind::Csv;
     plan.truthAsNumber = table.truthAsNumber;
     const ColumnNames columnName = matchColumns(plan, table, mapping, also, fixed);
+    markFilled(plan);
     noteLinesBeforeHeader(plan, table);
     settleUnfedFields(plan, table, fixed, columnName);
     if (!plan.columnsInError)

@@ -64,7 +64,7 @@ struct Plan
     std::array<QString, card::kFieldCount> fixed{};
     // A field no column feeds takes the checklist's text for the row's position first.
     std::shared_ptr<const Fill> fill;
-    // The fields the checklist gives some position, when a column gives the position.
+    // The fields the checklist gives some position; none when no column gives the position.
     std::array<bool, card::kFieldCount> filled{};
     bool csv = false;           // the table is a CSV file, whose cells may carry the export's apostrophe
     bool truthAsNumber = false; // a for-sale cell of 1 or 0 is a truth value (cell_table::Table)

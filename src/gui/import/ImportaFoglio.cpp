@@ -334,7 +334,7 @@ void TfrmImportaFoglio::openFile(const QString& path, int headerLine)
     }
     if (!table) {
         notices::warning(this, import_file::refusal(path, failure));
-        showTable(); // the header line shown goes back to the file's
+        showHeaderLine(); // the line chosen goes back to the file's
         return;
     }
     m_filePath = path;
@@ -350,9 +350,24 @@ void TfrmImportaFoglio::matchColumns()
                      column_match::matchAlso(m_table->header, column_match::loadAlsoChoices(m_archivePath)));
 }
 
-void TfrmImportaFoglio::showTable()
+void TfrmImportaFoglio::showHeaderLine()
 {
     const QSignalBlocker quiet(m_spnIntestazione);
+    if (!m_table) {
+        m_spnIntestazione->setRange(1, 1);
+        m_spnIntestazione->setEnabled(false);
+        return;
+    }
+    // Any line down to the last row read may be the header.
+    const int lastLine = m_table->rows.isEmpty() ? m_table->headerLine : m_table->rows.constLast().line;
+    m_spnIntestazione->setRange(1, std::max(1, lastLine));
+    m_spnIntestazione->setValue(m_table->headerLine);
+    m_spnIntestazione->setEnabled(!m_working);
+}
+
+void TfrmImportaFoglio::showTable()
+{
+    showHeaderLine();
     if (!m_table) {
         m_lblFile->setText(kNoFileChosen);
         m_lblFile->setToolTip(QString());
@@ -361,8 +376,6 @@ void TfrmImportaFoglio::showTable()
         m_preview->reset(nullptr, nullptr, {}, 0);
         m_lstErrori->clear();
         m_lblRiepilogo->clear();
-        m_spnIntestazione->setRange(1, 1);
-        m_spnIntestazione->setEnabled(false);
         return;
     }
     QString kind = cell_table::kindName(m_table->kind);
@@ -373,11 +386,6 @@ void TfrmImportaFoglio::showTable()
     }
     m_lblFile->setText(QStringLiteral("%1 (%2)").arg(QFileInfo(m_filePath).fileName(), kind));
     m_lblFile->setToolTip(m_filePath);
-    // Any line down to the last row read may be the header.
-    const int lastLine = m_table->rows.isEmpty() ? m_table->headerLine : m_table->rows.constLast().line;
-    m_spnIntestazione->setRange(1, std::max(1, lastLine));
-    m_spnIntestazione->setValue(m_table->headerLine);
-    m_spnIntestazione->setEnabled(!m_working);
     for (int row = 0; row < m_columns->rowCount(); ++row) {
         m_grdColonne->openPersistentEditor(m_columns->index(row, ColumnsModel::Field));
         m_grdColonne->openPersistentEditor(m_columns->index(row, ColumnsModel::Also));

@@ -73,6 +73,7 @@ private:
     void openFile(const QString& path, int headerLine);
     void headerLineChosen(int line);
     void showTable(); // the chosen file's columns, preview and findings; the empty window without one
+    void showHeaderLine(); // the line of the header of the file shown, to be chosen again
     void rebuild();
     void showFindings();
     // Reads the chosen file on a thread of its own, showing its first rows as soon as they are
