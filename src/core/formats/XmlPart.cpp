@@ -1,5 +1,6 @@
 #include "core/formats/XmlPart.h"
 
+#include "core/formats/XmlScanner.h"
 #include "core/formats/ZipContainer.h"
 
 #include "core/formats/Handover.h"
@@ -51,15 +52,12 @@ QString faultText(XML_Error code)
     }
 }
 
-// The error of a part that is not well formed XML, or declares entities, where expat stopped.
-QString faultReport(XML_Parser parser, const QString& name, bool entities)
+// The error of a part that is not well formed XML, or declares entities, where the reading stopped.
+QString faultReport(XML_Error code, unsigned long line, const QString& name, bool entities)
 {
     const QString reason = entities ? QStringLiteral("dichiara delle entit\u00E0, che un foglio di calcolo non usa")
-                                    : faultText(XML_GetErrorCode(parser));
-    return QStringLiteral("%1 danneggiato (riga %2: %3)")
-        .arg(name)
-        .arg(qulonglong(XML_GetCurrentLineNumber(parser)))
-        .arg(reason);
+                                    : faultText(code);
+    return QStringLiteral("%1 danneggiato (riga %2: %3)").arg(name).arg(qulonglong(line)).arg(reason);
 }
 
 // ZipContainer::readPieces with the part unpacking on a thread of its own while this one hands
@@ -117,6 +115,13 @@ void XmlPart::stop(bool abandon)
     m_abandoned = m_abandoned || abandon;
     if (m_parser)
         XML_StopParser(m_parser, XML_FALSE);
+    if (m_scanner)
+        m_scanner->stop();
+}
+
+unsigned long XmlPart::currentLine() const
+{
+    return m_parser ? XML_GetCurrentLineNumber(m_parser) : m_scanner ? m_scanner->line() : 0;
 }
 
 void XmlPart::refuse(const QString& reason)
@@ -134,7 +139,7 @@ void XmlPart::onStart(void* self, const char* name, const char** attributes)
                                     "scrive")
                          .arg(part->m_name)
                          .arg(kMaxDepth)
-                         .arg(qulonglong(XML_GetCurrentLineNumber(part->m_parser))));
+                         .arg(qulonglong(part->currentLine())));
         return;
     }
     part->startElement(name, attributes);
@@ -162,41 +167,89 @@ void XmlPart::onEntity(void* self, const char*, int, const char*, int, const cha
 
 bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error)
 {
+    // The part is read by the scanner; expat takes it over from its first byte when it declares
+    // a document type or an encoding other than UTF-8.
+    XmlScanner scanner(kSeparator, this, onStart, onEnd, onCharacters);
     struct Parser
     {
-        XML_Parser p = XML_ParserCreateNS(nullptr, kSeparator);
-        ~Parser() { XML_ParserFree(p); }
+        XML_Parser p = nullptr;
+        ~Parser()
+        {
+            if (p)
+                XML_ParserFree(p);
+        }
     } parser;
-    if (!parser.p) {
-        if (error)
-            *error = QStringLiteral("%1: memoria insufficiente").arg(name);
-        return false;
-    }
-    m_parser = parser.p;
+    m_scanner = &scanner;
+    m_parser = nullptr;
     m_stopped = m_abandoned = m_entities = false;
     m_refusal.clear();
     m_depth = 0;
     m_name = name;
-    XML_SetUserData(parser.p, this);
-    XML_SetElementHandler(parser.p, onStart, onEnd);
-    XML_SetCharacterDataHandler(parser.p, onCharacters);
-    XML_SetEntityDeclHandler(parser.p, onEntity);
 
     bool fault = false; // the XML is not well formed, or declares entities
+    XML_Error code = XML_ERROR_NONE;
+    unsigned long line = 0;
     qint64 done = 0;
-    const auto feed = [&](const char* bytes, int size, bool last) {
+    const auto tokenTooLong = [&](unsigned long at) {
+        refuse(QStringLiteral("%1: un elemento o un commento di pi\u00F9 di 1 MB (riga %2), che nessun foglio di "
+                              "calcolo scrive")
+                   .arg(name)
+                   .arg(qulonglong(at)));
+    };
+    const auto feedExpat = [&](const char* bytes, int size, bool last) {
         if (XML_Parse(parser.p, bytes, size, last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
             fault = m_entities || XML_GetErrorCode(parser.p) != XML_ERROR_ABORTED;
+            code = XML_GetErrorCode(parser.p);
+            line = XML_GetCurrentLineNumber(parser.p);
+            return false;
+        }
+        return true;
+    };
+    const auto handOver = [&](bool last) {
+        parser.p = XML_ParserCreateNS(nullptr, kSeparator);
+        if (!parser.p) {
+            refuse(QStringLiteral("%1: memoria insufficiente").arg(name));
             return;
         }
-        // What expat holds back unparsed after a piece is the start of a token it has not seen
-        // whole: past kMaxToken bytes the part is refused before it is read again.
-        const XML_Index at = XML_GetCurrentByteIndex(parser.p);
-        if (!last && !m_stopped && at >= 0 && done + size - at > kMaxToken)
-            refuse(QStringLiteral("%1: un elemento o un commento di pi\u00F9 di 1 MB (riga %2), che nessun foglio di "
-                                  "calcolo scrive")
-                       .arg(name)
-                       .arg(qulonglong(XML_GetCurrentLineNumber(parser.p))));
+        m_scanner = nullptr;
+        m_parser = parser.p;
+        XML_SetUserData(parser.p, this);
+        XML_SetElementHandler(parser.p, onStart, onEnd);
+        XML_SetCharacterDataHandler(parser.p, onCharacters);
+        XML_SetEntityDeclHandler(parser.p, onEntity);
+        const std::string& prolog = scanner.prolog();
+        for (size_t at = 0; at < prolog.size() || at == 0; at += size_t(ZipContainer::kPieceSize)) {
+            const size_t size = std::min(prolog.size() - at, size_t(ZipContainer::kPieceSize));
+            const bool end = last && at + size == prolog.size();
+            if (!feedExpat(prolog.data() + at, int(size), end) || m_stopped)
+                return;
+        }
+    };
+    const auto feed = [&](const char* bytes, int size, bool last) {
+        if (m_parser) {
+            if (!feedExpat(bytes, size, last))
+                return;
+            // What expat holds back unparsed after a piece is the start of a token it has not
+            // seen whole: past kMaxToken bytes the part is refused before it is read again.
+            const XML_Index at = XML_GetCurrentByteIndex(parser.p);
+            if (!last && !m_stopped && at >= 0 && done + size - at > kMaxToken)
+                tokenTooLong(XML_GetCurrentLineNumber(parser.p));
+            return;
+        }
+        switch (scanner.feed(bytes, size_t(size), last)) {
+        case XmlScanner::Outcome::Fault:
+            fault = true;
+            code = scanner.fault();
+            line = scanner.faultLine();
+            return;
+        case XmlScanner::Outcome::HandOver:
+            handOver(last);
+            return;
+        default:
+            if (!last && !m_stopped && qint64(scanner.heldBack()) > kMaxToken)
+                tokenTooLong(scanner.line());
+            return;
+        }
     };
     // After a fault or a stop the rest of the part is still unpacked, unless the reader
     // abandons it: a damaged container is named before the XML it spoils, and the checksum
@@ -211,21 +264,19 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
     };
     const bool read = threads::secondThreadWorthIt() ? readPiecesAside(zip, name, take, error)
                                                      : zip.readPieces(name, take, error);
-    if (!read) {
-        m_parser = nullptr;
+    if (read && m_refusal.isEmpty() && !fault && !m_stopped)
+        feed(nullptr, 0, true);
+    m_parser = nullptr;
+    m_scanner = nullptr;
+    if (!read)
         return false;
-    }
     if (!m_refusal.isEmpty()) {
         if (error)
             *error = m_refusal;
-        m_parser = nullptr;
         return false;
     }
-    if (!fault && !m_stopped)
-        feed(nullptr, 0, true);
     if (fault && error)
-        *error = faultReport(parser.p, name, m_entities);
-    m_parser = nullptr;
+        *error = faultReport(code, line, name, m_entities);
     return !fault;
 }
 

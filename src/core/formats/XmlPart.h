@@ -3,24 +3,27 @@
 #include <QString>
 #include <cstring>
 
+class XmlScanner;
 class ZipContainer;
 struct XML_ParserStruct;
 
-// Reads one XML part of an office file with expat, a piece at a time as it unpacks from the
-// ZIP container, handing its elements and characters to the reader derived from it. An
-// element's name comes as its namespace, kSeparator and its local name ("local" alone outside
-// any namespace), so that names are matched by their namespace whatever prefix the writer
-// chose. Nothing outside the part is ever loaded (expat opens no external entity or DTD
-// without a handler for them, and none is set), and a part that declares entities of its own
-// is refused: no spreadsheet writes them, and their expansion is how a few bytes are made to
-// stand for gigabytes. With two processor cores or more the part unpacks on a thread of its
-// own while the calling thread parses it.
+// Reads one XML part of an office file, a piece at a time as it unpacks from the ZIP
+// container, handing its elements and characters to the reader derived from it. An element's
+// name comes as its namespace, kSeparator and its local name ("local" alone outside any
+// namespace), so that names are matched by their namespace whatever prefix the writer chose.
+// The part is read by XmlScanner, several times quicker than expat on the large sheets; a
+// part that declares a document type or an encoding other than UTF-8 (no spreadsheet writes
+// either) is handed to expat from its first byte. Nothing outside the part is ever loaded
+// (expat opens no external entity or DTD without a handler for them, and none is set), and a
+// part that declares entities of its own is refused: no spreadsheet writes them, and their
+// expansion is how a few bytes are made to stand for gigabytes. With two processor cores or
+// more the part unpacks on a thread of its own while the calling thread reads it.
 //
 // What one part can cost is bounded: a tag, a comment or any other token longer than
-// kMaxToken bytes, or elements nested deeper than kMaxDepth, refuse the part. expat hands
-// characters on as they come but sees a token only whole, and before version 2.6 (Debian 12
-// has 2.5) it reads the whole unfinished token again with each new piece, so that one
-// attribute of a few hundred megabytes would take minutes; and it keeps every open element.
+// kMaxToken bytes, or elements nested deeper than kMaxDepth, refuse the part. Both readers
+// hand characters on as they come but see a token only whole, and read the whole unfinished
+// token again with each new piece (expat before version 2.6; Debian 12 has 2.5), so that one
+// attribute of a few hundred megabytes would take minutes; and both keep every open element.
 class XmlPart
 {
 public:
@@ -69,7 +72,11 @@ private:
     static void onEntity(void* self, const char* name, int parameter, const char* value, int valueLength,
                          const char* base, const char* systemId, const char* publicId, const char* notation);
 
-    XML_ParserStruct* m_parser = nullptr;
+    // The line of the token being read, for a refusal.
+    unsigned long currentLine() const;
+
+    XmlScanner* m_scanner = nullptr; // while the scanner reads the part
+    XML_ParserStruct* m_parser = nullptr; // when expat has taken it over
     QString m_name; // of the part being parsed
     QString m_refusal;
     bool m_stopped = false;

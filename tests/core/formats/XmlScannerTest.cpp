@@ -1,0 +1,304 @@
+// The XML scanner gives expat's events (with namespaces) for every document expat reads, fed
+// whole, cut in two at every byte and fed a byte at a time, and refuses what expat refuses.
+#include "core/formats/XmlPart.h"
+#include "core/formats/XmlScanner.h"
+#include "support/TestRegistry.h"
+
+#include <QTest>
+#include <expat.h>
+#include <string>
+
+namespace {
+
+// The events as one text, runs of characters joined: "<name a=v>", "</name>", "text".
+struct Log
+{
+    std::string text;
+    bool inText = false;
+
+    static void start(void* self, const char* name, const char** attributes)
+    {
+        Log& log = *static_cast<Log*>(self);
+        log.inText = false;
+        log.text += "\n<";
+        log.text += name;
+        for (const char** a = attributes; *a; a += 2) {
+            log.text += ' ';
+            log.text += a[0];
+            log.text += "=[";
+            log.text += a[1];
+            log.text += ']';
+        }
+        log.text += '>';
+    }
+    static void end(void* self, const char* name)
+    {
+        Log& log = *static_cast<Log*>(self);
+        log.inText = false;
+        log.text += "\n</";
+        log.text += name;
+        log.text += '>';
+    }
+    static void characters(void* self, const char* text, int length)
+    {
+        Log& log = *static_cast<Log*>(self);
+        if (!log.inText)
+            log.text += "\n\"";
+        log.inText = true;
+        log.text.append(text, size_t(length));
+    }
+};
+
+struct ExpatReading
+{
+    bool read = false;
+    XML_Error fault = XML_ERROR_NONE;
+    std::string log;
+};
+
+ExpatReading byExpat(const QByteArray& document)
+{
+    XML_Parser parser = XML_ParserCreateNS(nullptr, XmlPart::kSeparator);
+    Log log;
+    XML_SetUserData(parser, &log);
+    XML_SetElementHandler(parser, Log::start, Log::end);
+    XML_SetCharacterDataHandler(parser, Log::characters);
+    ExpatReading reading;
+    reading.read = XML_Parse(parser, document.constData(), int(document.size()), XML_TRUE) == XML_STATUS_OK;
+    reading.fault = XML_GetErrorCode(parser);
+    reading.log = log.text;
+    XML_ParserFree(parser);
+    return reading;
+}
+
+struct ScannerReading
+{
+    XmlScanner::Outcome outcome = XmlScanner::Outcome::Going;
+    XML_Error fault = XML_ERROR_NONE;
+    unsigned long line = 0;
+    std::string log;
+};
+
+// The document fed in pieces that end at `cuts` (offsets, rising), the last piece marked last.
+ScannerReading byScanner(const QByteArray& document, const std::vector<qsizetype>& cuts)
+{
+    Log log;
+    XmlScanner scanner(XmlPart::kSeparator, &log, Log::start, Log::end, Log::characters);
+    ScannerReading reading;
+    qsizetype from = 0;
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+        const qsizetype to = i < cuts.size() ? cuts[i] : document.size();
+        reading.outcome = scanner.feed(document.constData() + from, size_t(to - from), i == cuts.size());
+        from = to;
+        if (reading.outcome != XmlScanner::Outcome::Going)
+            break;
+    }
+    reading.fault = scanner.fault();
+    reading.line = scanner.faultLine();
+    reading.log = log.text;
+    return reading;
+}
+
+const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+} // namespace
+
+class XmlScannerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Documents expat reads: the scanner's events are expat's, wherever the pieces are cut.
+    void givesExpatsEvents_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        const QByteArray sheet = QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+                                            "<worksheet xmlns=\"") +
+                                 kMain +
+                                 "\" xmlns:r=\"urn:r\" xmlns:x14ac=\"urn:x14ac\">"
+                                 "<sheetData><row r=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A1\" t=\"inlineStr\">"
+                                 "<is><t xml:space=\"preserve\"> Rivera &amp; Mazzola </t></is></c>"
+                                 "<c r=\"B1\" s=\"3\"><v>1969</v></c></row></sheetData></worksheet>";
+        QTest::newRow("a sheet as Excel writes it") << sheet;
+        QTest::newRow("prefixes on every element")
+            << QByteArray("<x:worksheet xmlns:x=\"") + kMain +
+                   "\"><x:sheetData><x:row><x:c t='s'><x:v>0</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+        QTest::newRow("references") << QByteArray("<a t=\"&lt;&gt;&amp;&quot;&apos;&#65;&#x20AC;&#x1F600;\">"
+                                                  "&lt;b&gt; &#233;&#xe8; &#x10FFFF; &quot;x&apos;</a>");
+        QTest::newRow("UTF-8 of every length")
+            << QByteArray("<n\xC3\xA0me \xC3\xA9t\xC3\xA0=\"\xE2\x82\xAC \xF0\x9F\x98\x80\">"
+                          "\xC3\xA0\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD</n\xC3\xA0me>");
+        QTest::newRow("line breaks") << QByteArray("<a x=\"1\r\n2\t3\n4\r5\">a\r\nb\rc\nd\r\r\n</a>\r\n");
+        QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b>&amp;]] ]>]]]]><![CDATA[]]>x<![CDATA[\r\n]]></a>");
+        QTest::newRow("comments and instructions")
+            << QByteArray("<!-- prima -->\n<?pi dati?><a><!----><!-- - --><?x?>t<?y z?></a><!-- dopo --><?z?>\n");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<?xml version='1.0'?><a/>");
+        QTest::newRow("default namespace taken back")
+            << QByteArray("<a xmlns=\"urn:a\"><b xmlns=\"\"><c/></b><d/></a>");
+        QTest::newRow("prefix bound again below")
+            << QByteArray("<p:a xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\" p:x=\"1\"/><p:c p:x=\"2\"/></p:a>");
+        QTest::newRow("same local name, two namespaces")
+            << QByteArray("<a xmlns:p=\"urn:1\" xmlns:q=\"urn:2\" p:x=\"1\" q:x=\"2\" x=\"3\"/>");
+        QTest::newRow("blanks inside tags") << QByteArray("<a\n  x = '1'\tz\r\n=\"2\"  ></a\n>");
+        QTest::newRow("a greater-than in text and values") << QByteArray("<a x=\">\">]>]]&gt;]></a>");
+        QTest::newRow("many attributes")
+            << QByteArray("<a a1='1' a2='2' a3='3' a4='4' a5='5' a6='6' a7='7' a8='8' a9='9' a10='10'/>");
+        QTest::newRow("empty value and text") << QByteArray("<a x=''><b></b></a>");
+        QTest::newRow("xml prefix declared as it is")
+            << QByteArray("<a xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"it\"/>");
+        QTest::newRow("names with dots, dashes and digits") << QByteArray("<a.b-c_1 _x.y='1'/>");
+    }
+
+    void givesExpatsEvents()
+    {
+        QFETCH(QByteArray, document);
+        const ExpatReading expat = byExpat(document);
+        QVERIFY2(expat.read, XML_ErrorString(expat.fault));
+        std::vector<std::vector<qsizetype>> feeds{{}};
+        for (qsizetype cut = 0; cut <= document.size(); ++cut)
+            feeds.push_back({cut});
+        std::vector<qsizetype> bytes;
+        for (qsizetype cut = 1; cut < document.size(); ++cut)
+            bytes.push_back(cut);
+        feeds.push_back(bytes);
+        for (const std::vector<qsizetype>& cuts : feeds) {
+            const ScannerReading scanner = byScanner(document, cuts);
+            const QByteArray where = cuts.size() == 1 ? "cut at " + QByteArray::number(cuts[0])
+                                     : cuts.empty()   ? QByteArray("whole")
+                                                      : QByteArray("a byte at a time");
+            QVERIFY2(scanner.outcome == XmlScanner::Outcome::Finished,
+                     where + ": " + XML_ErrorString(scanner.fault) + " at line " + QByteArray::number(qulonglong(scanner.line)));
+            QCOMPARE(QByteArray::fromStdString(scanner.log), QByteArray::fromStdString(expat.log));
+        }
+    }
+
+    // Documents expat refuses: the scanner refuses them as well, with expat's reason, at the
+    // line expat names, however they are cut.
+    void refusesWhatExpatRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("line");
+        QTest::newRow("nothing") << QByteArray() << int(XML_ERROR_NO_ELEMENTS) << 1;
+        QTest::newRow("blanks only") << QByteArray(" \n ") << int(XML_ERROR_NO_ELEMENTS) << 2;
+        QTest::newRow("element left open") << QByteArray("<a>\n<b></b>") << int(XML_ERROR_NO_ELEMENTS) << 2;
+        QTest::newRow("text before the root") << QByteArray("x<a/>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("text after the root") << QByteArray("<a/>\nx") << int(XML_ERROR_JUNK_AFTER_DOC_ELEMENT) << 2;
+        QTest::newRow("two roots") << QByteArray("<a/><b/>") << int(XML_ERROR_JUNK_AFTER_DOC_ELEMENT) << 1;
+        QTest::newRow("closed by another") << QByteArray("<a>\n\n<b></a></b>") << int(XML_ERROR_TAG_MISMATCH) << 3;
+        QTest::newRow("prefix differs at the end")
+            << QByteArray("<p:a xmlns:p='u' xmlns:q='u'></q:a>") << int(XML_ERROR_TAG_MISMATCH) << 1;
+        QTest::newRow("unfinished tag") << QByteArray("<a") << int(XML_ERROR_UNCLOSED_TOKEN) << 1;
+        QTest::newRow("attribute twice") << QByteArray("<a b='1' b='2'/>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
+        QTest::newRow("attribute twice by namespace")
+            << QByteArray("<a p:x='1' q:x='2' xmlns:p='u' xmlns:q='u'/>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
+        QTest::newRow("prefix not declared") << QByteArray("<p:a/>") << int(XML_ERROR_UNBOUND_PREFIX) << 1;
+        QTest::newRow("attribute prefix not declared")
+            << QByteArray("<a p:x='1'/>") << int(XML_ERROR_UNBOUND_PREFIX) << 1;
+        QTest::newRow("prefix out of scope")
+            << QByteArray("<a><b xmlns:p='u'/><p:c/></a>") << int(XML_ERROR_UNBOUND_PREFIX) << 1;
+        QTest::newRow("entity not defined") << QByteArray("<a>&nome;</a>") << int(XML_ERROR_UNDEFINED_ENTITY) << 1;
+        QTest::newRow("reference to no character") << QByteArray("<a>&#0;</a>") << int(XML_ERROR_BAD_CHAR_REF) << 1;
+        QTest::newRow("reference past Unicode")
+            << QByteArray("<a>&#x110000;</a>") << int(XML_ERROR_BAD_CHAR_REF) << 1;
+        QTest::newRow("reference to a surrogate") << QByteArray("<a>&#xD800;</a>") << int(XML_ERROR_BAD_CHAR_REF) << 1;
+        QTest::newRow("reference without digits") << QByteArray("<a>&#x;</a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("reference without end") << QByteArray("<a>&amp </a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("CDATA end in text") << QByteArray("<a>]]></a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("control character") << QByteArray("<a>\x01</a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("stray UTF-8 byte") << QByteArray("<a>\xFF</a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("overlong UTF-8") << QByteArray("<a>\xC0\x80</a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("UTF-8 surrogate") << QByteArray("<a>\xED\xA0\x80</a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("U+FFFF") << QByteArray("<a>\xEF\xBF\xBF</a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("less-than in a value") << QByteArray("<a x='<'/>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("value without quotes") << QByteArray("<a x=1/>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("attributes without a blank")
+            << QByteArray("<a x='1'y='2'/>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("two colons") << QByteArray("<a:b:c xmlns:a='u'/>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("colon first") << QByteArray("<:a/>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("double dash in a comment")
+            << QByteArray("<a><!-- a -- b --></a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("declaration not first")
+            << QByteArray(" <?xml version='1.0'?><a/>") << int(XML_ERROR_MISPLACED_XML_PI) << 1;
+        QTest::newRow("declaration inside") << QByteArray("<a><?xml x?></a>") << int(XML_ERROR_MISPLACED_XML_PI) << 1;
+        QTest::newRow("prefix undeclared") << QByteArray("<a xmlns:p=''/>") << int(XML_ERROR_UNDECLARING_PREFIX) << 1;
+        QTest::newRow("xml prefix bound elsewhere")
+            << QByteArray("<a xmlns:xml='u'/>") << int(XML_ERROR_RESERVED_PREFIX_XML) << 1;
+        QTest::newRow("xmlns prefix declared")
+            << QByteArray("<a xmlns:xmlns='u'/>") << int(XML_ERROR_RESERVED_PREFIX_XMLNS) << 1;
+        QTest::newRow("document type inside") << QByteArray("<a><!DOCTYPE a></a>") << int(XML_ERROR_INVALID_TOKEN) << 1;
+        QTest::newRow("CDATA before the root") << QByteArray("<![CDATA[x]]><a/>") << int(XML_ERROR_SYNTAX) << 1;
+        QTest::newRow("CDATA left open") << QByteArray("<a><![CDATA[x</a>") << int(XML_ERROR_UNCLOSED_CDATA_SECTION)
+                                         << 1;
+    }
+
+    void refusesWhatExpatRefuses()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(int, fault);
+        QFETCH(int, line);
+        const ExpatReading expat = byExpat(document);
+        QVERIFY(!expat.read);
+        QCOMPARE(int(expat.fault), fault);
+        for (qsizetype cut = 0; cut <= document.size(); ++cut) {
+            const ScannerReading scanner = byScanner(document, {cut});
+            QVERIFY2(scanner.outcome == XmlScanner::Outcome::Fault, "cut at " + QByteArray::number(cut));
+            QCOMPARE(int(scanner.fault), fault);
+            QCOMPARE(int(scanner.line), line);
+        }
+    }
+
+    // A document type or another encoding goes to expat before any event, with every byte fed.
+    void handsOverWhatItDoesNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::newRow("document type") << QByteArray("<?xml version='1.0'?>\n<!-- c -->\n<!DOCTYPE a>\n<a/>");
+        QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE0</a>");
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0a\0/\0>\0", 10);
+        QTest::newRow("declaration it does not take apart") << QByteArray("<?xml encoding='UTF-8'?><a/>");
+    }
+
+    void handsOverWhatItDoesNotRead()
+    {
+        QFETCH(QByteArray, document);
+        for (qsizetype cut = 0; cut <= document.size(); ++cut) {
+            Log log;
+            XmlScanner scanner(XmlPart::kSeparator, &log, Log::start, Log::end, Log::characters);
+            qsizetype fed = cut;
+            XmlScanner::Outcome outcome = scanner.feed(document.constData(), size_t(cut), false);
+            if (outcome == XmlScanner::Outcome::Going) {
+                fed = document.size();
+                outcome = scanner.feed(document.constData() + cut, size_t(document.size() - cut), true);
+            }
+            QVERIFY2(outcome == XmlScanner::Outcome::HandOver, "cut at " + QByteArray::number(cut));
+            QVERIFY(log.text.empty());
+            QCOMPARE(QByteArray::fromStdString(scanner.prolog()), document.left(fed));
+        }
+    }
+
+    // A handler's stop ends the events at once.
+    void stopsWhenAsked()
+    {
+        struct Counter
+        {
+            XmlScanner* scanner = nullptr;
+            int starts = 0;
+            static void start(void* self, const char*, const char**)
+            {
+                Counter& c = *static_cast<Counter*>(self);
+                if (++c.starts == 2)
+                    c.scanner->stop();
+            }
+            static void end(void*, const char*) { QFAIL("an end after the stop"); }
+            static void characters(void*, const char*, int) { QFAIL("characters after the stop"); }
+        } counter;
+        XmlScanner scanner(XmlPart::kSeparator, &counter, Counter::start, Counter::end, Counter::characters);
+        counter.scanner = &scanner;
+        const QByteArray document = "<a><b/>text<c/></a>";
+        QCOMPARE(scanner.feed(document.constData(), size_t(document.size()), true), XmlScanner::Outcome::Stopped);
+        QCOMPARE(counter.starts, 2);
+    }
+};
+ALBUMERO_TEST(XmlScannerTest)
+
+#include "XmlScannerTest.moc"
