@@ -9,6 +9,9 @@
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
+#include "core/formats/XmlPart.h"
+#include "core/formats/XmlScanner.h"
+#include "core/formats/ZipContainer.h"
 #include "core/system/FileSafety.h"
 
 #include "support/HostileFiles.h"
@@ -17,6 +20,7 @@
 #include <QHash>
 
 #include <benchmark/benchmark.h>
+#include <expat.h>
 
 namespace {
 
@@ -217,6 +221,66 @@ void BM_ReadOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadOnly)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Unit(benchmark::kMillisecond);
+
+// The sheet of the .xlsx with inline strings (123 MB of XML) read from memory, its elements
+// counted: the second argument is the reader, 0 expat with namespaces, 1 the scanner that reads
+// workbook parts.
+void BM_SheetXml(benchmark::State& state)
+{
+    QFile file(xlsxOf(int(state.range(0)), false));
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    QString error;
+    const std::unique_ptr<ZipContainer> zip = ZipContainer::open(file.readAll(), &error);
+    QByteArray xml;
+    if (!zip || !zip->readPieces(
+                    QStringLiteral("xl/worksheets/sheet1.xml"),
+                    [&](QByteArrayView piece, qint64) {
+                        xml.append(piece);
+                        return true;
+                    },
+                    &error))
+        std::abort();
+    struct Count
+    {
+        qint64 elements = 0;
+        qint64 characters = 0;
+        static void start(void* self, const char*, const char**) { ++static_cast<Count*>(self)->elements; }
+        static void end(void*, const char*) {}
+        static void text(void* self, const char*, int length) { static_cast<Count*>(self)->characters += length; }
+    } count;
+    constexpr qsizetype piece = ZipContainer::kPieceSize;
+    for (auto _ : state) {
+        count = Count{};
+        bool read = true;
+        if (state.range(1) == 0) {
+            XML_Parser parser = XML_ParserCreateNS(nullptr, XmlPart::kSeparator);
+            XML_SetUserData(parser, &count);
+            XML_SetElementHandler(parser, Count::start, Count::end);
+            XML_SetCharacterDataHandler(parser, Count::text);
+            for (qsizetype at = 0; read && at < xml.size(); at += piece) {
+                const qsizetype size = std::min(piece, xml.size() - at);
+                read = XML_Parse(parser, xml.constData() + at, int(size), at + size == xml.size()) == XML_STATUS_OK;
+            }
+            XML_ParserFree(parser);
+        } else {
+            XmlScanner scanner(XmlPart::kSeparator, &count, Count::start, Count::end, Count::text);
+            for (qsizetype at = 0; read && at < xml.size(); at += piece) {
+                const qsizetype size = std::min(piece, xml.size() - at);
+                const XmlScanner::Outcome outcome =
+                    scanner.feed(xml.constData() + at, size_t(size), at + size == xml.size());
+                read = outcome == XmlScanner::Outcome::Going || outcome == XmlScanner::Outcome::Finished;
+            }
+        }
+        if (!read) {
+            state.SkipWithError("the sheet was not read");
+            break;
+        }
+    }
+    state.counters["elements"] = double(count.elements);
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+BENCHMARK(BM_SheetXml)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // What the import window shows first: the reading stopped as soon as the first 100 rows are
 // read, and those rows checked as they will be stored.

@@ -5,7 +5,7 @@
 #     scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
 # Targets: RecordDecode ArchiveRead Unscramble SettingsFile ValueNormalisation SummaryLines
-# ExportDocument CsvImport XlsImport (all when none is named). The seeds in fuzz/corpus/<target> stay as they
+# ExportDocument CsvImport XlsImport XmlScanner (all when none is named). The seeds in fuzz/corpus/<target> stay as they
 # are; what the fuzzer learns goes to build-fuzz/corpus/<target>, and an input that breaks
 # something to build-fuzz/findings/<target>/ (rerun one with build-fuzz/fuzz/fuzz_<target> <file>).
 # Exits with 1 when any target found something.
@@ -18,7 +18,7 @@ scripts/setup.sh clang libclang-rt-14-dev
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(RecordDecode ArchiveRead Unscramble SettingsFile ValueNormalisation SummaryLines ExportDocument CsvImport XlsImport)
+[ ${#targets[@]} -gt 0 ] || targets=(RecordDecode ArchiveRead Unscramble SettingsFile ValueNormalisation SummaryLines ExportDocument CsvImport XlsImport XmlScanner)
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -10,7 +10,8 @@ constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 // Bytes that end a run of plain text: markup, references, carriage returns, the '>' of a
 // "]]>", control characters and the bytes of characters beyond ASCII (checked as UTF-8). In an
-// attribute's value tabs and line feeds end a run too, as they become spaces, and '>' does not.
+// attribute's value tabs and line feeds end a run too, as they become spaces, and so do the
+// quotes, one of which ends the value; '>' does not.
 struct Classes
 {
     bool text[256] = {};
@@ -24,7 +25,7 @@ constexpr Classes makeClasses()
     for (int b = 0; b < 256; ++b) {
         const bool control = b < 0x20 && b != '\t' && b != '\n';
         c.text[b] = control || b >= 0x80 || b == '<' || b == '&' || b == '>';
-        c.value[b] = b < 0x20 || b >= 0x80 || b == '<' || b == '&';
+        c.value[b] = b < 0x20 || b >= 0x80 || b == '<' || b == '&' || b == '"' || b == '\'';
         const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':';
         const bool other = (b >= '0' && b <= '9') || b == '-' || b == '.';
         c.name[b] = letter ? 3 : other ? 1 : 0;
@@ -76,22 +77,28 @@ int utf8Sequence(const char* s, const char* e)
 // next piece), nullptr when no name starts at p or it holds a byte that is not UTF-8.
 const char* nameEnd(const char* p, const char* e)
 {
-    bool first = true;
+    if (p == e)
+        return e;
+    const auto first = static_cast<unsigned char>(*p);
+    if (first < 0x80) {
+        if (!(kClasses.name[first] & 2))
+            return nullptr;
+        ++p;
+    }
     while (p < e) {
         const auto c = static_cast<unsigned char>(*p);
         if (c < 0x80) {
-            if (!(kClasses.name[c] & (first ? 2 : 1)))
-                return first ? nullptr : p;
+            if (!(kClasses.name[c] & 1))
+                return p;
             ++p;
-        } else {
-            const int n = utf8Sequence(p, e);
-            if (n < 0)
-                return nullptr;
-            if (n == 0)
-                return e;
-            p += n;
+            continue;
         }
-        first = false;
+        const int n = utf8Sequence(p, e);
+        if (n < 0)
+            return nullptr;
+        if (n == 0)
+            return e;
+        p += n;
     }
     return e;
 }
@@ -99,13 +106,43 @@ const char* nameEnd(const char* p, const char* e)
 // A name as namespaces allow it: at most one colon, with a name on either side.
 bool qualified(std::string_view name)
 {
-    const size_t colon = name.find(':');
-    if (colon == std::string_view::npos)
+    size_t colon = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != ':')
+            continue;
+        if (colon != 0 || i == 0 || i + 1 == name.size())
+            return false;
+        colon = i;
+    }
+    if (colon == 0)
         return true;
-    if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos)
-        return false;
     const auto next = static_cast<unsigned char>(name[colon + 1]);
     return next >= 0x80 || (kClasses.name[next] & 2);
+}
+
+bool hasColon(std::string_view name)
+{
+    for (const char c : name) {
+        if (c == ':')
+            return true;
+    }
+    return false;
+}
+
+bool sameBytes(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+bool isDeclaration(std::string_view name)
+{
+    return name.size() >= 5 && name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
 }
 
 // Whether the bytes from p start with `word`: 1 yes, 0 no, -1 when e comes first.
@@ -192,8 +229,6 @@ bool declaresUtf8(std::string_view d)
 
 bool hasDuplicate(std::vector<std::string_view>& names)
 {
-    if (names.size() < 2)
-        return false;
     if (names.size() <= 8) {
         for (size_t i = 0; i < names.size(); ++i) {
             for (size_t j = i + 1; j < names.size(); ++j) {
@@ -380,6 +415,7 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
         return fail(p + 1, XML_ERROR_INVALID_TOKEN);
     m_attributes.clear();
     m_values.clear();
+    m_prefixed = false;
     bool empty = false;
     for (;;) {
         const char* blank = q;
@@ -423,20 +459,31 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
             return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
         if (*q != '"' && *q != '\'')
             return fail(q, XML_ERROR_INVALID_TOKEN);
-        const char* close = static_cast<const char*>(std::memchr(q + 1, *q, size_t(e - q - 1)));
+        // A name without a prefix is handed on as it is written, from a copy beside its value.
+        Attribute a{attribute, 0, 0};
+        if (hasColon(attribute) || isDeclaration(attribute)) {
+            m_prefixed = true;
+        } else {
+            a.name = m_values.size();
+            m_values.append(attribute);
+            m_values += '\0';
+        }
+        a.value = m_values.size();
+        const char* close = attributeValue(q + 1, e, *q);
         if (!close)
-            return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
-        m_attributes.push_back({attribute, m_values.size()});
-        if (!attributeValue(q + 1, close))
             return nullptr;
+        if (close == e)
+            return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
+        m_attributes.push_back(a);
         q = close + 1;
     }
     return openElement(raw, empty) ? q : nullptr;
 }
 
-// The value between the quotes, decoded into m_values with a nul after it: references
+// The value from p to its closing quote, decoded into m_values with a nul after it: references
 // replaced, and each blank that is not a space made one (a line break of CR LF one in all).
-bool XmlScanner::attributeValue(const char* p, const char* e)
+// The closing quote; e when the bytes end first, nullptr with the fault.
+const char* XmlScanner::attributeValue(const char* p, const char* e, char quote)
 {
     const char* run = p;
     while (p < e) {
@@ -447,27 +494,44 @@ bool XmlScanner::attributeValue(const char* p, const char* e)
         }
         if (c >= 0x80) {
             const int n = utf8Sequence(p, e);
-            if (n <= 0)
-                return fail(p, XML_ERROR_INVALID_TOKEN), false;
+            if (n == 0)
+                return e;
+            if (n < 0)
+                return fail(p, XML_ERROR_INVALID_TOKEN);
             p += n;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            if (c == quote)
+                break;
+            ++p;
             continue;
         }
         m_values.append(run, size_t(p - run));
         if (c == '&') {
-            p = reference(p, e, true, m_values);
+            // No quote can stand in a reference: one ends the reference as a fault.
+            p = reference(p, e, false, m_values);
             if (!p)
-                return false;
+                return nullptr;
+            if (m_needMore) {
+                m_needMore = false;
+                return e;
+            }
         } else if (c == '\t' || c == '\n' || c == '\r') {
+            if (c == '\r' && p + 1 == e)
+                return e;
             m_values += ' ';
-            p += c == '\r' && p + 1 < e && p[1] == '\n' ? 2 : 1;
+            p += c == '\r' && p[1] == '\n' ? 2 : 1;
         } else {
-            return fail(p, XML_ERROR_INVALID_TOKEN), false;
+            return fail(p, XML_ERROR_INVALID_TOKEN);
         }
         run = p;
     }
+    if (p == e)
+        return e;
     m_values.append(run, size_t(p - run));
     m_values += '\0';
-    return true;
+    return p;
 }
 
 // A namespace declaration among an element's attributes; false, with the fault, for one that
@@ -498,7 +562,7 @@ const std::string* XmlScanner::expanded(std::string_view raw, bool element)
         m_cache[(raw.size() * 7 + static_cast<unsigned char>(raw.front()) * 3 + static_cast<unsigned char>(raw.back()) +
                  (element ? 1 : 0)) %
                 m_cache.size()];
-    if (cached.generation == m_generation && cached.element == element && cached.raw == raw)
+    if (cached.generation == m_generation && cached.element == element && sameBytes(cached.raw, raw))
         return cached.name;
     const size_t colon = raw.find(':');
     std::string_view prefix;
@@ -539,46 +603,71 @@ bool XmlScanner::openElement(std::string_view raw, bool empty)
 {
     const size_t bindings = m_bindings.size();
     m_pointers.clear();
-    std::vector<std::string_view>& seen = m_seen;
-    seen.clear();
-    for (const Attribute& a : m_attributes) {
-        seen.push_back(a.raw);
-        const bool declaration = a.raw.substr(0, 5) == "xmlns" && (a.raw.size() == 5 || a.raw[5] == ':');
-        if (declaration && !declare(a, std::string_view(m_values.data() + a.value)))
-            return false;
+    m_seen.clear();
+    if (!m_prefixed) {
+        // The common tag: names without prefixes, handed on as written.
+        for (const Attribute& a : m_attributes) {
+            m_seen.push_back(a.raw);
+            m_pointers.push_back(m_values.data() + a.name);
+            m_pointers.push_back(m_values.data() + a.value);
+        }
+        if (m_seen.size() > 1 && hasDuplicate(m_seen))
+            return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
+    } else if (!openPrefixed()) {
+        return false;
     }
-    if (hasDuplicate(seen))
-        return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
-    if (m_bindings.size() != bindings)
-        ++m_generation;
+    m_pointers.push_back(nullptr);
     const std::string* name = expanded(raw, true);
     if (!name)
         return false;
-    seen.clear();
-    for (const Attribute& a : m_attributes) {
-        if (a.raw.substr(0, 5) == "xmlns" && (a.raw.size() == 5 || a.raw[5] == ':'))
-            continue;
-        const std::string* attribute = expanded(a.raw, false);
-        if (!attribute)
-            return false;
-        seen.push_back(*attribute);
-        m_pointers.push_back(attribute->c_str());
-        m_pointers.push_back(m_values.data() + a.value);
-    }
-    if (hasDuplicate(seen))
-        return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
-    m_pointers.push_back(nullptr);
 
     if (m_depth == m_levels.size())
         m_levels.emplace_back();
     Level& level = m_levels[m_depth++];
-    level.raw.assign(raw);
+    level.raw = m_open.size();
     level.name = name;
     level.bindings = bindings;
+    m_open.append(raw);
     m_where = Where::Content;
     m_start(m_user, name->c_str(), m_pointers.data());
     if (empty && !m_stopped)
         closeLevel();
+    return true;
+}
+
+// The attributes of a tag with namespace declarations or prefixes: the declarations taken,
+// the other names made whole, and no name there twice, as written or made whole.
+bool XmlScanner::openPrefixed()
+{
+    const size_t bindings = m_bindings.size();
+    for (const Attribute& a : m_attributes) {
+        m_seen.push_back(a.raw);
+        if (isDeclaration(a.raw) && !declare(a, std::string_view(m_values.data() + a.value)))
+            return false;
+    }
+    if (hasDuplicate(m_seen))
+        return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
+    if (m_bindings.size() != bindings)
+        ++m_generation;
+    m_seen.clear();
+    for (const Attribute& a : m_attributes) {
+        if (isDeclaration(a.raw))
+            continue;
+        const char* name = m_values.data() + a.name;
+        if (hasColon(a.raw)) {
+            const std::string* whole = expanded(a.raw, false);
+            if (!whole)
+                return false;
+            name = whole->c_str();
+            m_seen.push_back(*whole);
+        } else {
+            m_seen.push_back(a.raw);
+        }
+        m_pointers.push_back(name);
+        m_pointers.push_back(m_values.data() + a.value);
+    }
+    if (hasDuplicate(m_seen))
+        return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
     return true;
 }
 
@@ -587,6 +676,7 @@ void XmlScanner::closeLevel()
     const Level& level = m_levels[--m_depth];
     if (!m_stopped)
         m_end(m_user, level.name->c_str());
+    m_open.resize(level.raw);
     if (m_bindings.size() != level.bindings) {
         m_bindings.resize(level.bindings);
         ++m_generation;
@@ -610,7 +700,7 @@ const char* XmlScanner::endTag(const char* p, const char* e, bool last)
         return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
     if (*q != '>')
         return fail(q, XML_ERROR_INVALID_TOKEN);
-    if (raw != m_levels[m_depth - 1].raw)
+    if (!sameBytes(raw, std::string_view(m_open).substr(m_levels[m_depth - 1].raw)))
         return fail(name, XML_ERROR_TAG_MISMATCH);
     closeLevel();
     return q + 1;

@@ -65,9 +65,9 @@ private:
     };
     struct Level
     {
-        std::string raw;                // the name as written, which its end tag must repeat
+        size_t raw = 0;                    // where its name as written starts in m_open
         const std::string* name = nullptr; // as handed on
-        size_t bindings = 0;            // namespace declarations in force before it
+        size_t bindings = 0;               // namespace declarations in force before it
     };
     struct Binding
     {
@@ -77,6 +77,7 @@ private:
     struct Attribute
     {
         std::string_view raw;
+        size_t name = 0;  // where a name without a prefix is copied in m_values
         size_t value = 0; // where its value starts in m_values
     };
     struct CachedName
@@ -97,10 +98,11 @@ private:
     const char* comment(const char* p, const char* e, bool last);
     const char* text(const char* p, const char* e, bool last, bool cdata);
     const char* reference(const char* p, const char* e, bool last, std::string& into);
-    bool attributeValue(const char* p, const char* e);
+    const char* attributeValue(const char* p, const char* e, char quote);
     bool declare(const Attribute& attribute, std::string_view value);
     const std::string* expanded(std::string_view raw, bool element);
     bool openElement(std::string_view raw, bool empty);
+    bool openPrefixed();
     void closeLevel();
 
     const char* more(const char* p, bool last, XML_Error atEnd);
@@ -118,6 +120,7 @@ private:
     bool m_handOver = false;
     bool m_inCdata = false;
     bool m_needMore = false;
+    bool m_prefixed = false; // an attribute of the tag being read has a prefix or is a declaration
     bool m_atStart = true; // nothing but a byte order mark read yet: the XML declaration's place
     XML_Error m_fault = XML_ERROR_NONE;
     unsigned long m_faultLine = 0;
@@ -130,13 +133,14 @@ private:
 
     std::vector<Level> m_levels;
     size_t m_depth = 0;
+    std::string m_open; // the names of the open elements as written, one after the other
     std::vector<Binding> m_bindings;
     uint64_t m_generation = 1; // changes with every change of the bindings
     std::array<CachedName, 64> m_cache;
     std::unordered_set<std::string> m_names; // every name handed on, kept while the reading lasts
 
     std::vector<Attribute> m_attributes;
-    std::string m_values;   // the attributes' values, decoded, each ending in a nul
+    std::string m_values; // the attributes' names without a prefix and their values, each ending in a nul
     std::vector<const char*> m_pointers; // names and values as handed on
     std::vector<std::string_view> m_seen; // the names of one element's attributes
     std::string m_decoded;  // a reference's character

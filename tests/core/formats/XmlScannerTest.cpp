@@ -3,6 +3,7 @@
 #include "core/formats/XmlPart.h"
 #include "core/formats/XmlScanner.h"
 #include "support/TestRegistry.h"
+#include "support/XmlEvents.h"
 
 #include <QTest>
 #include <expat.h>
@@ -10,66 +11,9 @@
 
 namespace {
 
-// The events as one text, runs of characters joined: "<name a=v>", "</name>", "text".
-struct Log
-{
-    std::string text;
-    bool inText = false;
-
-    static void start(void* self, const char* name, const char** attributes)
-    {
-        Log& log = *static_cast<Log*>(self);
-        log.inText = false;
-        log.text += "\n<";
-        log.text += name;
-        for (const char** a = attributes; *a; a += 2) {
-            log.text += ' ';
-            log.text += a[0];
-            log.text += "=[";
-            log.text += a[1];
-            log.text += ']';
-        }
-        log.text += '>';
-    }
-    static void end(void* self, const char* name)
-    {
-        Log& log = *static_cast<Log*>(self);
-        log.inText = false;
-        log.text += "\n</";
-        log.text += name;
-        log.text += '>';
-    }
-    static void characters(void* self, const char* text, int length)
-    {
-        Log& log = *static_cast<Log*>(self);
-        if (!log.inText)
-            log.text += "\n\"";
-        log.inText = true;
-        log.text.append(text, size_t(length));
-    }
-};
-
-struct ExpatReading
-{
-    bool read = false;
-    XML_Error fault = XML_ERROR_NONE;
-    std::string log;
-};
-
-ExpatReading byExpat(const QByteArray& document)
-{
-    XML_Parser parser = XML_ParserCreateNS(nullptr, XmlPart::kSeparator);
-    Log log;
-    XML_SetUserData(parser, &log);
-    XML_SetElementHandler(parser, Log::start, Log::end);
-    XML_SetCharacterDataHandler(parser, Log::characters);
-    ExpatReading reading;
-    reading.read = XML_Parse(parser, document.constData(), int(document.size()), XML_TRUE) == XML_STATUS_OK;
-    reading.fault = XML_GetErrorCode(parser);
-    reading.log = log.text;
-    XML_ParserFree(parser);
-    return reading;
-}
+using xml_events::Log;
+using xml_events::byExpat;
+using xml_events::ExpatReading;
 
 struct ScannerReading
 {
@@ -152,7 +96,7 @@ private slots:
     void givesExpatsEvents()
     {
         QFETCH(QByteArray, document);
-        const ExpatReading expat = byExpat(document);
+        const ExpatReading expat = byExpat(document.constData(), size_t(document.size()));
         QVERIFY2(expat.read, XML_ErrorString(expat.fault));
         std::vector<std::vector<qsizetype>> feeds{{}};
         for (qsizetype cut = 0; cut <= document.size(); ++cut)
@@ -237,7 +181,7 @@ private slots:
         QFETCH(QByteArray, document);
         QFETCH(int, fault);
         QFETCH(int, line);
-        const ExpatReading expat = byExpat(document);
+        const ExpatReading expat = byExpat(document.constData(), size_t(document.size()));
         QVERIFY(!expat.read);
         QCOMPARE(int(expat.fault), fault);
         for (qsizetype cut = 0; cut <= document.size(); ++cut) {
