@@ -34,6 +34,10 @@ constexpr Classes makeClasses()
 }
 constexpr Classes kClasses = makeClasses();
 
+// The first bytes of a piece joined to a token the piece before cut: a tag or a reference
+// is seldom longer.
+constexpr size_t kBite = 4096;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
@@ -263,21 +267,47 @@ XmlScanner::Outcome XmlScanner::feed(const char* bytes, size_t size, bool last)
         return Outcome::Stopped;
     if (size > 0 && (m_where == Where::Start || m_where == Where::Prolog))
         m_prolog.append(bytes, size);
-    const bool held = !m_held.empty();
-    if (held && size > 0)
-        m_held.append(bytes, size);
-    const char* b = held ? m_held.data() : bytes;
-    const size_t n = held ? m_held.size() : size;
-    const size_t used = scan(b, n, last);
-    if (m_fault != XML_ERROR_NONE)
-        return Outcome::Fault;
-    if (m_handOver)
-        return Outcome::HandOver;
-    m_lines += lineBreaks(b, b + used);
-    if (held)
-        m_held.erase(0, used);
-    else if (used < size)
-        m_held.assign(bytes + used, size - used);
+    // A token the last piece cut is finished in a copy with as little of this piece as it
+    // takes; the rest of the piece is read where it is.
+    size_t from = 0;
+    if (!m_held.empty()) {
+        size_t taken = 0;
+        size_t bite = std::min(size, kBite);
+        for (;;) {
+            if (bite > taken)
+                m_held.append(bytes + taken, bite - taken);
+            taken = bite;
+            const size_t earlier = m_held.size() - taken;
+            const bool whole = taken == size;
+            const size_t used = scan(m_held.data(), m_held.size(), last && whole);
+            if (m_fault != XML_ERROR_NONE)
+                return Outcome::Fault;
+            if (m_handOver)
+                return Outcome::HandOver;
+            m_lines += lineBreaks(m_held.data(), m_held.data() + used);
+            if (used >= earlier) {
+                from = used - earlier;
+                m_held.clear();
+                break;
+            }
+            m_held.erase(0, used);
+            if (whole || m_stopped) {
+                from = size;
+                break;
+            }
+            bite = std::min(size, bite * 8);
+        }
+    }
+    if (m_held.empty() && !m_stopped && from < size) {
+        const size_t used = scan(bytes + from, size - from, last);
+        if (m_fault != XML_ERROR_NONE)
+            return Outcome::Fault;
+        if (m_handOver)
+            return Outcome::HandOver;
+        m_lines += lineBreaks(bytes + from, bytes + from + used);
+        if (from + used < size)
+            m_held.assign(bytes + from + used, size - from - used);
+    }
     if (m_where == Where::Content || m_where == Where::Epilog)
         std::string().swap(m_prolog);
     if (m_stopped)

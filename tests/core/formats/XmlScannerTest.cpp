@@ -116,6 +116,23 @@ private slots:
         }
     }
 
+    // Tokens longer than the bite a held token is finished with, cut by pieces of several sizes.
+    void longTokensAcrossPieces()
+    {
+        QByteArray document = "<a x=\"" + QByteArray(100000, 'v') + "&amp;\r\n" + QByteArray(3000, 'w') + "\">";
+        document += "<!--" + QByteArray(20000, 'c') + "-->" + QByteArray(50000, 't') + "&#233;]]" + "<b/></a>";
+        const ExpatReading expat = byExpat(document.constData(), size_t(document.size()));
+        QVERIFY(expat.read);
+        for (const qsizetype step : {1000, 4095, 5000, 40000, 130000}) {
+            std::vector<qsizetype> cuts;
+            for (qsizetype at = step; at < document.size(); at += step)
+                cuts.push_back(at);
+            const ScannerReading scanner = byScanner(document, cuts);
+            QVERIFY2(scanner.outcome == XmlScanner::Outcome::Finished, "pieces of " + QByteArray::number(step));
+            QCOMPARE(QByteArray::fromStdString(scanner.log), QByteArray::fromStdString(expat.log));
+        }
+    }
+
     // Documents expat refuses: the scanner refuses them as well, with expat's reason, at the
     // line expat names, however they are cut.
     void refusesWhatExpatRefuses_data()
