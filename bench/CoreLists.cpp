@@ -3,6 +3,7 @@
 // as the search window lists them), the full sorted list,
 // the for-sale list, the card of a line, and the export document written to disk.
 #include "BenchData.h"
+#include "CoreWork.h"
 #include "core/archive/CardArchive.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
@@ -18,24 +19,6 @@
 #include <string_view>
 
 namespace {
-
-// The three criteria that bench/compare.sh gives sqlite3 as LIKE '%..%'.
-const std::array<QString, card_search::kCriteriaCount>& threeCriteria()
-{
-    static const std::array<QString, card_search::kCriteriaCount> typed = {
-        QStringLiteral("ma"),
-        QStringLiteral("in"),
-        QString(),
-        QString(),
-        QString(),
-        QStringLiteral("19"),
-        QString(),
-        QString(),
-        QString(),
-        QString(),
-    };
-    return typed;
-}
 
 void sizes(benchmark::internal::Benchmark* b)
 {
@@ -64,16 +47,10 @@ BENCHMARK(BM_ReadWholeFile)->Apply(sizes);
 void searchThreeCriteria(benchmark::State& state, bool sorted)
 {
     const QString path = bench_data::archive(int(state.range(0)));
-    const card_search::Criteria criteria(threeCriteria());
+    const card_search::Criteria criteria(core_work::threeCriteria());
     int found = 0;
-    for (auto _ : state) {
-        summary::LineList lines;
-        card_search::collectLines(
-            path, [&](const char* record) { return criteria.matches(record); }, lines);
-        if (sorted)
-            lines.sort();
-        found = lines.size();
-    }
+    for (auto _ : state)
+        found = core_work::search(path, criteria, sorted).size();
     state.counters["lines"] = found;
 }
 
@@ -92,13 +69,8 @@ BENCHMARK(BM_SearchThreeCriteriaSorted)->Apply(sizes);
 void BM_FullSortedList(benchmark::State& state)
 {
     const QString path = bench_data::archive(int(state.range(0)));
-    for (auto _ : state) {
-        summary::LineList lines;
-        card_search::collectLines(
-            path, [](const char*) { return true; }, lines);
-        lines.sort();
-        benchmark::DoNotOptimize(lines.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core_work::fullSortedList(path).size());
 }
 BENCHMARK(BM_FullSortedList)->Apply(sizes);
 
@@ -106,12 +78,8 @@ void BM_ForSaleSortedList(benchmark::State& state)
 {
     const QString path = bench_data::archive(int(state.range(0)));
     int found = 0;
-    for (auto _ : state) {
-        summary::LineList lines;
-        card_search::collectLines(path, card_search::listedForSale, lines);
-        lines.sort();
-        found = lines.size();
-    }
+    for (auto _ : state)
+        found = core_work::forSaleSortedList(path).size();
     state.counters["lines"] = found;
 }
 BENCHMARK(BM_ForSaleSortedList)->Apply(sizes);

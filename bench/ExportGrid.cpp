@@ -1,10 +1,10 @@
 // The export window on a large archive: reading 100 000 generated cards into the grid model
 // and writing the export document from it.
 #include "BenchSupport.h"
+#include "WindowCommands.h"
 #include "core/archive/CardRecord.h"
 #include "core/export/ExportDocument.h"
 #include "core/export/ExportGridModel.h"
-#include "gui/export/ExpCartoline.h"
 #include "gui/kit/CardSheet.h"
 
 #include <QApplication>
@@ -95,9 +95,8 @@ void BM_OpenExportWindow(benchmark::State& state)
     bench::Sheet sheet;
     sheet.path = archive().path;
     for (auto _ : state) {
-        auto window = std::make_unique<TfrmExpCartoline>(sheet, &sheet.window);
-        window->show();
-        if (!bench::waitForPaint(window->grid()->viewport()) || window->grid()->model()->rowCount() != kCards)
+        auto window = window_commands::openExportAndPaint(sheet);
+        if (!window || window->grid()->model()->rowCount() != kCards)
             state.SkipWithError("grid not filled and painted");
         state.PauseTiming();
         window.reset();

@@ -3,14 +3,10 @@
 // (10 000, 100 000 and 300 000 cards), the search with three criteria, the for-sale window,
 // and the memory the full list takes against the UTF-16 size of its text.
 #include "BenchSupport.h"
+#include "WindowCommands.h"
 #include "core/lists/SummaryLine.h"
-#include "gui/lists/InVendita.h"
-#include "gui/lists/TrovaCartoline.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QListView>
-#include <QPushButton>
 
 #include <malloc.h>
 #include <memory>
@@ -24,28 +20,9 @@ double heapBytes()
     return double(info.uordblks + info.hblkhd);
 }
 
-QListView* listOf(QWidget& window)
-{
-    return window.findChild<QListView*>(QStringLiteral("lstRecords"));
-}
-
-// The search window open on its criteria and painted, the criteria typed into its boxes.
-void openWithCriteria(TfrmTrovaCartoline& window, const QStringList& criteria)
-{
-    static const char* boxes[] = {"txtDenominazione", "txtTipologia", "txtAnno"};
-    window.show();
-    bench::waitForPaint(window.findChild<QLineEdit*>(QString::fromLatin1(boxes[0])));
-    for (int i = 0; i < criteria.size(); ++i)
-        window.findChild<QLineEdit*>(QString::fromLatin1(boxes[i]))->setText(criteria.at(i));
-    QCoreApplication::processEvents();
-}
-
-// The command: "Cerca" clicked, up to the first paint of the window with the lines listed.
-bool searchAndPaint(TfrmTrovaCartoline& window)
-{
-    window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
-    return bench::waitForPaint(listOf(window)->viewport());
-}
+using window_commands::listOf;
+using window_commands::openWithCriteria;
+using window_commands::searchAndPaint;
 
 // "Cerca" with every box blank: the whole archive listed, sorted and drawn; from the click to
 // the window's first paint with the lines.
@@ -90,7 +67,7 @@ void BM_SearchWindowThreeCriteria(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<TfrmTrovaCartoline>(sheet, nullptr);
-        openWithCriteria(*window, {QStringLiteral("ma"), QStringLiteral("in"), QStringLiteral("19")});
+        openWithCriteria(*window, window_commands::threeCriteria());
         state.ResumeTiming();
         if (!searchAndPaint(*window))
             state.SkipWithError("the lines were not painted");
@@ -112,14 +89,15 @@ void BM_ForSaleWindow(benchmark::State& state)
     sheet.path = bench_data::archive(int(state.range(0)));
     int found = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<TfrmInVendita>(sheet, nullptr);
-        window->show();
-        if (!bench::waitForPaint(listOf(*window)->viewport()))
-            state.SkipWithError("the lines were not painted");
+        auto window = window_commands::openForSaleAndPaint(sheet);
         state.PauseTiming();
-        found = window->lineCount();
-        window->reject();
-        window.reset();
+        if (window) {
+            found = window->lineCount();
+            window->reject();
+            window.reset();
+        } else {
+            state.SkipWithError("the lines were not painted");
+        }
         state.ResumeTiming();
     }
     state.counters["lines"] = found;
