@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DALBUMERO_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel 2 --target bench_CoreLists bench_SearchList bench_ExportGrid \
-    bench_ArchiveListFill bench_StartUp >/dev/null
+    bench_WindowBesideCore bench_ArchiveListFill bench_StartUp >/dev/null
 
 echo "preparing data in $ALBUMERO_BENCH_DATA ..." >&2
 # shellcheck disable=SC2086
@@ -142,6 +142,16 @@ done
 if [[ " $sizes " == *" 100000 "* ]]; then
     echo "export window (open to paint): $(ours_ms bench_ExportGrid BM_OpenExportWindow) ms," \
         "its grid read alone: $(ours_ms bench_ExportGrid BM_OpenExportModel) ms"
+    # Each window beside its core work in one process, on the same page cache: the medians of
+    # the repetitions' medians.
+    echo
+    echo "window beside its core, one process, 100000 cards (load $(cut -d' ' -f1-3 /proc/loadavg)):"
+    "$build/bench/bench_WindowBesideCore" --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null |
+        awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+                 $1 ~ /_median"$/ { name = $1; gsub(/"|\/.*/, "", name)
+                     printf "  %-36s core %7.1f ms  window %7.1f ms  window / core %.2f\n", name,
+                         $col["\"core_ms\""], $col["\"window_ms\""], $col["\"window_per_core\""] }'
 fi
 
 plain=$(first_ms BM_PlainWindowFirst)
