@@ -247,6 +247,8 @@ void BM_SheetXml(benchmark::State& state)
         qint64 characters = 0;
         static void start(void* self, const char*, const char**) { ++static_cast<Count*>(self)->elements; }
         static void end(void*, const char*) {}
+        static void open(void* self, const char*, const char*, const char**) { ++static_cast<Count*>(self)->elements; }
+        static void close(void*, const char*, const char*) {}
         static void text(void* self, const char*, int length) { static_cast<Count*>(self)->characters += length; }
     } count;
     constexpr qsizetype piece = ZipContainer::kPieceSize;
@@ -264,7 +266,7 @@ void BM_SheetXml(benchmark::State& state)
             }
             XML_ParserFree(parser);
         } else {
-            XmlScanner scanner(XmlPart::kSeparator, &count, Count::start, Count::end, Count::text);
+            XmlScanner scanner(XmlPart::kSeparator, &count, Count::open, Count::close, Count::text);
             for (qsizetype at = 0; read && at < xml.size(); at += piece) {
                 const qsizetype size = std::min(piece, xml.size() - at);
                 const XmlScanner::Outcome outcome =

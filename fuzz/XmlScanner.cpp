@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size -= 2;
 
     xml_events::Log log;
-    XmlScanner scanner(XmlPart::kSeparator, &log, xml_events::Log::start, xml_events::Log::end,
+    XmlScanner scanner(XmlPart::kSeparator, &log, xml_events::Log::open, xml_events::Log::close,
                        xml_events::Log::characters);
     XmlScanner::Outcome outcome = scanner.feed(bytes, cut, false);
     if (outcome == XmlScanner::Outcome::Going)

@@ -39,6 +39,22 @@ struct Log
         log.text += name;
         log.text += '>';
     }
+    // The scanner's handlers, which give the local name too: it must be the end of the name.
+    static void open(void* self, const char* name, const char* local, const char** attributes)
+    {
+        checkLocal(self, name, local);
+        start(self, name, attributes);
+    }
+    static void close(void* self, const char* name, const char* local)
+    {
+        checkLocal(self, name, local);
+        end(self, name);
+    }
+    static void checkLocal(void* self, const char* name, const char* local)
+    {
+        if (local != xml_part::localName(name))
+            static_cast<Log*>(self)->text += "\n(not the local name)";
+    }
     static void characters(void* self, const char* text, int length)
     {
         Log& log = *static_cast<Log*>(self);

@@ -78,14 +78,14 @@ public:
     bool encrypted = false;
 
 private:
-    void startElement(const char* name, const char**) override
+    void startElement(const char*, const char* local, const char**) override
     {
-        if (is(localName(name), "encryption-data")) {
+        if (is(local, "encryption-data")) {
             encrypted = true;
             stop();
         }
     }
-    void endElement(const char*) override {}
+    void endElement(const char*, const char*) override {}
 };
 
 // The document's content: the rows of its first table. A row's cells are taken by their
@@ -101,7 +101,7 @@ public:
 private:
     static constexpr qint64 kColumnLimit = cell_table::TableBuilder::kMaxColumns + 1;
 
-    void startElement(const char* name, const char** attributes) override
+    void startElement(const char* name, const char*, const char** attributes) override
     {
         ++m_depth;
         if (m_skipped)
@@ -170,7 +170,7 @@ private:
         }
     }
 
-    void endElement(const char* name) override
+    void endElement(const char* name, const char*) override
     {
         const int depth = m_depth--;
         if (m_skipped) {

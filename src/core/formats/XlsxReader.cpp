@@ -205,9 +205,9 @@ public:
     RelationshipsPart(const QString& folder, QHash<QString, Relationship>& out) : m_folder(folder), m_out(out) {}
 
 private:
-    void startElement(const char* name, const char** attributes) override
+    void startElement(const char*, const char* local, const char** attributes) override
     {
-        if (!is(localName(name), "Relationship"))
+        if (!is(local, "Relationship"))
             return;
         if (m_out.size() >= kMaxRelationships) {
             refuse(QStringLiteral("troppe relazioni tra le parti (pi\u00F9 di %1)").arg(kMaxRelationships));
@@ -218,7 +218,7 @@ private:
                      {type.mid(type.lastIndexOf(u'/') + 1),
                       resolve(m_folder, QString::fromUtf8(attribute(attributes, "Target")))});
     }
-    void endElement(const char*) override {}
+    void endElement(const char*, const char*) override {}
 
     // As many as a package has parts, and more.
     static constexpr qsizetype kMaxRelationships = 100000;
@@ -300,9 +300,8 @@ public:
     QString firstSheetId;
 
 private:
-    void startElement(const char* name, const char** attributes) override
+    void startElement(const char*, const char* local, const char** attributes) override
     {
-        const char* local = localName(name);
         if (!m_rootSeen) {
             m_rootSeen = true;
             if (!is(local, "workbook"))
@@ -317,7 +316,7 @@ private:
                 firstSheetId = QString::fromUtf8(id);
         }
     }
-    void endElement(const char*) override {}
+    void endElement(const char*, const char*) override {}
 
     Workbook& m_book;
     bool m_rootSeen = false;
@@ -333,9 +332,8 @@ public:
     {}
 
 private:
-    void startElement(const char* name, const char** attributes) override
+    void startElement(const char*, const char* local, const char** attributes) override
     {
-        const char* local = localName(name);
         if (m_depth > 0) {
             ++m_depth;
             m_text.start(local);
@@ -352,7 +350,7 @@ private:
             m_book.shared.reserve(size_t(std::clamp<qint64>(claimed, 0, 1 << 20)));
         }
     }
-    void endElement(const char*) override
+    void endElement(const char*, const char*) override
     {
         if (m_depth == 0)
             return;
@@ -433,12 +431,11 @@ public:
     }
 
 private:
-    void startElement(const char* name, const char** attributes) override
+    void startElement(const char*, const char* local, const char** attributes) override
     {
         ++m_depth;
         if (m_skipUntil)
             return;
-        const char* local = localName(name);
         // Excel keeps at most 64 000 cell formats: those past them are read as plain numbers.
         if (is(local, "numFmt") && m_custom.size() < kMaxFormats) {
             m_custom.insert(QByteArrayView(attribute(attributes, "numFmtId")).toInt(),
@@ -451,7 +448,7 @@ private:
             m_skipUntil = m_depth; // what an <xf> holds is not read
         }
     }
-    void endElement(const char* name) override
+    void endElement(const char*, const char* local) override
     {
         if (m_skipUntil) {
             if (m_depth-- == m_skipUntil)
@@ -459,7 +456,7 @@ private:
             return;
         }
         --m_depth;
-        if (is(localName(name), "cellXfs"))
+        if (is(local, "cellXfs"))
             m_inCellXfs = false;
     }
 
@@ -596,9 +593,8 @@ private:
         Skipped, // a formula <f>, extensions
     };
 
-    void startElement(const char* name, const char** attributes) override
+    void startElement(const char*, const char* local, const char** attributes) override
     {
-        const char* local = localName(name);
         if (m_cellDepth > 0) {
             ++m_cellDepth;
             if (m_cellDepth == 2) {
@@ -658,7 +654,7 @@ private:
         }
     }
 
-    void endElement(const char* name) override
+    void endElement(const char*, const char* local) override
     {
         if (m_cellDepth > 0) {
             if (m_cellDepth == 1) {
@@ -672,7 +668,6 @@ private:
                 m_child = Child::None;
             return;
         }
-        const char* local = localName(name);
         if (is(local, "row")) {
             m_inRow = false;
             if (!m_feed.endRow())

@@ -133,6 +133,16 @@ void XmlPart::refuse(const QString& reason)
 
 void XmlPart::onStart(void* self, const char* name, const char** attributes)
 {
+    onOpen(self, name, xml_part::localName(name), attributes);
+}
+
+void XmlPart::onEnd(void* self, const char* name)
+{
+    onClose(self, name, xml_part::localName(name));
+}
+
+void XmlPart::onOpen(void* self, const char* name, const char* local, const char** attributes)
+{
     XmlPart* part = static_cast<XmlPart*>(self);
     if (++part->m_depth > kMaxDepth) {
         part->refuse(QStringLiteral("%1: elementi annidati oltre %2 livelli (riga %3), che nessun foglio di calcolo "
@@ -142,14 +152,14 @@ void XmlPart::onStart(void* self, const char* name, const char** attributes)
                          .arg(qulonglong(part->currentLine())));
         return;
     }
-    part->startElement(name, attributes);
+    part->startElement(name, local, attributes);
 }
 
-void XmlPart::onEnd(void* self, const char* name)
+void XmlPart::onClose(void* self, const char* name, const char* local)
 {
     XmlPart* part = static_cast<XmlPart*>(self);
     --part->m_depth;
-    part->endElement(name);
+    part->endElement(name, local);
 }
 
 void XmlPart::onCharacters(void* self, const char* text, int length)
@@ -169,7 +179,7 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
 {
     // The part is read by the scanner; expat takes it over from its first byte when it declares
     // a document type or an encoding other than UTF-8.
-    XmlScanner scanner(kSeparator, this, onStart, onEnd, onCharacters);
+    XmlScanner scanner(kSeparator, this, onOpen, onClose, onCharacters);
     struct Parser
     {
         XML_Parser p = nullptr;

@@ -48,9 +48,10 @@ public:
 protected:
     XmlPart();
 
-    // `attributes` are name, value, name, value, ..., nullptr, in UTF-8; every text is UTF-8.
-    virtual void startElement(const char* name, const char** attributes) = 0;
-    virtual void endElement(const char* name) = 0;
+    // `local` is the element's local name, the end of `name`. `attributes` are name, value,
+    // name, value, ..., nullptr, in UTF-8; every text is UTF-8.
+    virtual void startElement(const char* name, const char* local, const char** attributes) = 0;
+    virtual void endElement(const char* name, const char* local) = 0;
     // A piece of the characters of the element that is open; one run of text may come in
     // several pieces.
     virtual void characters(const char* text, int length);
@@ -66,8 +67,11 @@ protected:
     void refuse(const QString& reason);
 
 private:
+    // The handlers of expat and of the scanner, which gives the local name with the name.
     static void onStart(void* self, const char* name, const char** attributes);
     static void onEnd(void* self, const char* name);
+    static void onOpen(void* self, const char* name, const char* local, const char** attributes);
+    static void onClose(void* self, const char* name, const char* local);
     static void onCharacters(void* self, const char* text, int length);
     static void onEntity(void* self, const char* name, int parameter, const char* value, int valueLength,
                          const char* base, const char* systemId, const char* publicId, const char* notation);

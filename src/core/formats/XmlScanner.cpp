@@ -586,20 +586,23 @@ bool XmlScanner::declare(const Attribute& attribute, std::string_view value)
 
 // The name as handed on: its namespace, the separator and its local name; nullptr, with the
 // fault, when its prefix is not declared. An attribute without a prefix is in no namespace.
-const std::string* XmlScanner::expanded(std::string_view raw, bool element)
+const std::string* XmlScanner::expanded(std::string_view raw, bool element, size_t* local)
 {
     CachedName& cached =
         m_cache[(raw.size() * 7 + static_cast<unsigned char>(raw.front()) * 3 + static_cast<unsigned char>(raw.back()) +
                  (element ? 1 : 0)) %
                 m_cache.size()];
-    if (cached.generation == m_generation && cached.element == element && sameBytes(cached.raw, raw))
+    if (cached.generation == m_generation && cached.element == element && sameBytes(cached.raw, raw)) {
+        if (local)
+            *local = cached.local;
         return cached.name;
+    }
     const size_t colon = raw.find(':');
     std::string_view prefix;
-    std::string_view local = raw;
+    std::string_view localPart = raw;
     if (colon != std::string_view::npos) {
         prefix = raw.substr(0, colon);
-        local = raw.substr(colon + 1);
+        localPart = raw.substr(colon + 1);
     }
     std::string_view uri;
     if (prefix == "xml") {
@@ -613,15 +616,18 @@ const std::string* XmlScanner::expanded(std::string_view raw, bool element)
             return fail(m_token, XML_ERROR_UNBOUND_PREFIX), nullptr;
     }
     std::string name;
-    name.reserve(uri.size() + 1 + local.size());
+    name.reserve(uri.size() + 1 + localPart.size());
     if (!uri.empty()) {
         name.append(uri);
         name += m_separator;
     }
-    name.append(local);
+    name.append(localPart);
     const std::string* interned = &*m_names.insert(std::move(name)).first;
     cached.raw.assign(raw);
     cached.name = interned;
+    cached.local = interned->size() - localPart.size();
+    if (local)
+        *local = cached.local;
     cached.element = element;
     cached.generation = m_generation;
     return interned;
@@ -647,7 +653,8 @@ bool XmlScanner::openElement(std::string_view raw, bool empty)
         return false;
     }
     m_pointers.push_back(nullptr);
-    const std::string* name = expanded(raw, true);
+    size_t local = 0;
+    const std::string* name = expanded(raw, true, &local);
     if (!name)
         return false;
 
@@ -656,10 +663,11 @@ bool XmlScanner::openElement(std::string_view raw, bool empty)
     Level& level = m_levels[m_depth++];
     level.raw = m_open.size();
     level.name = name;
+    level.local = name->c_str() + local;
     level.bindings = bindings;
     m_open.append(raw);
     m_where = Where::Content;
-    m_start(m_user, name->c_str(), m_pointers.data());
+    m_start(m_user, name->c_str(), level.local, m_pointers.data());
     if (empty && !m_stopped)
         closeLevel();
     return true;
@@ -705,7 +713,7 @@ void XmlScanner::closeLevel()
 {
     const Level& level = m_levels[--m_depth];
     if (!m_stopped)
-        m_end(m_user, level.name->c_str());
+        m_end(m_user, level.name->c_str(), level.local);
     m_open.resize(level.raw);
     if (m_bindings.size() != level.bindings) {
         m_bindings.resize(level.bindings);

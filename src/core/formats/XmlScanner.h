@@ -26,9 +26,10 @@
 class XmlScanner
 {
 public:
-    // As expat's handlers, with the user data first.
-    using StartHandler = void (*)(void* user, const char* name, const char** attributes);
-    using EndHandler = void (*)(void* user, const char* name);
+    // As expat's handlers, with the user data first, and the element's local name besides: the
+    // end of `name`, after the separator when it has a namespace.
+    using StartHandler = void (*)(void* user, const char* name, const char* local, const char** attributes);
+    using EndHandler = void (*)(void* user, const char* name, const char* local);
     using CharactersHandler = void (*)(void* user, const char* text, int length);
 
     enum class Outcome
@@ -67,6 +68,7 @@ private:
     {
         size_t raw = 0;                    // where its name as written starts in m_open
         const std::string* name = nullptr; // as handed on
+        const char* local = nullptr;       // in name
         size_t bindings = 0;               // namespace declarations in force before it
     };
     struct Binding
@@ -84,6 +86,7 @@ private:
     {
         std::string raw;
         const std::string* name = nullptr;
+        size_t local = 0; // where the local name starts in name
         bool element = false;
         uint64_t generation = 0;
     };
@@ -100,7 +103,8 @@ private:
     const char* reference(const char* p, const char* e, bool last, std::string& into);
     const char* attributeValue(const char* p, const char* e, char quote);
     bool declare(const Attribute& attribute, std::string_view value);
-    const std::string* expanded(std::string_view raw, bool element);
+    // The name as handed on, and where its local name starts in it.
+    const std::string* expanded(std::string_view raw, bool element, size_t* local = nullptr);
     bool openElement(std::string_view raw, bool empty);
     bool openPrefixed();
     void closeLevel();

@@ -27,7 +27,7 @@ struct ScannerReading
 ScannerReading byScanner(const QByteArray& document, const std::vector<qsizetype>& cuts)
 {
     Log log;
-    XmlScanner scanner(XmlPart::kSeparator, &log, Log::start, Log::end, Log::characters);
+    XmlScanner scanner(XmlPart::kSeparator, &log, Log::open, Log::close, Log::characters);
     ScannerReading reading;
     qsizetype from = 0;
     for (size_t i = 0; i <= cuts.size(); ++i) {
@@ -224,7 +224,7 @@ private slots:
         QFETCH(QByteArray, document);
         for (qsizetype cut = 0; cut <= document.size(); ++cut) {
             Log log;
-            XmlScanner scanner(XmlPart::kSeparator, &log, Log::start, Log::end, Log::characters);
+            XmlScanner scanner(XmlPart::kSeparator, &log, Log::open, Log::close, Log::characters);
             qsizetype fed = cut;
             XmlScanner::Outcome outcome = scanner.feed(document.constData(), size_t(cut), false);
             if (outcome == XmlScanner::Outcome::Going) {
@@ -244,13 +244,13 @@ private slots:
         {
             XmlScanner* scanner = nullptr;
             int starts = 0;
-            static void start(void* self, const char*, const char**)
+            static void start(void* self, const char*, const char*, const char**)
             {
                 Counter& c = *static_cast<Counter*>(self);
                 if (++c.starts == 2)
                     c.scanner->stop();
             }
-            static void end(void*, const char*) { QFAIL("an end after the stop"); }
+            static void end(void*, const char*, const char*) { QFAIL("an end after the stop"); }
             static void characters(void*, const char*, int) { QFAIL("characters after the stop"); }
         } counter;
         XmlScanner scanner(XmlPart::kSeparator, &counter, Counter::start, Counter::end, Counter::characters);
