@@ -38,6 +38,10 @@ constexpr Classes kClasses = makeClasses();
 // is seldom longer.
 constexpr size_t kBite = 4096;
 
+// Distinct names kept while a part is read (expat keeps them too): a spreadsheet has a few
+// hundred; a part made of a million different ones is refused before they fill the memory.
+constexpr size_t kMaxNames = 1000000;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
@@ -622,6 +626,8 @@ const std::string* XmlScanner::expanded(std::string_view raw, bool element, size
         name += m_separator;
     }
     name.append(localPart);
+    if (m_names.size() >= kMaxNames)
+        return fail(m_token, XML_ERROR_NO_MEMORY), nullptr;
     const std::string* interned = &*m_names.insert(std::move(name)).first;
     cached.raw.assign(raw);
     cached.name = interned;

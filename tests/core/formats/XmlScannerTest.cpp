@@ -237,6 +237,19 @@ private slots:
         }
     }
 
+    // Every name the scanner hands on is kept while the part is read: a part of a million
+    // different names is refused instead of filling the memory with them.
+    void refusesEndlessDistinctNames()
+    {
+        QByteArray document = "<r>";
+        for (int i = 0; i <= 1000000; ++i)
+            document += "<a" + QByteArray::number(i) + "/>";
+        document += "</r>";
+        const ScannerReading scanner = byScanner(document, {});
+        QCOMPARE(scanner.outcome, XmlScanner::Outcome::Fault);
+        QCOMPARE(scanner.fault, XML_ERROR_NO_MEMORY);
+    }
+
     // A handler's stop ends the events at once.
     void stopsWhenAsked()
     {
