@@ -137,6 +137,43 @@ bool hasColon(std::string_view name)
     return false;
 }
 
+// The end of the name at p, a name as namespaces allow it, with `colon` set when it has a
+// prefix: e when the bytes end first, nullptr when no such name starts at p. Names in ASCII,
+// which are nearly all, take one pass.
+const char* qualifiedEnd(const char* p, const char* e, bool& colon)
+{
+    const char* q = p;
+    const char* at = nullptr;
+    for (; q < e; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c >= 0x80) {
+            const char* end = nameEnd(p, e);
+            if (!end || end == e)
+                return end;
+            const std::string_view name(p, size_t(end - p));
+            if (!qualified(name))
+                return nullptr;
+            colon = hasColon(name);
+            return end;
+        }
+        if (!(kClasses.name[c] & 1))
+            break;
+        if (c == ':') {
+            if (at)
+                return nullptr;
+            at = q;
+        }
+    }
+    if (q == e)
+        return e;
+    if (q == p || *p == ':' || !(kClasses.name[static_cast<unsigned char>(*p)] & 2))
+        return nullptr;
+    if (at && (at + 1 == q || !(kClasses.name[static_cast<unsigned char>(at[1])] & 2)))
+        return nullptr;
+    colon = at != nullptr;
+    return q;
+}
+
 bool sameBytes(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -439,14 +476,13 @@ const char* XmlScanner::markup(const char* p, const char* e, bool last)
 
 const char* XmlScanner::startTag(const char* p, const char* e, bool last)
 {
-    const char* q = nameEnd(p + 1, e);
+    bool colon = false;
+    const char* q = qualifiedEnd(p + 1, e, colon);
     if (!q)
         return fail(p + 1, XML_ERROR_INVALID_TOKEN);
     if (q == e)
         return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
     const std::string_view raw(p + 1, size_t(q - p - 1));
-    if (!qualified(raw))
-        return fail(p + 1, XML_ERROR_INVALID_TOKEN);
     m_attributes.clear();
     m_values.clear();
     m_prefixed = false;
@@ -473,14 +509,12 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
         if (q == blank)
             return fail(q, XML_ERROR_INVALID_TOKEN);
         const char* name = q;
-        q = nameEnd(name, e);
+        q = qualifiedEnd(name, e, colon);
         if (!q)
             return fail(name, XML_ERROR_INVALID_TOKEN);
         if (q == e)
             return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
         const std::string_view attribute(name, size_t(q - name));
-        if (!qualified(attribute))
-            return fail(name, XML_ERROR_INVALID_TOKEN);
         while (q < e && isSpace(*q))
             ++q;
         if (q < e && *q != '=')
@@ -495,7 +529,7 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
             return fail(q, XML_ERROR_INVALID_TOKEN);
         // A name without a prefix is handed on as it is written, from a copy beside its value.
         Attribute a{attribute, 0, 0};
-        if (hasColon(attribute) || isDeclaration(attribute)) {
+        if (colon || isDeclaration(attribute)) {
             m_prefixed = true;
         } else {
             a.name = m_values.size();
@@ -653,7 +687,7 @@ bool XmlScanner::openElement(std::string_view raw, bool empty)
             m_pointers.push_back(m_values.data() + a.name);
             m_pointers.push_back(m_values.data() + a.value);
         }
-        if (m_seen.size() > 1 && hasDuplicate(m_seen))
+        if (m_seen.size() > 2 ? hasDuplicate(m_seen) : m_seen.size() == 2 && m_seen[0] == m_seen[1])
             return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
     } else if (!openPrefixed()) {
         return false;
