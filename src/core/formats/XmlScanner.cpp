@@ -289,6 +289,15 @@ bool hasDuplicate(std::vector<std::string_view>& names)
 
 } // namespace
 
+void XmlScanner::Bytes::grow(size_t n)
+{
+    const size_t capacity = std::max(2 * m_capacity, m_size + n);
+    auto data = std::make_unique<char[]>(capacity);
+    std::memcpy(data.get(), m_data.get(), m_size);
+    m_data = std::move(data);
+    m_capacity = capacity;
+}
+
 XmlScanner::XmlScanner(char separator, void* user, StartHandler start, EndHandler end,
                        CharactersHandler characters)
     : m_separator(separator), m_user(user), m_start(start), m_end(end), m_characters(characters)
@@ -443,12 +452,9 @@ const char* XmlScanner::markup(const char* p, const char* e, bool last)
 {
     if (e - p < 2)
         return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
-    const XML_Error misplaced = m_where == Where::Epilog  ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT
-                                : m_where == Where::Prolog ? XML_ERROR_SYNTAX
-                                                           : XML_ERROR_INVALID_TOKEN;
     switch (p[1]) {
     case '/':
-        return m_where == Where::Content ? endTag(p, e, last) : fail(p, misplaced);
+        return m_where == Where::Content ? endTag(p, e, last) : fail(p, misplaced());
     case '?':
         return instruction(p, e, last);
     case '!': {
@@ -467,11 +473,19 @@ const char* XmlScanner::markup(const char* p, const char* e, bool last)
         }
         if (isComment < 0 || isCdata < 0 || isDoctype < 0)
             return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
-        return fail(p, misplaced);
+        return fail(p, misplaced());
     }
     default:
-        return m_where == Where::Epilog ? fail(p, misplaced) : startTag(p, e, last);
+        return m_where == Where::Epilog ? fail(p, misplaced()) : startTag(p, e, last);
     }
+}
+
+// What markup that has no place where it stands is called, as expat calls it.
+XML_Error XmlScanner::misplaced() const
+{
+    return m_where == Where::Epilog   ? XML_ERROR_JUNK_AFTER_DOC_ELEMENT
+           : m_where == Where::Prolog ? XML_ERROR_SYNTAX
+                                      : XML_ERROR_INVALID_TOKEN;
 }
 
 const char* XmlScanner::startTag(const char* p, const char* e, bool last)
@@ -533,8 +547,8 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
             m_prefixed = true;
         } else {
             a.name = m_values.size();
-            m_values.append(attribute);
-            m_values += '\0';
+            m_values.put(attribute.data(), attribute.size());
+            m_values.put('\0');
         }
         a.value = m_values.size();
         const char* close = attributeValue(q + 1, e, *q);
@@ -575,20 +589,22 @@ const char* XmlScanner::attributeValue(const char* p, const char* e, char quote)
             ++p;
             continue;
         }
-        m_values.append(run, size_t(p - run));
+        m_values.put(run, size_t(p - run));
         if (c == '&') {
             // No quote can stand in a reference: one ends the reference as a fault.
-            p = reference(p, e, false, m_values);
+            m_decoded.clear();
+            p = reference(p, e, false, m_decoded);
             if (!p)
                 return nullptr;
             if (m_needMore) {
                 m_needMore = false;
                 return e;
             }
+            m_values.put(m_decoded.data(), m_decoded.size());
         } else if (c == '\t' || c == '\n' || c == '\r') {
             if (c == '\r' && p + 1 == e)
                 return e;
-            m_values += ' ';
+            m_values.put(' ');
             p += c == '\r' && p[1] == '\n' ? 2 : 1;
         } else {
             return fail(p, XML_ERROR_INVALID_TOKEN);
@@ -597,8 +613,8 @@ const char* XmlScanner::attributeValue(const char* p, const char* e, char quote)
     }
     if (p == e)
         return e;
-    m_values.append(run, size_t(p - run));
-    m_values += '\0';
+    m_values.put(run, size_t(p - run));
+    m_values.put('\0');
     return p;
 }
 
@@ -766,6 +782,13 @@ void XmlScanner::closeLevel()
 const char* XmlScanner::endTag(const char* p, const char* e, bool last)
 {
     const char* name = p + 2;
+    // The usual end tag: the open element's name as written, then '>'.
+    const std::string_view open = std::string_view(m_open).substr(m_levels[m_depth - 1].raw);
+    if (size_t(e - name) > open.size() && name[open.size()] == '>' &&
+        sameBytes(std::string_view(name, open.size()), open)) {
+        closeLevel();
+        return name + open.size() + 1;
+    }
     const char* q = nameEnd(name, e);
     if (!q)
         return fail(name, XML_ERROR_INVALID_TOKEN);

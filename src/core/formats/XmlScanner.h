@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <expat.h>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -82,6 +84,34 @@ private:
         size_t name = 0;  // where a name without a prefix is copied in m_values
         size_t value = 0; // where its value starts in m_values
     };
+    // Bytes appended with no more than a comparison each time: the names and values of a tag's
+    // attributes, of which a sheet has millions.
+    class Bytes
+    {
+    public:
+        void clear() { m_size = 0; }
+        size_t size() const { return m_size; }
+        const char* data() const { return m_data.get(); }
+        void put(const char* bytes, size_t n)
+        {
+            if (n > m_capacity - m_size)
+                grow(n);
+            std::memcpy(m_data.get() + m_size, bytes, n);
+            m_size += n;
+        }
+        void put(char c)
+        {
+            if (m_size == m_capacity)
+                grow(1);
+            m_data[m_size++] = c;
+        }
+
+    private:
+        void grow(size_t n);
+        size_t m_size = 0;
+        size_t m_capacity = 256;
+        std::unique_ptr<char[]> m_data = std::make_unique<char[]>(m_capacity);
+    };
     struct CachedName
     {
         std::string raw;
@@ -95,6 +125,7 @@ private:
     const char* start(const char* p, const char* e, bool last);
     const char* outside(const char* p, const char* e);
     const char* markup(const char* p, const char* e, bool last);
+    XML_Error misplaced() const;
     const char* startTag(const char* p, const char* e, bool last);
     const char* endTag(const char* p, const char* e, bool last);
     const char* instruction(const char* p, const char* e, bool last);
@@ -144,7 +175,7 @@ private:
     std::unordered_set<std::string> m_names; // every name handed on, kept while the reading lasts
 
     std::vector<Attribute> m_attributes;
-    std::string m_values; // the attributes' names without a prefix and their values, each ending in a nul
+    Bytes m_values; // the attributes' names without a prefix and their values, each ending in a nul
     std::vector<const char*> m_pointers; // names and values as handed on
     std::vector<std::string_view> m_seen; // the names of one element's attributes
     std::string m_decoded;  // a reference's character
