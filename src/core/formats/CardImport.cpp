@@ -74,11 +74,11 @@ std::optional<QString> amount(const QString& text)
         t.chop(1);
     if (t.isEmpty())
         return normaliseValue(t);
-    if (amountInCents(t))
-        return normaliseValue(t);
+    if (std::optional<QString> normalised = normalisedAmount(t))
+        return normalised;
     const QString comma = commaForm(t);
-    if (comma != t && amountInCents(comma))
-        return normaliseValue(comma);
+    if (comma != t)
+        return normalisedAmount(comma);
     return std::nullopt;
 }
 

@@ -126,12 +126,17 @@ QString normaliseValue(const QString& text)
     return normalised(trimmed).value_or(kZero);
 }
 
-std::optional<qint64> amountInCents(const QString& text)
+std::optional<QString> normalisedAmount(const QString& text)
 {
     const QString trimmed = text::trimmed(text);
     if (trimmed.isEmpty())
         return std::nullopt;
-    const std::optional<QString> amount = normalised(trimmed);
+    return normalised(trimmed);
+}
+
+std::optional<qint64> amountInCents(const QString& text)
+{
+    const std::optional<QString> amount = normalisedAmount(text);
     if (!amount)
         return std::nullopt;
     // Digits, a comma and two decimals, perhaps after a minus sign: below 10^15, so the

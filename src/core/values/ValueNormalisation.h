@@ -11,3 +11,7 @@ QString normaliseValue(const QString& text);
 // Nothing for a blank text, a text that is not an amount, or an amount that normalisation
 // cannot write with digits and a comma (it would give "0,00").
 std::optional<qint64> amountInCents(const QString& text);
+
+// The text normaliseValue gives for a text that is an amount it can write; nothing where
+// amountInCents gives nothing. One reading for a text checked and kept at once.
+std::optional<QString> normalisedAmount(const QString& text);
