@@ -121,7 +121,9 @@ const QRect rLblAnteprima{10, 254, 600, 18};
 const QRect rGrdAnteprima{8, 272, 821, 140};
 const QRect rLblErrori{10, 416, 600, 18};
 const QRect rLstErrori{8, 434, 821, 68};
-const QRect rLblRiepilogo{10, 506, 300, 24};
+// As wide as the room up to the bar: "Annulla l'ultima operazione", when it is offered, stands over
+// its right part, where a long summary would otherwise be cut at 300 pixels.
+const QRect rLblRiepilogo{10, 506, 470, 24};
 const QRect rCmdAnnullaOperazione{312, 506, 170, 24};
 const QRect rPrgImporta{488, 508, 220, 20};
 const QRect rCmdAnnulla{716, 506, 113, 24};

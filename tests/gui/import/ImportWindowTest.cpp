@@ -182,6 +182,10 @@ private slots:
                               "riga 4, colonna \"Price\": \"dodici\" non \u00E8 un importo (per esempio 12,50)",
                               "colonna \"Scaffale\" non importata"}));
         QCOMPARE(f.find<QLabel>("lblRiepilogo")->text(), "3 righe: 1 scheda da importare, 2 con errori");
+        // The summary of a file of a hundred thousand rows is read whole.
+        const QLabel* summary = f.find<QLabel>("lblRiepilogo");
+        QVERIFY(summary->fontMetrics().horizontalAdvance("100000 righe: 98000 schede da importare, 2000 con errori") <=
+                summary->contentsRect().width());
         QVERIFY(f.notices.verifyNoneLeft());
         QCOMPARE(f.albumBytes(), f.before);
     }
