@@ -4,7 +4,7 @@
 // document it hands over has given no event.
 #include "FuzzSupport.h"
 #include "core/formats/XmlScanner.h"
-#include "support/XmlEvents.h"
+#include "../tests/support/XmlEvents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
