@@ -227,8 +227,9 @@ bool XmlPart::parse(const ZipContainer& zip, const QString& name, QString* error
         XML_SetElementHandler(parser.p, onStart, onEnd);
         XML_SetCharacterDataHandler(parser.p, onCharacters);
         XML_SetEntityDeclHandler(parser.p, onEntity);
+        // Never empty: the scanner hands over on bytes it has seen.
         const std::string& prolog = scanner.prolog();
-        for (size_t at = 0; at < prolog.size() || at == 0; at += size_t(ZipContainer::kPieceSize)) {
+        for (size_t at = 0; at < prolog.size(); at += size_t(ZipContainer::kPieceSize)) {
             const size_t size = std::min(prolog.size() - at, size_t(ZipContainer::kPieceSize));
             const bool end = last && at + size == prolog.size();
             if (!feedExpat(prolog.data() + at, int(size), end) || m_stopped)
