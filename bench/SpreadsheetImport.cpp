@@ -161,16 +161,26 @@ QString odsOf(int cards)
     return path;
 }
 
+// The second argument: 1 the rows are checked while the file is read, as the import window
+// and the command line check them (card_import::EarlyCheck); 0 all of them after it is read.
 void previewOf(benchmark::State& state, const QString& path)
 {
+    const bool early = state.range(1) == 1;
     for (auto _ : state) {
         import_file::Failure failure;
-        const std::optional<cell_table::Table> table = import_file::read(path, &failure);
+        cell_table::Watch watch;
+        card_import::EarlyCheck check([](const cell_table::Table& table) {
+            return card_import::EarlyCheck::Setup{column_match::match(table.header), {}, {}, {}};
+        });
+        if (early)
+            check.attach(watch);
+        const std::optional<cell_table::Table> table = import_file::read(path, &failure, &watch);
         if (!table) {
             state.SkipWithError(qPrintable(failure.reason));
             break;
         }
-        const card_import::Plan plan = card_import::build(*table, column_match::match(table->header));
+        const card_import::Plan plan =
+            card_import::build(*table, column_match::match(table->header), {}, {}, {}, &check);
         // Every row is read; the generated cards without a team (one in fifty) are rows in error.
         if (plan.rows.size() != size_t(state.range(0)) || plan.rowsInError != state.range(0) / 50)
             state.SkipWithError("rows missing");
@@ -186,25 +196,25 @@ void BM_ReadAndPreview_Csv(benchmark::State& state)
 {
     previewOf(state, csvOf(int(state.range(0))));
 }
-BENCHMARK(BM_ReadAndPreview_Csv)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndPreview_Csv)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndPreview_Xlsx(benchmark::State& state)
 {
     previewOf(state, xlsxOf(int(state.range(0)), false));
 }
-BENCHMARK(BM_ReadAndPreview_Xlsx)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndPreview_Xlsx)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndPreview_XlsxSharedStrings(benchmark::State& state)
 {
     previewOf(state, xlsxOf(int(state.range(0)), true));
 }
-BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndPreview_XlsxSharedStrings)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndPreview_Ods(benchmark::State& state)
 {
     previewOf(state, odsOf(int(state.range(0))));
 }
-BENCHMARK(BM_ReadAndPreview_Ods)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndPreview_Ods)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // The reading alone, without the rows checked: the second argument is the file's kind
 // (0 the .xlsx with inline strings, 1 with shared strings, 2 the .ods).

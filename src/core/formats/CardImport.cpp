@@ -298,11 +298,12 @@ void settleUnfedFields(Plan& plan, const cell_table::Table& table, const column_
     }
 }
 
-// Every row examined, its outcome in `plan.rows`, and the rows without errors numbered as
-// cards. The rows are checked in two halves at once, each into findings of its own, which
-// then follow one another in file order: a large file is read again in half the time when a
-// column is matched anew.
-void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& columnName)
+// The rows from `from` examined, their outcomes in `plan.rows` (those above `from` are there
+// already, checked while the file was read, with their findings), and the rows without errors
+// numbered as cards. The rows are checked in two halves at once, each into findings of its
+// own, which then follow one another in file order: a large file is read again in half the
+// time when a column is matched anew.
+void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& columnName, int from = 0)
 {
     const int rows = int(table.rows.size());
     plan.rows.resize(size_t(rows));
@@ -311,8 +312,8 @@ void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& 
         QList<Finding> errors;
         QList<Finding> warnings;
     };
-    const auto check = [&](int from, int to, Half& half) {
-        for (int r = from; r < to; ++r) {
+    const auto check = [&](int first, int end, Half& half) {
+        for (int r = first; r < end; ++r) {
             Outcome& outcome = plan.rows[size_t(r)];
             outcome = {table.rows[r].line, r, -1};
             if (examine(table, plan, outcome, columnName, &half.errors, &half.warnings, nullptr))
@@ -321,12 +322,13 @@ void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& 
     };
     constexpr int kRowsWorthAThread = 20000;
     std::array<Half, 2> halves;
-    const int middle = rows >= kRowsWorthAThread && threads::secondThreadWorthIt() ? rows / 2 : rows;
+    const int middle =
+        rows - from >= kRowsWorthAThread && threads::secondThreadWorthIt() ? from + (rows - from) / 2 : rows;
     {
         std::optional<std::jthread> second;
         if (middle < rows)
             second.emplace([&] { check(middle, rows, halves[1]); });
-        check(0, middle, halves[0]);
+        check(from, middle, halves[0]);
     }
     for (Half& half : halves) {
         plan.errors += std::move(half.errors);
@@ -340,21 +342,111 @@ void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& 
     }
 }
 
-} // namespace
-
-Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
-           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill, const column_match::Mapping& also)
+// The plan's columns and values for `table`, its rows not yet examined; `columnName` the names
+// its findings give the fields.
+Plan prepare(const cell_table::Table& table, const column_match::Mapping& mapping,
+             const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill,
+             const column_match::Mapping& also, ColumnNames& columnName)
 {
     Plan plan;
     plan.fill = std::move(fill);
     plan.csv = table.kind == cell_table::FileKind::Csv;
     plan.truthAsNumber = table.truthAsNumber;
-    const ColumnNames columnName = matchColumns(plan, table, mapping, also, fixed);
+    columnName = matchColumns(plan, table, mapping, also, fixed);
     markFilled(plan);
     noteLinesBeforeHeader(plan, table);
     settleUnfedFields(plan, table, fixed, columnName);
-    if (!plan.columnsInError)
-        examineRows(plan, table, columnName);
+    return plan;
+}
+
+} // namespace
+
+// What an early check has done: the plan it checks with, each row's outcome (its card 0 for a
+// row without errors, numbered by build()) and the rows' findings.
+struct EarlyCheck::Checked
+{
+    Setup setup;
+    Plan plan;
+    ColumnNames names;
+    QStringList header;
+    int headerLine = 0;
+    QList<Finding> errors;
+    QList<Finding> warnings;
+};
+
+bool EarlyCheck::Setup::operator==(const Setup& other) const
+{
+    const bool sameFill = fill == other.fill || (fill && other.fill && *fill == *other.fill);
+    return mapping == other.mapping && fixed == other.fixed && also == other.also && sameFill;
+}
+
+EarlyCheck::EarlyCheck(std::function<Setup(const cell_table::Table&)> setup) : m_setup(std::move(setup)) {}
+
+EarlyCheck::~EarlyCheck() = default;
+
+void EarlyCheck::attach(cell_table::Watch& watch)
+{
+    watch.onRows = [this](const cell_table::Table& table) { follow(table); };
+}
+
+int EarlyCheck::checkedRows() const
+{
+    return m_checked ? int(m_checked->plan.rows.size()) : 0;
+}
+
+void EarlyCheck::follow(const cell_table::Table& table)
+{
+    if (!m_checked) {
+        auto c = std::make_unique<Checked>();
+        c->setup = m_setup(table);
+        c->plan = prepare(table, c->setup.mapping, c->setup.fixed, c->setup.fill, c->setup.also, c->names);
+        c->header = table.header;
+        c->headerLine = table.headerLine;
+        m_checked = std::move(c);
+    }
+    Checked& c = *m_checked;
+    if (c.plan.columnsInError)
+        return;
+    const int from = int(c.plan.rows.size());
+    const int rows = int(table.rows.size());
+    c.plan.rows.resize(size_t(rows));
+    for (int r = from; r < rows; ++r) {
+        Outcome& outcome = c.plan.rows[size_t(r)];
+        outcome = {table.rows[r].line, r, -1};
+        if (examine(table, c.plan, outcome, c.names, &c.errors, &c.warnings, nullptr))
+            outcome.card = 0;
+    }
+}
+
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
+           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill, const column_match::Mapping& also)
+{
+    return build(table, mapping, fixed, std::move(fill), also, nullptr);
+}
+
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
+           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill, const column_match::Mapping& also,
+           const EarlyCheck* early)
+{
+    ColumnNames columnName;
+    Plan plan = prepare(table, mapping, fixed, fill, also, columnName);
+    if (plan.columnsInError)
+        return plan;
+    // The rows checked while this very table was read, with these columns and values: the
+    // same header, and the last row checked standing where it stood.
+    int from = 0;
+    const EarlyCheck::Checked* c = early ? early->m_checked.get() : nullptr;
+    if (c && !c->plan.columnsInError && c->header == table.header && c->headerLine == table.headerLine &&
+        c->plan.csv == plan.csv && c->plan.truthAsNumber == plan.truthAsNumber &&
+        c->plan.rows.size() <= size_t(table.rows.size()) &&
+        (c->plan.rows.empty() || c->plan.rows.back().line == table.rows[qsizetype(c->plan.rows.size()) - 1].line) &&
+        c->setup == EarlyCheck::Setup{mapping, fixed, fill, also}) {
+        plan.rows = c->plan.rows;
+        plan.errors += c->errors;
+        plan.warnings += c->warnings;
+        from = int(c->plan.rows.size());
+    }
+    examineRows(plan, table, columnName, from);
     return plan;
 }
 
@@ -393,10 +485,19 @@ std::vector<card::CardRecord> cards(const cell_table::Table& table, const Plan& 
 }
 
 namespace {
-FileImport importTable(const std::optional<cell_table::Table>& table, const import_file::Failure& failure,
-                       const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
+// The file `read` gives, planned with every column matched by its header: its rows are checked
+// while it is read.
+FileImport importWith(const std::function<std::optional<cell_table::Table>(import_file::Failure*, cell_table::Watch*)>& read,
+                      const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
 {
     FileImport result;
+    import_file::Failure failure;
+    cell_table::Watch watch;
+    EarlyCheck early([&](const cell_table::Table& table) {
+        return EarlyCheck::Setup{column_match::match(table.header), fixed, fill, {}};
+    });
+    early.attach(watch);
+    const std::optional<cell_table::Table> table = read(&failure, &watch);
     if (!table) {
         result.plan.errors.append({failure.line, {}, failure.reason});
         result.plan.columnsInError = true;
@@ -410,7 +511,7 @@ FileImport importTable(const std::optional<cell_table::Table>& table, const impo
         result.plan.columnsInError = true;
         return result;
     }
-    result.plan = build(*table, column_match::match(table->header), fixed, std::move(fill));
+    result.plan = build(*table, column_match::match(table->header), fixed, std::move(fill), {}, &early);
     result.cards = cards(*table, result.plan);
     return result;
 }
@@ -419,16 +520,16 @@ FileImport importTable(const std::optional<cell_table::Table>& table, const impo
 FileImport importFile(const QByteArray& bytes, const column_match::FixedValues& fixed,
                       std::shared_ptr<const Fill> fill)
 {
-    import_file::Failure failure;
-    const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure);
-    return importTable(table, failure, fixed, std::move(fill));
+    return importWith([&](import_file::Failure* failure,
+                          cell_table::Watch* watch) { return import_file::fromBytes(bytes, failure, watch); },
+                      fixed, std::move(fill));
 }
 
 FileImport importPath(const QString& path, const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill)
 {
-    import_file::Failure failure;
-    const std::optional<cell_table::Table> table = import_file::read(path, &failure);
-    return importTable(table, failure, fixed, std::move(fill));
+    return importWith([&](import_file::Failure* failure,
+                          cell_table::Watch* watch) { return import_file::read(path, failure, watch); },
+                      fixed, std::move(fill));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QHash>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -88,6 +89,53 @@ struct Plan
 Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
            const column_match::FixedValues& fixed = {}, std::shared_ptr<const Fill> fill = {},
            const column_match::Mapping& also = {});
+
+class EarlyCheck;
+
+// The same, taking the rows `early` checked while the table was read when it checked this
+// table with the same columns and values; the others are checked here.
+Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
+           const column_match::FixedValues& fixed, std::shared_ptr<const Fill> fill,
+           const column_match::Mapping& also, const EarlyCheck* early);
+
+// The rows of a file checked while the file is still being read. Given the reading's watch
+// (attach), it checks each batch of rows on the reading's building thread as soon as the
+// batch is final, so that a large file is all but planned when its last row is read: the
+// reading waits on the parsing of the file, and the building thread has the time. build()
+// then takes the rows checked.
+class EarlyCheck
+{
+public:
+    // The columns and values the rows are checked with, as build() takes them.
+    struct Setup
+    {
+        column_match::Mapping mapping;
+        column_match::FixedValues fixed;
+        std::shared_ptr<const Fill> fill;
+        column_match::Mapping also;
+        bool operator==(const Setup& other) const;
+    };
+    // `setup` gives them from the table's header, once, on the building thread, when the
+    // first rows below the header are read.
+    explicit EarlyCheck(std::function<Setup(const cell_table::Table& table)> setup);
+    ~EarlyCheck();
+    EarlyCheck(const EarlyCheck&) = delete;
+    EarlyCheck& operator=(const EarlyCheck&) = delete;
+
+    // The watch's onRows follows the table with this check, which must outlive the reading.
+    void attach(cell_table::Watch& watch);
+    // Checks the rows of `table` read since the last call.
+    void follow(const cell_table::Table& table);
+    // The rows checked so far.
+    int checkedRows() const;
+
+private:
+    friend Plan build(const cell_table::Table&, const column_match::Mapping&, const column_match::FixedValues&,
+                      std::shared_ptr<const Fill>, const column_match::Mapping&, const EarlyCheck*);
+    struct Checked;
+    std::function<Setup(const cell_table::Table&)> m_setup;
+    std::unique_ptr<Checked> m_checked;
+};
 
 // Leaves the rows `rows` (indexes of plan.rows) out of the import: those without errors become
 // no card, and the others' cards are numbered again.

@@ -132,7 +132,7 @@ void TableBuilder::cell(int column, QStringView text)
         // A part of the table's own text stays a part of it should the row turn out to be data.
         const QChar* begin = m_table.text.constData();
         const std::less_equal<const QChar*> atOrBefore;
-        m_headerRanges[column] = m_inPlace && atOrBefore(begin, text.data()) &&
+        m_headerRanges[column] = (m_inPlace || m_sharing) && atOrBefore(begin, text.data()) &&
                                          atOrBefore(text.data() + text.size(), begin + m_table.text.size())
                                      ? qint64(text.data() - begin)
                                      : -1;
@@ -144,7 +144,7 @@ void TableBuilder::cell(int column, QStringView text)
     }
     if (text.isEmpty())
         return;
-    if (m_inPlace) {
+    if (m_inPlace || m_sharing) {
         // A view of the table's own text is kept as its range.
         const QChar* begin = m_table.text.constData();
         const std::less_equal<const QChar*> atOrBefore;
@@ -154,7 +154,7 @@ void TableBuilder::cell(int column, QStringView text)
         }
     }
     QString& pool = copies();
-    if (pool.size() + text.size() > kMaxText) {
+    if (pool.size() - m_sharedText + text.size() > kMaxText) {
         m_tooLarge = true;
         return;
     }
@@ -205,6 +205,24 @@ void TableBuilder::takeText(QString&& text)
 {
     m_table.text = std::move(text);
     m_inPlace = m_table.text.size() < qsizetype(kCopied);
+}
+
+void TableBuilder::shareText(QString&& text)
+{
+    m_table.text = std::move(text);
+    // Offsets of 32 bits reach the cells' own characters after the shared ones.
+    m_sharing = m_table.text.size() < qsizetype(kCopied);
+    m_sharedText = m_sharing ? m_table.text.size() : 0;
+    if (!m_sharing)
+        m_tooLarge = true;
+}
+
+void TableBuilder::settle()
+{
+    if (m_inPlace || !m_header || !m_watch || !m_watch->onRows || m_table.rows.size() <= m_settled)
+        return;
+    m_settled = m_table.rows.size();
+    m_watch->onRows(m_table);
 }
 
 void TableBuilder::expectRows(qsizetype rows)

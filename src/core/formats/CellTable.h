@@ -86,6 +86,11 @@ struct Watch
     // The line of the header as the collector chose it (the first row with text at or below
     // it); 0: the header is found (TableBuilder).
     int headerLine = 0;
+    // Called on the building thread with the table as it stands each time rows below the
+    // header have been read, when those rows are final (a worksheet's: TableBuilder::settle),
+    // so that they can be checked while the rest of the file is read. The table goes on
+    // growing after the call: it is only looked at during it.
+    std::function<void(const Table&)> onRows;
 };
 
 // The most characters a cell holds, as in a spreadsheet: far more than the longest field of
@@ -171,12 +176,21 @@ public:
     // the characters of a large file are held once. Call before the first row, and finish()
     // after the last.
     void takeText(QString&& text);
+    // The text of a workbook's shared strings, which its cells show by their ranges: it becomes
+    // the table's text, and a cell given as a view of it is kept as its range. The reader takes
+    // the view anew for each cell (RowFeed), so the characters of the other cells follow it at
+    // once and each row is final as soon as it is taken (settle). Call before the first row.
+    void shareText(QString&& text);
     // A range of the text taken whole, to be given as a cell.
     QStringView heldText(Cell range) const { return QStringView(m_table.text).sliced(range.offset, range.length); }
     // The rows the file will have at most, so that the table takes its memory at once.
     void expectRows(qsizetype rows);
     // After the last row: the rows still held while the header was looked for become the table.
     void finish();
+    // The rows taken since the last call are final: the watch's onRows sees them. Nothing is
+    // final while a cell may still be among the copies that finish() puts after the text (a
+    // text taken whole by takeText).
+    void settle();
     // The most rows with text passed over before the header.
     static constexpr int kMaxRowsBeforeHeader = 10;
 
@@ -216,6 +230,11 @@ private:
     bool m_offered = false;
     bool m_inPlace = false;
     QString m_copies;
+    // The characters of the shared text (shareText) at the start of the table's text; the
+    // cells' own characters follow them.
+    qsizetype m_sharedText = 0;
+    bool m_sharing = false;
+    qsizetype m_settled = 0; // the rows the watch's onRows has seen
     qsizetype m_expected = 0;
     qsizetype m_cells = 0;
 

@@ -144,6 +144,8 @@ void RowFeed::take(Batch& batch)
         }
         if (batch.done >= 0)
             m_builder.reached(batch.done, batch.total);
+        if (!m_refused.load(std::memory_order_relaxed))
+            m_builder.settle();
     }
     batch.steps.clear();
     batch.text.resize(0);

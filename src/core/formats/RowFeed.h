@@ -38,7 +38,7 @@ public:
     // The text of the cell given last, once more in `count` columns from `column`, without a
     // copy: a cell repeated across a row's thousands of columns costs no more than the cell.
     void cellAgain(int column, int count);
-    // The text `range` of the builder's own text (TableBuilder::takeText), by its index in
+    // The text `range` of the builder's own text (TableBuilder::shareText), by its index in
     // the ranges given to shareText: a workbook's shared string, held once for every cell
     // that shows it.
     void sharedCell(int column, quint32 index);

@@ -782,7 +782,7 @@ bool readSheet(const ZipContainer& zip, const QString& part, Workbook& book, cel
     cell_table::TableBuilder builder(table, false, watch);
     RowFeed feed(builder);
     if (!book.shared.empty()) {
-        builder.takeText(std::move(book.sharedText));
+        builder.shareText(std::move(book.sharedText));
         feed.shareText(&book.shared);
     }
     SheetPart sheet(part, book, feed);

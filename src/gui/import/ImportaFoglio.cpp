@@ -49,6 +49,23 @@ const QString kNoFileChosen = QStringLiteral("Nessun file scelto: premere l'icon
 const QString kImporting = QStringLiteral("Importazione in corso: \"Annulla\" lascia l'archivio com'era.");
 const QString kReading = QStringLiteral("Lettura del file in corso: \"Annulla\" smette di leggerlo.");
 
+// Each column's field and second field as the album at `archivePath` remembers them for its
+// header, else as the header names them: what the window shows first for a file.
+std::pair<column_match::Mapping, column_match::Mapping> firstColumns(const QString& archivePath,
+                                                                     const QStringList& header)
+{
+    return {column_match::match(header, column_match::loadChoices(archivePath)),
+            column_match::matchAlso(header, column_match::loadAlsoChoices(archivePath))};
+}
+
+// The album's fixed values and its checklist, which give the fields no column gives.
+std::pair<column_match::FixedValues, std::shared_ptr<const card_import::Fill>> albumValues(const QString& archivePath)
+{
+    collection::Checklist checklist;
+    collection::readChecklistFile(archivePath, checklist);
+    return {column_match::loadFixedValues(archivePath), collection::fillOf(checklist)};
+}
+
 // The question when some rows cannot be stored: the others come in only when the collector says so.
 QString leaveOutQuestion(int rowsInError, int cards)
 {
@@ -236,7 +253,7 @@ void TfrmImportaFoglio::buildColumns(QWidget* pan)
     m_grdColonne->setColumnWidth(ColumnsModel::Field, 200);
     m_grdColonne->setColumnWidth(ColumnsModel::Also, 180);
     m_grdColonne->horizontalHeader()->setStretchLastSection(true);
-    connect(m_columns, &ColumnsModel::choicesChanged, this, &TfrmImportaFoglio::rebuild);
+    connect(m_columns, &ColumnsModel::choicesChanged, this, [this] { rebuild(); });
 }
 
 // The first rows as they will be stored.
@@ -260,7 +277,7 @@ void TfrmImportaFoglio::buildFindings(QWidget* pan)
     m_chkTralascia->setToolTip(QStringLiteral(
         "Le righe con la stessa posizione e lo stesso giocatore di una scheda dell'archivio non sono importate."));
     m_chkTralascia->setVisible(false);
-    connect(m_chkTralascia, &QCheckBox::toggled, this, &TfrmImportaFoglio::rebuild);
+    connect(m_chkTralascia, &QCheckBox::toggled, this, [this] { rebuild(); });
     QPushButton* fixed =
         kit::button(pan, QStringLiteral("cmdValoriFissi"), {709, 412, 120, 22}, QStringLiteral("Valori fissi"));
     fixed->setFont(kit::pixelFont(QStringLiteral("Tahoma"), 12));
@@ -325,7 +342,8 @@ void TfrmImportaFoglio::openFile(const QString& path, int headerLine)
 {
     import_file::Failure failure;
     std::shared_ptr<const cell_table::Table> table;
-    if (!readFile(path, headerLine, table, failure)) {
+    std::shared_ptr<const card_import::EarlyCheck> early;
+    if (!readFile(path, headerLine, table, failure, early)) {
         setStatus(QStringLiteral("Lettura del file annullata."));
         return;
     }
@@ -343,13 +361,13 @@ void TfrmImportaFoglio::openFile(const QString& path, int headerLine)
     m_table = std::move(table);
     m_held.reset(); // the album as it is now
     matchColumns();
-    showTable();
+    showTable(early.get());
 }
 
 void TfrmImportaFoglio::matchColumns()
 {
-    m_columns->reset(m_table, column_match::match(m_table->header, column_match::loadChoices(m_archivePath)),
-                     column_match::matchAlso(m_table->header, column_match::loadAlsoChoices(m_archivePath)));
+    auto [mapping, also] = firstColumns(m_archivePath, m_table->header);
+    m_columns->reset(m_table, std::move(mapping), std::move(also));
 }
 
 void TfrmImportaFoglio::showHeaderLine()
@@ -367,7 +385,7 @@ void TfrmImportaFoglio::showHeaderLine()
     m_spnIntestazione->setEnabled(!m_working);
 }
 
-void TfrmImportaFoglio::showTable()
+void TfrmImportaFoglio::showTable(const card_import::EarlyCheck* early)
 {
     showHeaderLine();
     if (!m_table) {
@@ -392,16 +410,14 @@ void TfrmImportaFoglio::showTable()
         m_grdColonne->openPersistentEditor(m_columns->index(row, ColumnsModel::Field));
         m_grdColonne->openPersistentEditor(m_columns->index(row, ColumnsModel::Also));
     }
-    rebuild();
+    rebuild(early);
 }
 
-void TfrmImportaFoglio::rebuild()
+void TfrmImportaFoglio::rebuild(const card_import::EarlyCheck* early)
 {
     // Fields no column gives come from the album's checklist, then from its fixed values.
-    collection::Checklist checklist;
-    collection::readChecklistFile(m_archivePath, checklist);
-    m_plan = card_import::build(*m_table, m_columns->mapping(), column_match::loadFixedValues(m_archivePath),
-                                collection::fillOf(checklist), m_columns->also());
+    auto [fixed, fill] = albumValues(m_archivePath);
+    m_plan = card_import::build(*m_table, m_columns->mapping(), fixed, std::move(fill), m_columns->also(), early);
     // The rows the album holds already (same position, same player) would become doubles.
     if (!m_held) {
         try {
@@ -550,10 +566,11 @@ struct TfrmImportaFoglio::Reading
     cell_table::Watch watch;
     std::optional<cell_table::Table> table;
     import_file::Failure failure;
+    std::shared_ptr<card_import::EarlyCheck> early;
 };
 
 bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::shared_ptr<const cell_table::Table>& table,
-                                 import_file::Failure& failure)
+                                 import_file::Failure& failure, std::shared_ptr<const card_import::EarlyCheck>& early)
 {
     // A workbook of a hundred thousand rows takes a second or more to unpack and read: the
     // reading runs off the window's thread while the window keeps drawing, its bar following
@@ -565,6 +582,15 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
     const auto reading = std::make_shared<Reading>();
     reading->watch.firstRows = kPreviewRows;
     reading->watch.headerLine = headerLine;
+    // The rows are checked on the reading's thread as they are read, with the columns and
+    // values the window will show first, so that the whole file is planned soon after its
+    // last row.
+    reading->early = std::make_shared<card_import::EarlyCheck>([archive = m_archivePath](const cell_table::Table& t) {
+        auto [mapping, also] = firstColumns(archive, t.header);
+        auto [fixed, fill] = albumValues(archive);
+        return card_import::EarlyCheck::Setup{std::move(mapping), std::move(fixed), std::move(fill), std::move(also)};
+    });
+    reading->early->attach(reading->watch);
 
     // What the window shows now, put back if the reading is stopped.
     const std::shared_ptr<const cell_table::Table> shownTable = m_table;
@@ -587,8 +613,10 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
             showAgain();
         return false;
     }
-    if (reading->table)
+    if (reading->table) {
         table = std::make_shared<const cell_table::Table>(std::move(*reading->table));
+        early = reading->early;
+    }
     failure = reading->failure;
     // A file refused after its first rows were shown: the window goes back to what it showed.
     if (previewed && !table)

@@ -72,14 +72,16 @@ private:
     // fields) and shows it; a file that cannot be read is said and the window stays as it was.
     void openFile(const QString& path, int headerLine);
     void headerLineChosen(int line);
-    void showTable(); // the chosen file's columns, preview and findings; the empty window without one
+    // The chosen file's columns, preview and findings; the empty window without one. `early`:
+    // the rows checked while the file was read.
+    void showTable(const card_import::EarlyCheck* early = nullptr);
     void showHeaderLine(); // the line of the header of the file shown, to be chosen again
-    void rebuild();
+    void rebuild(const card_import::EarlyCheck* early = nullptr);
     void showFindings();
     // Reads the chosen file on a thread of its own, showing its first rows as soon as they are
-    // read; false when "Annulla" stopped it.
+    // read and checking its rows meanwhile (`early`); false when "Annulla" stopped it.
     bool readFile(const QString& path, int headerLine, std::shared_ptr<const cell_table::Table>& table,
-                  import_file::Failure& failure);
+                  import_file::Failure& failure, std::shared_ptr<const card_import::EarlyCheck>& early);
     struct Reading;
     void followReading(Reading& reading, const QString& path, bool& previewed, const bool& ended);
     void waitForReading(const std::shared_ptr<Reading>& reading, const QString& path, bool& ended);

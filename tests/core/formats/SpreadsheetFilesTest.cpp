@@ -4,7 +4,9 @@
 #include "core/formats/ColumnMatch.h"
 #include "core/formats/ImportFile.h"
 #include "PlanLines.h"
+#include "WorkbookFixtures.h"
 #include "support/ExportFixtures.h"
+#include "support/HostileFiles.h"
 #include "support/FifoWatchdog.h"
 #include "support/SummaryFixtures.h"
 #include "support/TestKit.h"
@@ -72,6 +74,124 @@ card_import::Plan planOf(const QByteArray& bytes, cell_table::Table* tableOut = 
     if (tableOut)
         *tableOut = *table;
     return card_import::build(*table, column_match::match(table->header));
+}
+
+// The columns of the large files below, and the text of row `i`'s cell in each: every 500th
+// row without a team and every 700th with a value that is no amount (rows in error), every
+// 900th with a note longer than a note holds (a warning).
+const QList<card::Field> kLargeColumns{card::Denominazione, card::Tipologia, card::Paese, card::Anno,
+                                       card::Catalogo,      card::Valore,     card::InVendita, card::Note};
+QString largeCell(int i, card::Field f)
+{
+    switch (f) {
+    case card::Denominazione:
+        return QStringLiteral("Giocatore %1").arg(i);
+    case card::Tipologia:
+        return i % 500 == 0 ? QString() : QStringLiteral("Squadra %1").arg(i % 5);
+    case card::Paese:
+        return QStringLiteral("Italia");
+    case card::Anno:
+        return QString::number(2000 + i % 20);
+    case card::Catalogo:
+        return QStringLiteral("PAN-%1").arg(i);
+    case card::Valore:
+        return i % 700 == 0 ? QStringLiteral("abc") : QStringLiteral("12,50");
+    case card::InVendita:
+        return i % 2 ? QStringLiteral("S\u00EC") : QStringLiteral("No");
+    default:
+        return i % 900 == 0 ? QString(300, u'n') : QString();
+    }
+}
+constexpr int kLargeRows = 3000;
+
+// A workbook of kLargeRows cards below a title and a header, as spreadsheet programs write
+// one: the header and the teams shared strings, the year a number, the other texts inline.
+QByteArray largeXlsx()
+{
+    workbook_fixtures::Xlsx book;
+    QHash<QString, int> shared;
+    const auto cell = [&](int row, int column, const QString& text, bool share) -> QByteArray {
+        const QByteArray ref = cell_table::columnLetters(column).toLatin1() + QByteArray::number(row);
+        if (text.isEmpty())
+            return {};
+        if (share) {
+            if (!shared.contains(text)) {
+                shared.insert(text, int(shared.size()));
+                book.strings += "<si><t>" + text.toHtmlEscaped().toUtf8() + "</t></si>";
+            }
+            return "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(shared.value(text)) + "</v></c>";
+        }
+        return workbook_fixtures::inlineCell(ref, text.toHtmlEscaped().toUtf8());
+    };
+    book.strings = "";
+    book.sheetData = "<row r=\"1\">" + cell(1, 0, QStringLiteral("La mia collezione"), false) + "</row><row r=\"2\">";
+    for (int c = 0; c < kLargeColumns.size(); ++c)
+        book.sheetData += cell(2, c, column_match::fieldName(kLargeColumns[c]), true);
+    book.sheetData += "</row>";
+    for (int i = 1; i <= kLargeRows; ++i) {
+        const int row = i + 2;
+        book.sheetData += "<row r=\"" + QByteArray::number(row) + "\">";
+        for (int c = 0; c < kLargeColumns.size(); ++c) {
+            const card::Field f = kLargeColumns[c];
+            if (f == card::Anno)
+                book.sheetData += "<c r=\"" + cell_table::columnLetters(c).toLatin1() + QByteArray::number(row) + "\"><v>" +
+                                  largeCell(i, f).toUtf8() + "</v></c>";
+            else
+                book.sheetData += cell(row, c, largeCell(i, f), f == card::Tipologia);
+        }
+        book.sheetData += "</row>";
+    }
+    return book.bytes();
+}
+
+// The same cards in an .ods spreadsheet, below a one-cell row ("Nome") that is their title.
+QByteArray largeOds()
+{
+    const auto cell = [](const QString& text) -> QByteArray {
+        return text.isEmpty() ? QByteArray("<table:table-cell/>")
+                              : "<table:table-cell office:value-type=\"string\"><text:p>" +
+                                    text.toHtmlEscaped().toUtf8() + "</text:p></table:table-cell>";
+    };
+    QByteArray rows = "<table:table-row>";
+    for (card::Field f : kLargeColumns)
+        rows += cell(column_match::fieldName(f));
+    rows += "</table:table-row>";
+    for (int i = 1; i <= kLargeRows; ++i) {
+        rows += "<table:table-row>";
+        for (card::Field f : kLargeColumns)
+            rows += cell(largeCell(i, f));
+        rows += "</table:table-row>";
+    }
+    return hostile_files::ods(rows);
+}
+
+QByteArray largeCsv()
+{
+    QStringList lines{QStringLiteral("La mia collezione")};
+    QStringList header;
+    for (card::Field f : kLargeColumns)
+        header << column_match::fieldName(f);
+    lines << header.join(u';');
+    for (int i = 1; i <= kLargeRows; ++i) {
+        QStringList cells;
+        for (card::Field f : kLargeColumns)
+            cells << largeCell(i, f);
+        lines << cells.join(u';');
+    }
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+// What a plan says, a line each, so that two plans are compared whole.
+QStringList planLines(const card_import::Plan& plan)
+{
+    QStringList out{QStringLiteral("%1 schede, %2 con errori").arg(plan.cardCount).arg(plan.rowsInError)};
+    for (const card_import::Outcome& o : plan.rows)
+        out << QStringLiteral("%1 %2 %3").arg(o.line).arg(o.row).arg(o.card);
+    for (const card_import::Finding& f : plan.errors)
+        out << QStringLiteral("E ") + card_import::findingText(f);
+    for (const card_import::Finding& f : plan.warnings)
+        out << QStringLiteral("W ") + card_import::findingText(f);
+    return out;
 }
 
 QByteArray pngBytes()
@@ -463,6 +583,64 @@ private slots:
         stopping.onFirstRows = [&](cell_table::Table&&) { stopping.stop = true; };
         QVERIFY(!import_file::fromBytes(csv, &failure, &stopping));
         QCOMPARE(failure.reason, QStringLiteral("la lettura \u00E8 stata annullata"));
+    }
+
+    // The rows of a large file checked while it is read: a workbook's batch by batch as the
+    // reading goes (a CSV file's cells are final only at its end), and the plan taken from
+    // those rows is the plan of the whole file checked once read, its findings in file order.
+    // Planned with other columns or values than those the rows were checked with, the file is
+    // checked anew.
+    void rowsCheckedWhileRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whileRead");
+        QTest::newRow("xlsx: shared and inline strings, numbers") << largeXlsx() << true;
+        QTest::newRow("ods") << largeOds() << true;
+        QTest::newRow("CSV") << largeCsv() << false;
+    }
+
+    void rowsCheckedWhileRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whileRead);
+        card_import::EarlyCheck early([](const cell_table::Table& table) {
+            return card_import::EarlyCheck::Setup{column_match::match(table.header), {}, {}, {}};
+        });
+        cell_table::Watch watch;
+        int batches = 0;
+        watch.onRows = [&](const cell_table::Table& table) {
+            ++batches;
+            early.follow(table);
+        };
+        import_file::Failure failure;
+        const std::optional<cell_table::Table> table = import_file::fromBytes(bytes, &failure, &watch);
+        QVERIFY2(table, qPrintable(failure.reason));
+        QCOMPARE(table->rows.size(), kLargeRows);
+        if (whileRead) {
+            QVERIFY2(batches > 1, qPrintable(QString::number(batches)));
+            QVERIFY(early.checkedRows() > 0 && early.checkedRows() <= kLargeRows);
+        } else {
+            QCOMPARE(batches, 0);
+        }
+
+        const column_match::Mapping mapping = column_match::match(table->header);
+        const card_import::Plan whole = card_import::build(*table, mapping);
+        QCOMPARE(whole.rowsInError, kLargeRows / 500 + kLargeRows / 700);
+        QCOMPARE(whole.warnings.size(), 1 + kLargeRows / 900); // the title, and the long notes
+        QCOMPARE(planLines(card_import::build(*table, mapping, {}, {}, {}, &early)), planLines(whole));
+
+        // Without the notes, the long ones are no warning; with a fixed team instead of the
+        // column, the rows without a team are no error.
+        column_match::Mapping withoutNotes = mapping;
+        withoutNotes[kLargeColumns.indexOf(card::Note)] = std::nullopt;
+        column_match::Mapping withoutTeams = mapping;
+        withoutTeams[kLargeColumns.indexOf(card::Tipologia)] = std::nullopt;
+        const column_match::FixedValues team{{card::Tipologia, QStringLiteral("Milan")}};
+        const QStringList notesLeftOut = planLines(card_import::build(*table, withoutNotes));
+        const QStringList teamFixed = planLines(card_import::build(*table, withoutTeams, team));
+        QVERIFY(notesLeftOut != planLines(whole) && teamFixed != planLines(whole));
+        QCOMPARE(planLines(card_import::build(*table, withoutNotes, {}, {}, {}, &early)), notesLeftOut);
+        QCOMPARE(planLines(card_import::build(*table, withoutTeams, team, {}, {}, &early)), teamFixed);
     }
 
     void readsRegularFilesOnly()
