@@ -1,5 +1,5 @@
 // Value normalisation of any typed text: always an amount with a comma and two decimals,
-// and normalising it again changes nothing.
+// and normalising it again changes nothing, whether it is kept as it stands or read again.
 #include "core/values/ValueNormalisation.h"
 #include "FuzzSupport.h"
 
@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString value = normaliseValue(typed);
         fuzzing::require(amount.match(value).hasMatch(), "an amount with a comma and two decimals");
         fuzzing::require(normaliseValue(value) == value, "normalising twice changes nothing");
+        // The same amount with a third decimal is read, not kept as it stands: the same text.
+        fuzzing::require(normaliseValue(value + QLatin1Char('0')) == value, "a normal amount reads back as itself");
     }
     return 0;
 }

@@ -26,7 +26,13 @@ QString forSaleFlag(bool forSale)
 
 std::optional<bool> readForSale(const QString& text)
 {
-    const QString t = text::trimmed(text).toUpper();
+    const QString trimmed = text::trimmed(text);
+    // The two marks as the program writes them, without a copy in capitals.
+    if (trimmed == QLatin1String("No"))
+        return false;
+    if (trimmed == QStringView(u"S\u00EC"))
+        return true;
+    const QString t = trimmed.toUpper();
     if (t.isEmpty() || t == QLatin1String("NO"))
         return false;
     if (t == QStringLiteral("S\u00CC") || t == QLatin1String("SI"))

@@ -133,7 +133,7 @@ bool examine(const cell_table::Table& table, const Plan& plan, const Outcome& ou
             continue;
         }
         texts[f] = text::trimmed(table.cell(outcome.row, plan.source[f]));
-        if (plan.csv && texts[f].contains(u'\'')) {
+        if (plan.csv && std::find(texts[f].cbegin(), texts[f].cend(), u'\'') != texts[f].cend()) {
             changed[f] = text::trimmed(spreadsheet_cells::fromCsv(texts[f].toString()));
             texts[f] = changed[f];
         }

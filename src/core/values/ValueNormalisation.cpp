@@ -87,10 +87,30 @@ double roundToCents(double value)
     return rounded == 0.0 ? 0.0 : rounded; // no "-0"
 }
 
+// Whether the text is an amount as normalisation writes it, which it would give back
+// unchanged: digits without a leading zero (or one zero), a comma and two decimals, no sign,
+// and at most 15 digits in all, which a double holds and %.15g writes back exactly. Nearly
+// every value of a file is one; it is kept as it stands instead of read and written again.
+bool alreadyNormal(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n < 4 || n > 16 || text[n - 3] != QLatin1Char(',') || !isDigit(text[n - 2]) || !isDigit(text[n - 1]))
+        return false;
+    if (text[0] == QLatin1Char('0') && n != 4)
+        return false;
+    for (qsizetype i = 0; i < n - 3; ++i) {
+        if (!isDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
 // The normalised amount of a text that is not blank, or nothing when the text cannot be
 // read or the amount cannot be written as digits and a comma.
 std::optional<QString> normalised(const QString& trimmed)
 {
+    if (alreadyNormal(trimmed))
+        return trimmed;
     const std::optional<double> value = readAmount(trimmed);
     if (!value)
         return std::nullopt;

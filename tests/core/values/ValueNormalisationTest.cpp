@@ -11,6 +11,7 @@ class ValueNormalisationTest : public QObject
 private slots:
     void normalises_data();
     void normalises();
+    void normalAmountsStandAsTheyAre();
 };
 
 void ValueNormalisationTest::normalises_data()
@@ -103,6 +104,32 @@ void ValueNormalisationTest::normalises()
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     QCOMPARE(normaliseValue(typed), expected);
+}
+
+// An amount already written as normalisation writes it comes back unchanged, and the same as
+// when it is read and written again (the same amount with a third decimal of 0): from 0,00 up
+// past the most digits kept as they stand, and down to amounts with a sign or a leading zero,
+// which are read.
+void ValueNormalisationTest::normalAmountsStandAsTheyAre()
+{
+    QStringList amounts;
+    for (qint64 cents = 0; cents <= 100100; ++cents)
+        amounts << QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    for (qint64 whole = 1; whole < 1'000'000'000'000'000; whole = whole * 10 + 9) {
+        for (const char* cents : {"00", "01", "45", "50", "99"})
+            amounts << QStringLiteral("%1,%2").arg(whole).arg(QLatin1String(cents));
+    }
+    for (const QString& amount : std::as_const(amounts)) {
+        const QString read = normaliseValue(amount + QLatin1Char('0'));
+        if (amount.size() <= 16)
+            QCOMPARE(read, amount);
+        QCOMPARE(normaliseValue(amount), read);
+    }
+    QCOMPARE(normaliseValue(QStringLiteral("+12,50")), QStringLiteral("12,50"));
+    QCOMPARE(normaliseValue(QStringLiteral("012,50")), QStringLiteral("12,50"));
+    QCOMPARE(normaliseValue(QStringLiteral("00,50")), QStringLiteral("0,50"));
+    QCOMPARE(normaliseValue(QStringLiteral("-0,00")), QStringLiteral("0,00"));
+    QCOMPARE(normaliseValue(QStringLiteral("-12,50")), QStringLiteral("-12,50"));
 }
 
 ALBUMERO_TEST(ValueNormalisationTest)
