@@ -5,6 +5,7 @@
 // to the disk.
 #include "BenchData.h"
 #include "core/archive/CardArchive.h"
+#include "core/collection/AlreadyHeld.h"
 #include "core/formats/CardCsv.h"
 #include "core/formats/CardImport.h"
 #include "core/formats/ColumnMatch.h"
@@ -16,6 +17,7 @@
 
 #include "support/HostileFiles.h"
 #include "support/ZipFixtures.h"
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 
@@ -353,6 +355,50 @@ void BM_Replan(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Replan)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the import window does once the whole workbook is read, on its own thread: the plan
+// taken from the rows checked while reading, then the rows whose card an album of 100 000
+// cards (the same generated ones) already holds, each step timed apart (counters, ms).
+void BM_AfterReading(benchmark::State& state)
+{
+    import_file::Failure failure;
+    cell_table::Watch watch;
+    card_import::EarlyCheck check([](const cell_table::Table& table) {
+        return card_import::EarlyCheck::Setup{column_match::match(table.header), {}, {}, {}};
+    });
+    check.attach(watch);
+    const std::optional<cell_table::Table> table =
+        import_file::read(xlsxOf(int(state.range(0)), true), &failure, &watch);
+    if (!table) {
+        state.SkipWithError(qPrintable(failure.reason));
+        return;
+    }
+    const QString album = bench_data::archive(int(state.range(0)));
+    std::vector<double> planMs, heldMs, rowsMs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const card_import::Plan plan =
+            card_import::build(*table, column_match::match(table->header), {}, {}, {}, &check);
+        planMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const collection::HeldCards held = collection::heldCards(album);
+        heldMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        const std::vector<int> rows = collection::alreadyHeld(*table, plan, held);
+        rowsMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (rows.empty())
+            state.SkipWithError("no row found in the album");
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["plan_ms"] = median(planMs);
+    state.counters["held_ms"] = median(heldMs);
+    state.counters["rows_ms"] = median(rowsMs);
+}
+BENCHMARK(BM_AfterReading)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Making the cards of a plan and appending them to an album of 1 000 cards under its lock,
 // on the disk when it returns: what "Importa" does once the file is read.

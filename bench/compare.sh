@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DALBUMERO_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel 2 --target bench_CoreLists bench_SearchList bench_ExportGrid \
-    bench_WindowBesideCore bench_ArchiveListFill bench_StartUp >/dev/null
+    bench_WindowBesideCore bench_ArchiveListFill bench_StartUp bench_SpreadsheetImport >/dev/null
 
 echo "preparing data in $ALBUMERO_BENCH_DATA ..." >&2
 # shellcheck disable=SC2086
@@ -142,6 +142,11 @@ done
 if [[ " $sizes " == *" 100000 "* ]]; then
     echo "export window (open to paint): $(ours_ms bench_ExportGrid BM_OpenExportWindow) ms," \
         "its grid read alone: $(ours_ms bench_ExportGrid BM_OpenExportModel) ms"
+    # A workbook of as many rows read whole, every row checked while it is read.
+    echo "workbook read and every row checked: .xlsx with shared strings" \
+        "$(ours_ms bench_SpreadsheetImport BM_ReadAndPreview_XlsxSharedStrings/100000/1) ms," \
+        "with inline strings $(ours_ms bench_SpreadsheetImport BM_ReadAndPreview_Xlsx/100000/1) ms," \
+        ".ods $(ours_ms bench_SpreadsheetImport BM_ReadAndPreview_Ods/100000/1) ms"
     # Each window beside its core work in one process, on the same page cache: the medians of
     # the repetitions' medians.
     echo

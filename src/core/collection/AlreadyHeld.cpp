@@ -3,7 +3,10 @@
 #include "core/archive/CardArchive.h"
 #include "core/archive/Cp1252.h"
 #include "core/collection/Numbering.h"
+#include "core/system/Threads.h"
 #include "core/text/Text.h"
+
+#include <array>
 
 
 namespace collection {
@@ -33,21 +36,26 @@ HeldCards heldCards(const QString& archivePath)
 
 std::vector<int> alreadyHeld(const cell_table::Table& table, const card_import::Plan& plan, const HeldCards& held)
 {
-    std::vector<int> rows;
     const int positionColumn = plan.source[card::Periodo];
     const int playerColumn = plan.source[card::Denominazione];
     if (positionColumn < 0 || held.isEmpty())
-        return rows;
-    for (const card_import::Outcome& outcome : plan.rows) {
-        if (outcome.card < 0)
-            continue;
-        const QString key = positionKey(table.cell(outcome.row, positionColumn));
-        const QString player =
-            playerColumn >= 0 ? table.cell(outcome.row, playerColumn).toString() : plan.fixed[card::Denominazione];
-        if (!key.isEmpty() && held.contains(heldKey(key, player)))
-            rows.push_back(outcome.row);
-    }
-    return rows;
+        return {};
+    // A large file is looked up in two halves at once, which then follow one another.
+    std::array<std::vector<int>, 2> found;
+    threads::inTwoHalves(0, qsizetype(plan.rows.size()), 20000, [&](qsizetype from, qsizetype to, int half) {
+        for (qsizetype i = from; i < to; ++i) {
+            const card_import::Outcome& outcome = plan.rows[size_t(i)];
+            if (outcome.card < 0)
+                continue;
+            const QString key = positionKey(table.cell(outcome.row, positionColumn));
+            const QString player =
+                playerColumn >= 0 ? table.cell(outcome.row, playerColumn).toString() : plan.fixed[card::Denominazione];
+            if (!key.isEmpty() && held.contains(heldKey(key, player)))
+                found[size_t(half)].push_back(outcome.row);
+        }
+    });
+    found[0].insert(found[0].end(), found[1].begin(), found[1].end());
+    return std::move(found[0]);
 }
 
 } // namespace collection

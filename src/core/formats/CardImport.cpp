@@ -312,24 +312,16 @@ void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& 
         QList<Finding> errors;
         QList<Finding> warnings;
     };
-    const auto check = [&](int first, int end, Half& half) {
+    std::array<Half, 2> halves;
+    threads::inTwoHalves(from, rows, 20000, [&](int first, int end, int half) {
         for (int r = first; r < end; ++r) {
             Outcome& outcome = plan.rows[size_t(r)];
             outcome = {table.rows[r].line, r, -1};
-            if (examine(table, plan, outcome, columnName, &half.errors, &half.warnings, nullptr))
+            if (examine(table, plan, outcome, columnName, &halves[size_t(half)].errors,
+                        &halves[size_t(half)].warnings, nullptr))
                 outcome.card = 0; // numbered below
         }
-    };
-    constexpr int kRowsWorthAThread = 20000;
-    std::array<Half, 2> halves;
-    const int middle =
-        rows - from >= kRowsWorthAThread && threads::secondThreadWorthIt() ? from + (rows - from) / 2 : rows;
-    {
-        std::optional<std::jthread> second;
-        if (middle < rows)
-            second.emplace([&] { check(middle, rows, halves[1]); });
-        check(from, middle, halves[0]);
-    }
+    });
     for (Half& half : halves) {
         plan.errors += std::move(half.errors);
         plan.warnings += std::move(half.warnings);

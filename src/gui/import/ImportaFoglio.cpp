@@ -359,7 +359,6 @@ void TfrmImportaFoglio::openFile(const QString& path, int headerLine)
     }
     m_filePath = path;
     m_table = std::move(table);
-    m_held.reset(); // the album as it is now
     matchColumns();
     showTable(early.get());
 }
@@ -413,20 +412,29 @@ void TfrmImportaFoglio::showTable(const card_import::EarlyCheck* early)
     rebuild(early);
 }
 
+void TfrmImportaFoglio::readHeld()
+{
+    // An album of a hundred thousand cards takes a fifth of a second to read: begun with the
+    // reading of a file, it is read by the time the file is. The thread touches nothing of the
+    // window, and the window waits for it before it goes.
+    m_held = std::async(std::launch::async, [archive = m_archivePath] {
+                 try {
+                     return collection::heldCards(archive);
+                 } catch (const ArchiveError&) {
+                     return collection::HeldCards(); // the import itself says the album cannot be written
+                 }
+             }).share();
+}
+
 void TfrmImportaFoglio::rebuild(const card_import::EarlyCheck* early)
 {
     // Fields no column gives come from the album's checklist, then from its fixed values.
     auto [fixed, fill] = albumValues(m_archivePath);
     m_plan = card_import::build(*m_table, m_columns->mapping(), fixed, std::move(fill), m_columns->also(), early);
     // The rows the album holds already (same position, same player) would become doubles.
-    if (!m_held) {
-        try {
-            m_held = collection::heldCards(m_archivePath);
-        } catch (const ArchiveError&) {
-            m_held = collection::HeldCards(); // the import itself says the album cannot be written
-        }
-    }
-    m_heldRows = m_plan.columnsInError ? std::vector<int>() : collection::alreadyHeld(*m_table, m_plan, *m_held);
+    if (!m_held.valid())
+        readHeld();
+    m_heldRows = m_plan.columnsInError ? std::vector<int>() : collection::alreadyHeld(*m_table, m_plan, m_held.get());
     m_chkTralascia->setVisible(!m_heldRows.empty());
     if (m_chkTralascia->isChecked())
         card_import::leaveOut(m_plan, m_heldRows);
@@ -582,6 +590,7 @@ bool TfrmImportaFoglio::readFile(const QString& path, int headerLine, std::share
     const auto reading = std::make_shared<Reading>();
     reading->watch.firstRows = kPreviewRows;
     reading->watch.headerLine = headerLine;
+    readHeld(); // the album as it is now, beside the file
     // The rows are checked on the reading's thread as they are read, with the columns and
     // values the window will show first, so that the whole file is planned soon after its
     // last row.
@@ -823,7 +832,7 @@ void TfrmImportaFoglio::cmdAnnullaOperazioneClick()
     if (!undo_last::offer(this, m_archivePath))
         return;
     m_cmdAnnullaOperazione->setVisible(false);
-    m_held.reset();
+    readHeld(); // the album as it is now
     if (m_table)
         rebuild();
 }

@@ -7,6 +7,7 @@
 #include "gui/kit/WindowKit.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -97,8 +98,10 @@ private:
     // The file as read; shared with the columns' model, which shows it.
     std::shared_ptr<const cell_table::Table> m_table;
     card_import::Plan m_plan;
-    // The album's cards by position and player, read once, and the rows of the file it holds.
-    std::optional<collection::HeldCards> m_held;
+    // The album's cards by position and player, read on a thread of their own as soon as a file
+    // is chosen (readHeld) and waited for when first wanted, and the rows of the file it holds.
+    std::shared_future<collection::HeldCards> m_held;
+    void readHeld();
     std::vector<int> m_heldRows;
     QCheckBox* m_chkTralascia = nullptr;
 

@@ -146,6 +146,20 @@ private slots:
         const std::vector<card::CardRecord> made = card_import::cards(*table, plan);
         QCOMPARE(made[0][card::Periodo], u"102");
         QCOMPARE(made[1][card::Denominazione], u"Barella");
+
+        // A file of thousands of such rows, looked up in two halves at once: every row found,
+        // in file order.
+        QByteArray many = "Numero;Giocatore;Squadra;Nazione;Anno\n";
+        for (int i = 0; i < 6000; ++i)
+            many += "101; Lautaro ;Inter;Argentina;2026\n102;Lautaro;Inter;Argentina;2026\n"
+                    "X01;Scudetto;Inter;Italia;2026\n101;Barella;Inter;Italia;2026\n";
+        const std::optional<cell_table::Table> large = csvTable(many);
+        QVERIFY(large);
+        const card_import::Plan largePlan = card_import::build(*large, column_match::match(large->header));
+        std::vector<int> expected;
+        for (int i = 0; i < 6000; ++i)
+            expected.insert(expected.end(), {4 * i, 4 * i + 2});
+        QCOMPARE(collection::alreadyHeld(*large, largePlan, collection::heldCards(album)), expected);
     }
 };
 
