@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -152,7 +153,16 @@ QString unescapedOffice(QStringView text)
 
 bool hasOfficeEscape(QByteArrayView utf8)
 {
-    return utf8.contains(QByteArrayView("_x"));
+    // Nearly every cell has no underscore at all: memchr passes over it many bytes at a time,
+    // where a search for the pair would start at every byte.
+    const char* p = utf8.data();
+    const char* const e = p + utf8.size();
+    while (p < e && (p = static_cast<const char*>(std::memchr(p, '_', size_t(e - p))))) {
+        if (p + 1 < e && p[1] == 'x')
+            return true;
+        ++p;
+    }
+    return false;
 }
 
 QString notAWorkbook()
