@@ -135,7 +135,13 @@ void RowFeed::take(Batch& batch)
                 if (m_decoded.size() < qsizetype(step.length))
                     m_decoded.resize(step.length);
                 QChar* start = m_decoded.data();
-                QChar* end = m_decoder.appendToBuffer(start, utf8.sliced(step.offset, step.length));
+                const QByteArrayView bytes = utf8.sliced(step.offset, step.length);
+                // Nearly every cell is ASCII alone, whose bytes are its characters: they are
+                // widened in one pass, and only a cell with another letter is decoded.
+                qsizetype ascii = 0;
+                for (; ascii < bytes.size() && uchar(bytes[ascii]) < 0x80; ++ascii)
+                    start[ascii] = QChar(uchar(bytes[ascii]));
+                QChar* end = ascii == bytes.size() ? start + ascii : m_decoder.appendToBuffer(start, bytes);
                 m_builder.cell(step.value, QStringView(start, end - start));
             } else if (!m_builder.endRow(step.value)) {
                 m_refused.store(true, std::memory_order_relaxed);
