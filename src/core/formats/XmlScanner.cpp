@@ -17,6 +17,7 @@ struct Classes
     bool text[256] = {};
     bool value[256] = {};
     unsigned char name[256] = {}; // 1: may go on a name, 2: may also start one
+    bool space[256] = {};         // the blanks between a tag's parts
 };
 
 constexpr Classes makeClasses()
@@ -29,6 +30,7 @@ constexpr Classes makeClasses()
         const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':';
         const bool other = (b >= '0' && b <= '9') || b == '-' || b == '.';
         c.name[b] = letter ? 3 : other ? 1 : 0;
+        c.space[b] = b == ' ' || b == '\n' || b == '\t' || b == '\r';
     }
     return c;
 }
@@ -44,7 +46,7 @@ constexpr size_t kMaxNames = 1000000;
 
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    return kClasses.space[static_cast<unsigned char>(c)];
 }
 
 // The length of the UTF-8 character at s, a character XML allows: 0 when e cuts it, -1 when it
@@ -142,6 +144,12 @@ bool hasColon(std::string_view name)
 // which are nearly all, take one pass.
 const char* qualifiedEnd(const char* p, const char* e, bool& colon)
 {
+    // A name of one letter, as a sheet's cells and their attributes have: c, r, s, t, v.
+    if (e - p >= 2 && kClasses.name[static_cast<unsigned char>(p[0])] == 3 && p[0] != ':' &&
+        !kClasses.name[static_cast<unsigned char>(p[1])] && static_cast<unsigned char>(p[1]) < 0x80) {
+        colon = false;
+        return p + 1;
+    }
     const char* q = p;
     const char* at = nullptr;
     for (; q < e; ++q) {
