@@ -298,6 +298,20 @@ void settleUnfedFields(Plan& plan, const cell_table::Table& table, const column_
     }
 }
 
+// Rows [first, end) examined, each outcome in `plan.rows` (its card 0 for a row without
+// errors, numbered once every row is examined) and the findings appended to `errors` and
+// `warnings`.
+void checkRows(const cell_table::Table& table, Plan& plan, const ColumnNames& columnName, int first, int end,
+               QList<Finding>& errors, QList<Finding>& warnings)
+{
+    for (int r = first; r < end; ++r) {
+        Outcome& outcome = plan.rows[size_t(r)];
+        outcome = {table.rows[r].line, r, -1};
+        if (examine(table, plan, outcome, columnName, &errors, &warnings, nullptr))
+            outcome.card = 0;
+    }
+}
+
 // The rows from `from` examined, their outcomes in `plan.rows` (those above `from` are there
 // already, checked while the file was read, with their findings), and the rows without errors
 // numbered as cards. The rows are checked in two halves at once, each into findings of its
@@ -314,13 +328,7 @@ void examineRows(Plan& plan, const cell_table::Table& table, const ColumnNames& 
     };
     std::array<Half, 2> halves;
     threads::inTwoHalves(from, rows, 20000, [&](int first, int end, int half) {
-        for (int r = first; r < end; ++r) {
-            Outcome& outcome = plan.rows[size_t(r)];
-            outcome = {table.rows[r].line, r, -1};
-            if (examine(table, plan, outcome, columnName, &halves[size_t(half)].errors,
-                        &halves[size_t(half)].warnings, nullptr))
-                outcome.card = 0; // numbered below
-        }
+        checkRows(table, plan, columnName, first, end, halves[size_t(half)].errors, halves[size_t(half)].warnings);
     });
     for (Half& half : halves) {
         plan.errors += std::move(half.errors);
@@ -400,14 +408,8 @@ void EarlyCheck::follow(const cell_table::Table& table)
     if (c.plan.columnsInError)
         return;
     const int from = int(c.plan.rows.size());
-    const int rows = int(table.rows.size());
-    c.plan.rows.resize(size_t(rows));
-    for (int r = from; r < rows; ++r) {
-        Outcome& outcome = c.plan.rows[size_t(r)];
-        outcome = {table.rows[r].line, r, -1};
-        if (examine(table, c.plan, outcome, c.names, &c.errors, &c.warnings, nullptr))
-            outcome.card = 0;
-    }
+    c.plan.rows.resize(size_t(table.rows.size()));
+    checkRows(table, c.plan, c.names, from, int(table.rows.size()), c.errors, c.warnings);
 }
 
 Plan build(const cell_table::Table& table, const column_match::Mapping& mapping,
