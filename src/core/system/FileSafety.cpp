@@ -5,6 +5,8 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -233,6 +235,66 @@ void syncFolder(const QString& folder)
 #endif
 }
 
+namespace {
+
+// The file a new one is about to replace, held open across the rename. The system frees a
+// file's blocks and drops its cached pages when its last name and its last handle are gone,
+// and for a file of a hundred megabytes that takes about as long as writing it did. Held open,
+// the rename only takes the name away, and the handle is closed afterwards on a thread of its
+// own, so a save over a large file ends when the new one is in place. Only large files are
+// held (a small one is freed at once) and only where a file that is open can be replaced.
+class ReplacedFile
+{
+public:
+    explicit ReplacedFile(const QString& path)
+    {
+#ifndef Q_OS_WIN
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kHeldFrom)
+            m_fd = fd;
+        else
+            ::close(fd);
+#else
+        Q_UNUSED(path);
+#endif
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+    ~ReplacedFile() { closeNow(m_fd); } // the new file did not take its place: nothing to free
+
+    void releaseInBackground()
+    {
+        if (m_fd < 0)
+            return;
+        try {
+            std::thread([fd = m_fd] { closeNow(fd); }).detach();
+            m_fd = -1;
+        } catch (const std::system_error&) {
+            // No thread to spare: the destructor closes it here.
+        }
+    }
+
+private:
+    static constexpr qint64 kHeldFrom = qint64(4) << 20;
+
+    static void closeNow(int fd)
+    {
+#ifndef Q_OS_WIN
+        if (fd >= 0)
+            ::close(fd);
+#else
+        Q_UNUSED(fd);
+#endif
+    }
+
+    int m_fd = -1;
+};
+
+} // namespace
+
 bool commit(QSaveFile& file, QString* error)
 {
     auto failed = [&](const QString& reason) {
@@ -254,8 +316,10 @@ bool commit(QSaveFile& file, QString* error)
         file.commit();
         return failed(reason);
     }
+    ReplacedFile replaced(file.fileName());
     if (!file.commit())
         return failed(file.errorString());
+    replaced.releaseInBackground();
     syncFolder(QFileInfo(file.fileName()).absolutePath());
     return true;
 }

@@ -6,12 +6,17 @@
 #include "support/TestRegistry.h"
 
 #include "core/archive/CardArchive.h"
+#include "core/system/FileSafety.h"
 
 #include <QDir>
 #include <QFile>
 #include <QModelIndex>
 #include <QRandomGenerator>
 #include <QTest>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 using namespace export_fixtures;
 
@@ -252,6 +257,39 @@ private slots:
             QVERIFY(!error.isEmpty());
         }
         QCOMPARE(readFile(path), before);
+    }
+
+    // The export a new one replaces is large, so it is held open across the rename and closed
+    // afterwards on a thread of its own: that handle must still close, or every export would
+    // keep the disk space of the one before.
+    void replacedExportIsReleased()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the open handles are listed from /proc");
+#endif
+        TestProgramFolder folder;
+        ListRows rows;
+        rows.rows.resize(7000); // over 5 MB of empty cells
+        const QString path = export_document::filePath();
+        QVERIFY(export_document::writeFile(path, rows));
+        const QString old = file_safety::identity(path);
+        rows.rows[6999][0] = QStringLiteral("Ultima");
+        QVERIFY(export_document::writeFile(path, rows));
+        QVERIFY(file_safety::identity(path) != old);
+        QVERIFY(readFile(path).contains("Ultima"));
+        const auto heldDeleted = [&] {
+            const QDir open(QStringLiteral("/proc/self/fd"));
+            for (const QString& fd : open.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                const QByteArray link = QFile::encodeName(open.filePath(fd));
+                char target[4096];
+                const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+                const QString name = QFile::decodeName(QByteArray(target, n > 0 ? int(n) : 0));
+                if (name.startsWith(folder.path()) && name.endsWith(u" (deleted)"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(!heldDeleted());
     }
 
     void fullDiskKeepsThePreviousFile_data()
