@@ -35,9 +35,9 @@ void runExport(Context& c)
                                       archive.emplace(c.archive, CardArchive::Mode::ReadOnly);
                                       return archive->count();
                                   },
-                                  [&](const auto& visit) {
+                                  [&](const CardArchive::PartReader& read) {
                                       try {
-                                          archive->scan(visit);
+                                          CardArchive::readInParts(*archive, c.archive, read);
                                           archive->close();
                                       } catch (const ArchiveError& e) {
                                           readFailure = archiveFailure(e);

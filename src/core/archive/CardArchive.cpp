@@ -307,8 +307,7 @@ void CardArchive::scan(int first, int last, const std::function<void(int positio
     }
 }
 
-int CardArchive::readInParts(CardArchive& archive, const QString& path,
-                             const std::function<void(int part, int first, int last, CardArchive& from)>& read)
+int CardArchive::readInParts(CardArchive& archive, const QString& path, const PartReader& read)
 {
     const int total = archive.count();
     if (total < kHalvedFrom || !threads::secondThreadWorthIt()) {

@@ -115,8 +115,8 @@ public:
     // them in order (part 0 first) afterwards. Returns the number of parts (1 or 2). The second
     // part is waited for however the first ends; its ArchiveError, if any, is thrown after it.
     static constexpr int kHalvedFrom = 8192;
-    static int readInParts(CardArchive& archive, const QString& path,
-                           const std::function<void(int part, int first, int last, CardArchive& from)>& read);
+    using PartReader = std::function<void(int part, int first, int last, CardArchive& from)>;
+    static int readInParts(CardArchive& archive, const QString& path, const PartReader& read);
 
 private:
     friend class card_deletion::Deleter; // replaces the records of the album it holds locked

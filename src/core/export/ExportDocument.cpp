@@ -4,10 +4,18 @@
 #include "core/export/SpreadsheetCells.h"
 #include "core/system/FileSafety.h"
 #include "core/system/ProgramFolder.h"
+#include "core/system/Threads.h"
 #include "core/text/Text.h"
 
 #include <QSaveFile>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
 
 namespace export_document {
 
@@ -262,6 +270,91 @@ private:
     char* m_d;
 };
 
+// The data rows first to end - 1.
+void writeRows(const Rows& rows, int first, int end, BlockWriter& out)
+{
+    const QByteArrayView cellStart(kCellStart.data(), kCellStart.size());
+    const QByteArrayView textCellStart(kTextCellStart.data(), kTextCellStart.size());
+    constexpr QByteArrayView cellEnd("</td>");
+
+    std::array<QByteArrayView, kColumnCount> stored;
+    for (int r = first; r < end; ++r) {
+        const bool fromArchive = rows.storedRow(r, stored);
+        out.reserve(BlockWriter::kRowRoom);
+        out.put("<tr>");
+        for (int c = 0; c < kColumnCount; ++c) {
+            if (fromArchive && !stored[c].isNull()) {
+                const QByteArrayView text = cp1252::trimmed(stored[c]);
+                out.put(storedReadAsFormula(text) ? textCellStart : cellStart);
+                out.putStoredCell(text);
+                out.put(cellEnd);
+            } else {
+                const QString text = rows.cell(r, c);
+                out.append(spreadsheet_cells::readAsFormula(text) ? textCellStart : cellStart);
+                out.append(card::toWindows1252(cellText(text)));
+                out.append(cellEnd);
+                out.reserve(BlockWriter::kRowRoom); // the room the rest of the row may take
+            }
+        }
+        out.append("</tr>");
+        out.flushIfFull();
+    }
+}
+
+// The rows of a long document are made in pieces by two threads at once: the calling thread
+// makes the even pieces and hands every block on in order, the second thread the odd ones,
+// whose blocks wait here for their turn. At most a few blocks wait, so the memory the
+// document takes stays a few megabytes however long it is.
+constexpr int kPieceRows = 2048;
+constexpr int kTwoThreadsFrom = 2 * kPieceRows;
+
+class BlockQueue
+{
+public:
+    // A block, or the end of a piece when `block` is empty. False when the reader stopped.
+    bool put(QByteArray block, std::stop_token stop)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_room.wait(lock, stop, [&] { return m_blocks.size() < kWaiting; }))
+            return false;
+        m_blocks.push_back(std::move(block));
+        m_ready.notify_one();
+        return true;
+    }
+
+    // The second thread failed (memory ran out): the reader throws its exception.
+    void fail(std::exception_ptr failure)
+    {
+        std::lock_guard lock(m_mutex);
+        m_failure = std::move(failure);
+        m_ready.notify_one();
+    }
+
+    // The next block of the piece, or nothing at its end.
+    std::optional<QByteArray> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [&] { return !m_blocks.empty() || m_failure; });
+        if (m_blocks.empty())
+            std::rethrow_exception(m_failure);
+        QByteArray block = std::move(m_blocks.front());
+        m_blocks.pop_front();
+        m_room.notify_one();
+        if (block.isEmpty())
+            return std::nullopt;
+        return block;
+    }
+
+private:
+    static constexpr std::size_t kWaiting = 6;
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_room;
+    std::condition_variable m_ready;
+    std::deque<QByteArray> m_blocks;
+    std::exception_ptr m_failure;
+};
+
 void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)>& sink)
 {
     // Everything up to the first data row, and the end, in Windows-1252 once.
@@ -283,34 +376,48 @@ void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)
             text += piece;
         return text;
     }();
-    const QByteArrayView cellStart(kCellStart.data(), kCellStart.size());
-    const QByteArrayView textCellStart(kTextCellStart.data(), kTextCellStart.size());
-    constexpr QByteArrayView cellEnd("</td>");
 
     BlockWriter out(sink);
     out.append(head);
-    std::array<QByteArrayView, kColumnCount> stored;
     const int count = rows.size();
-    for (int r = 0; r < count; ++r) {
-        const bool fromArchive = rows.storedRow(r, stored);
-        out.reserve(BlockWriter::kRowRoom);
-        out.put("<tr>");
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (fromArchive && !stored[c].isNull()) {
-                const QByteArrayView text = cp1252::trimmed(stored[c]);
-                out.put(storedReadAsFormula(text) ? textCellStart : cellStart);
-                out.putStoredCell(text);
-                out.put(cellEnd);
-            } else {
-                const QString text = rows.cell(r, c);
-                out.append(spreadsheet_cells::readAsFormula(text) ? textCellStart : cellStart);
-                out.append(card::toWindows1252(cellText(text)));
-                out.append(cellEnd);
-                out.reserve(BlockWriter::kRowRoom); // the room the rest of the row may take
+    if (count < kTwoThreadsFrom || !threads::secondThreadWorthIt()) {
+        writeRows(rows, 0, count, out);
+    } else {
+        const int pieces = (count + kPieceRows - 1) / kPieceRows;
+        const auto piece = [&](int p, BlockWriter& into) {
+            writeRows(rows, p * kPieceRows, std::min(count, (p + 1) * kPieceRows), into);
+        };
+        BlockQueue odd;
+        // Declared after the queue, so that it is stopped and joined before the queue goes.
+        std::jthread second([&](std::stop_token stop) {
+            struct Stopped
+            {};
+            try {
+                const std::function<void(const QByteArray&)> hand = [&](const QByteArray& block) {
+                    if (!odd.put(QByteArray(block.constData(), block.size()), stop))
+                        throw Stopped{};
+                };
+                for (int p = 1; p < pieces; p += 2) {
+                    BlockWriter own(hand);
+                    piece(p, own);
+                    own.flush();
+                    if (!odd.put(QByteArray(), stop))
+                        throw Stopped{};
+                }
+            } catch (const Stopped&) {
+            } catch (...) {
+                odd.fail(std::current_exception());
             }
+        });
+        for (int p = 0; p < pieces; ++p) {
+            if (p % 2 == 0) {
+                piece(p, out);
+                continue;
+            }
+            out.flush();
+            while (const std::optional<QByteArray> block = odd.take())
+                sink(*block);
         }
-        out.append("</tr>");
-        out.flushIfFull();
     }
     out.append(tail);
     out.flush();

@@ -36,7 +36,8 @@ inline QString header(int column)
 QString fileName(); // "Zuzavizu_Dararuza.xls"
 QString filePath(); // the program folder followed by fileName()
 
-// What the document is made of: rows of kColumnCount texts.
+// What the document is made of: rows of kColumnCount texts. A long document is made by two
+// threads at once, so cell() and storedRow() may be called from both at the same time.
 class Rows
 {
 public:

@@ -24,10 +24,26 @@ bool ExportGridModel::load(const QString& archivePath)
                      archive.emplace(archivePath);
                      return archive->count();
                  },
-                 [&](const auto& visit) {
-                     archive->scan(visit);
+                 [&](const CardArchive::PartReader& read) {
+                     CardArchive::readInParts(*archive, archivePath, read);
                      archive->close();
                  }});
+}
+
+void ExportGridModel::pack(const char* record, QByteArray& packed, std::vector<qsizetype>& starts)
+{
+    const qsizetype start = packed.size();
+    starts.push_back(start);
+    packed.resize(start + kPackedMax);
+    char* d = packed.data() + start;
+    for (const auto& c : export_document::columns()) {
+        const card::FieldInfo& f = card::info(c.field);
+        const char* field = record + f.offset;
+        const int length = std::min<int>(uchar(field[0]), f.capacity);
+        *d++ = char(length);
+        d = std::copy_n(field + 1, length, d);
+    }
+    packed.resize(d - packed.constData());
 }
 
 bool ExportGridModel::load(const CardSource& source)
@@ -38,31 +54,40 @@ bool ExportGridModel::load(const CardSource& source)
     m_edits.clear();
     m_cardRows = 0;
     bool ok = true;
+    // The second part of a reading in two, kept apart until the first is whole.
+    QByteArray secondPacked;
+    std::vector<qsizetype> secondStarts;
+    int secondFirst = 0;
     try {
         m_cardRows = source.count();
         m_starts.reserve(m_cardRows);
         // Room for every card at its largest, so that packing moves nothing: the part not
         // written costs address space only, and is given back below.
         large_memory::reserve(m_packed, qsizetype(m_cardRows) * kPackedMax);
-        const auto& cols = export_document::columns();
-        source.scan([&](int, const char* record) {
-            if (int(m_starts.size()) == m_cardRows)
-                return; // a card added since the count has no row
-            const qsizetype start = m_packed.size();
-            m_starts.push_back(start);
-            m_packed.resize(start + kPackedMax);
-            char* d = m_packed.data() + start;
-            for (const auto& c : cols) {
-                const card::FieldInfo& f = card::info(c.field);
-                const char* field = record + f.offset;
-                const int length = std::min<int>(uchar(field[0]), f.capacity);
-                *d++ = char(length);
-                d = std::copy_n(field + 1, length, d);
+        source.read([&](int part, int first, int last, CardArchive& from) {
+            last = std::min(last, m_cardRows); // a card added since the count has no row
+            QByteArray& packed = part == 0 ? m_packed : secondPacked;
+            std::vector<qsizetype>& starts = part == 0 ? m_starts : secondStarts;
+            if (part == 1) {
+                secondFirst = first;
+                if (first > last)
+                    return;
+                starts.reserve(last - first + 1);
+                large_memory::reserve(packed, qsizetype(last - first + 1) * kPackedMax);
             }
-            m_packed.resize(d - m_packed.constData());
+            if (first <= last)
+                from.scan(first, last, [&](int, const char* record) { pack(record, packed, starts); });
         });
     } catch (const ArchiveError&) {
         ok = false;
+    }
+    // The second part's cards follow the first part's only when the first was read whole;
+    // else their rows stay empty with the rest of those not read.
+    if (!secondStarts.empty() && qsizetype(m_starts.size()) == secondFirst - 1) {
+        const qsizetype offset = m_packed.size();
+        m_packed.append(secondPacked);
+        for (const qsizetype start : secondStarts)
+            m_starts.push_back(offset + start);
     }
     m_packed.squeeze();
     endResetModel();

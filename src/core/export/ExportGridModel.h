@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/CardArchive.h"
 #include "core/export/ExportDocument.h"
 
 #include <QAbstractTableModel>
@@ -21,12 +22,13 @@ public:
 
     explicit ExportGridModel(QObject* parent = nullptr);
 
-    // Where the cards come from: first how many there are, then each record in file order.
-    // Either may throw ArchiveError.
+    // Where the cards come from: first how many there are, then every record, read through
+    // `read` as CardArchive::readInParts reads them (in one part, or in two at once). Either
+    // may throw ArchiveError.
     struct CardSource
     {
         std::function<int()> count;
-        std::function<void(const std::function<void(int position, const char* record)>&)> scan;
+        std::function<void(const CardArchive::PartReader& read)> read;
     };
 
     // Reads every card of the archive file in file order (a missing file is created empty).
@@ -55,6 +57,8 @@ public:
     bool storedRow(int row, std::array<QByteArrayView, export_document::kColumnCount>& cells) const override;
 
 private:
+    // Packs the exported fields of one record at the end of `packed`, its start into `starts`.
+    static void pack(const char* record, QByteArray& packed, std::vector<qsizetype>& starts);
     static quint64 key(int row, int column) { return (quint64(row) << 8) | quint64(column); }
 
     QByteArray m_packed;             // per card, per exported column: length byte + bytes

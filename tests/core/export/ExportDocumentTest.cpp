@@ -75,13 +75,24 @@ private slots:
     // typed cells; it must be exactly the pieces above in Windows-1252, whatever the fields
     // hold: every byte value, & < > and line breaks, blanks at both ends, length bytes above
     // the capacity, and typed cells with characters the code page cannot hold.
+    // An album of 9 000 cards is read in two parts and its document made by two threads, in
+    // pieces of rows: each row must still come once, in its place, typed cells at the pieces'
+    // edges included. Each card then carries its number at the start of its name.
+    void storedBytesGiveTheDocumentOfThePieces_data()
+    {
+        QTest::addColumn<int>("cards");
+        QTest::newRow("60 cards") << 60;
+        QTest::newRow("9 000 cards, in parts") << 9000;
+    }
+
     void storedBytesGiveTheDocumentOfThePieces()
     {
+        QFETCH(int, cards);
         TestProgramFolder folder;
         const QString archive = folder.file(QStringLiteral("Misto.alb"));
         QRandomGenerator random(17);
         const QByteArray alphabet = QByteArray("a Z&<>\r\n\t\x01\xE0\x80\x81\xFF", 14);
-        QByteArray bytes;
+        std::vector<QByteArray> drawn;
         for (int n = 0; n < 60; ++n) {
             QByteArray record(card::kRecordSize, '\0');
             for (const card::FieldInfo& f : card::fields()) {
@@ -89,6 +100,17 @@ private slots:
                 for (int i = 1; i <= f.capacity; ++i)
                     record[f.offset + i] =
                         random.bounded(8) ? alphabet.at(random.bounded(alphabet.size())) : char(random.bounded(256));
+            }
+            drawn.push_back(record);
+        }
+        QByteArray bytes;
+        for (int n = 0; n < cards; ++n) {
+            QByteArray record = drawn[n % drawn.size()];
+            if (cards > int(drawn.size())) {
+                const card::FieldInfo& name = card::info(card::Denominazione);
+                const QByteArray number = QByteArray::number(n + 1) + ' ';
+                record.replace(name.offset + 1, number.size(), number);
+                record[name.offset] = char(std::max<int>(uchar(record[name.offset]), number.size()));
             }
             bytes += record;
         }
@@ -98,13 +120,19 @@ private slots:
 
         ExportGridModel model;
         QVERIFY(model.load(archive));
+        if (cards > int(drawn.size()))
+            for (int row = 0; row < cards; ++row)
+                QCOMPARE(model.text(row, 1).section(u' ', 0, 0), QString::number(row + 1));
         const auto expectedDocument = [&] { return card::toWindows1252(pieces(model).join(QString())); };
         QCOMPARE(export_document::document(model), expectedDocument());
 
         QVERIFY(model.setData(model.index(3, 2), QStringLiteral(" typed <&> \u0100 \u00e8\r\n"), Qt::EditRole));
-        QVERIFY(model.setData(model.index(59, 21), QString(), Qt::EditRole));
+        QVERIFY(model.setData(model.index(cards - 1, 21), QString(), Qt::EditRole));
         QVERIFY(model.setData(model.index(0, 9), QStringLiteral("1,00"), Qt::EditRole));
         QVERIFY(model.setData(model.index(7, 20), QString(70000, u'&'), Qt::EditRole)); // more than a block's room
+        for (const int row : {2047, 2048, 4095, 4096})
+            if (row < cards)
+                QVERIFY(model.setData(model.index(row, 2), QStringLiteral("Riga %1").arg(row), Qt::EditRole));
         QCOMPARE(export_document::document(model), expectedDocument());
     }
 
@@ -136,8 +164,8 @@ private slots:
         CardArchive archive(path);
         ExportGridModel model;
         QVERIFY(!model.load({[] { return 5; },
-                             [&](const auto& visit) {
-                                 archive.scan(visit);
+                             [&](const CardArchive::PartReader& read) {
+                                 read(0, 1, 3, archive);
                                  throw ArchiveError(QStringLiteral("read"));
                              }}));
         QCOMPARE(model.rows(), 5);
@@ -154,6 +182,43 @@ private slots:
         // Nothing counted: the ten empty rows of an empty archive.
         QVERIFY(!model.load({[]() -> int { throw ArchiveError(QStringLiteral("open")); }, [](const auto&) {}}));
         QCOMPARE(model.rows(), ExportGridModel::kEmptyRows);
+    }
+
+    // A large album is read in two parts at once. The second part's cards take their rows
+    // only after a first part read whole: when the first stops short, its cards keep their
+    // rows and every later row stays empty, so no card lands on another card's row.
+    void cardsReadInTwoParts_data()
+    {
+        QTest::addColumn<int>("firstPartEnd");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("names");
+        const QStringList all = {QStringLiteral("Giovanni Rivera"), QStringLiteral("Dino Zoff"),
+                                 QStringLiteral("Gigi Riva")};
+        QTest::newRow("both parts whole") << 2 << false << all;
+        QTest::newRow("second part read, first cut short") << 1 << true << QStringList{all[0], QString(), QString()};
+    }
+
+    void cardsReadInTwoParts()
+    {
+        QFETCH(int, firstPartEnd);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, names);
+        TestProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        writeArchive(path, threeCards());
+        CardArchive archive(path);
+        ExportGridModel model;
+        QCOMPARE(model.load({[] { return 3; },
+                             [&](const CardArchive::PartReader& read) {
+                                 read(1, 3, 3, archive); // the second part may end first
+                                 read(0, 1, firstPartEnd, archive);
+                                 if (fails)
+                                     throw ArchiveError(QStringLiteral("read"));
+                             }}),
+                 !fails);
+        QCOMPARE(model.rows(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(model.text(row, 1), names[row]);
     }
 
     void encodingAndEscapes_data()
