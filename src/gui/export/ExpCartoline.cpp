@@ -6,6 +6,7 @@
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
+#include "gui/kit/OneLayoutItems.h"
 #include "gui/kit/OpenURL.h"
 
 #include <QComboBox>
@@ -122,6 +123,7 @@ TfrmExpCartoline::TfrmExpCartoline(CardSheet& sheet, QWidget* parent)
     m_grid->setObjectName(QStringLiteral("grdRecords"));
     m_grid->setGeometry(rGrdRecords);
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new kit::OneLayoutItems(m_grid));
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -6,15 +6,14 @@
 #include "core/system/Threads.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/Notices.h"
+#include "gui/kit/OneLayoutItems.h"
 #include "gui/kit/PrintSeam.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -31,41 +30,15 @@ constexpr int kItemWidth = 1600; // wider than the list: long lines are reached 
 // rows; below it the thread would cost more than it saves.
 constexpr int kSortBesideLayout = 4096;
 
-// Every item is as wide as kItemWidth, so the list scrolls sideways to the end of a line.
-// A line is drawn as the style draws an item's text, in one pass: the style lays the text out
-// once to see whether it must be cut short with "..." and once more to draw it, and a line
-// never needs cutting within kItemWidth, so that first layout is left out.
-class WideItems : public QStyledItemDelegate
+// Every item is as wide as kItemWidth, so the list scrolls sideways to the end of a line; a
+// line never needs cutting short within it, so each is drawn from one text layout.
+class WideItems : public kit::OneLayoutItems
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using kit::OneLayoutItems::OneLayoutItems;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(kItemWidth, QStyledItemDelegate::sizeHint(option, index).height());
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem item = option;
-        initStyleOption(&item, index);
-        const QWidget* widget = item.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
-        const QString text = std::exchange(item.text, QString());
-        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget); // background, selection, focus
-
-        QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
-            group = QPalette::Inactive;
-        painter->save();
-        painter->setFont(item.font);
-        painter->setPen(item.palette.color(group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                        : QPalette::Text));
-        painter->drawText(
-            textRect, int(QStyle::visualAlignment(item.direction, item.displayAlignment)) | Qt::TextSingleLine, text);
-        painter->restore();
     }
 };
 
