@@ -1,5 +1,6 @@
 // The export window on a large archive: reading 100 000 generated cards into the grid model
 // and writing the export document from it.
+#include <QElapsedTimer>
 #include "BenchSupport.h"
 #include "WindowCommands.h"
 #include "core/archive/CardRecord.h"
@@ -88,20 +89,28 @@ void BM_WriteExportDocument(benchmark::State& state)
 }
 BENCHMARK(BM_WriteExportDocument)->Unit(benchmark::kMillisecond);
 
-// The whole window from its command: created, shown (which reads the archive into the grid)
-// up to its first full paint.
+// The whole window from its command: created and shown up to its first full paint, which
+// shows the first cards; whole_ms is the time until the grid holds every card (read beside
+// the window), as a mean over the iterations.
 void BM_OpenExportWindow(benchmark::State& state)
 {
     bench::Sheet sheet;
     sheet.path = archive().path;
+    double wholeMs = 0;
     for (auto _ : state) {
+        QElapsedTimer whole;
+        whole.start();
         auto window = window_commands::openExportAndPaint(sheet);
         if (!window || window->grid()->model()->rowCount() != kCards)
             state.SkipWithError("grid not filled and painted");
         state.PauseTiming();
+        if (window && !window_commands::waitUntilWhole(*window))
+            state.SkipWithError("grid never held every card");
+        wholeMs += double(whole.nsecsElapsed()) / 1e6;
         window.reset();
         state.ResumeTiming();
     }
+    state.counters["whole_ms"] = benchmark::Counter(wholeMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenExportWindow)->Unit(benchmark::kMillisecond);
 

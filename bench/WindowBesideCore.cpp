@@ -151,6 +151,7 @@ void BM_ExportGridBesideWindow(benchmark::State& state)
     bench::Sheet sheet;
     sheet.path = bench_data::archive(cards);
     Pairs pairs(state);
+    std::vector<double> whole; // from the command until the grid holds every card
     for (auto _ : state) {
         int rows = 0;
         const double core = millisecondsOf([&] {
@@ -159,13 +160,19 @@ void BM_ExportGridBesideWindow(benchmark::State& state)
                 rows = model.rows();
         });
         std::unique_ptr<TfrmExpCartoline> window;
+        const auto start = std::chrono::steady_clock::now();
         const double shown = millisecondsOf([&] { window = window_commands::openExportAndPaint(sheet); });
         if (!window || rows != cards || window->grid()->model()->rowCount() != cards)
             state.SkipWithError("the grid was not filled and painted");
+        // The rest of the album comes in beside the window; the next iteration starts after it.
+        if (window && !window_commands::waitUntilWhole(*window))
+            state.SkipWithError("the grid never held every card");
+        whole.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         window.reset();
         pairs.add(core, shown);
     }
     pairs.report();
+    state.counters["whole_ms"] = median(whole);
 }
 BENCHMARK(BM_ExportGridBesideWindow)->Apply(onLargeArchive);
 

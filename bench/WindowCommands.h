@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 // The list and export windows' commands as the window benchmarks time them: each from the
 // command up to the first paint of the view that shows the rows. The steps before a command
 // (the window made, shown and the criteria typed) are apart, so a benchmark can leave them
@@ -71,6 +73,18 @@ inline std::unique_ptr<TfrmExpCartoline> openExportAndPaint(CardSheet& sheet)
     if (!bench::waitForPaint(window->grid()->viewport()))
         return nullptr;
     return window;
+}
+
+// Until the export grid holds every card: an album of many cards is read beside the window
+// and comes in after the first paint. False when it did not within ten seconds.
+inline bool waitUntilWhole(TfrmExpCartoline& window)
+{
+    const ExportGridModel* model = window.model();
+    QElapsedTimer waited;
+    waited.start();
+    while (model->cardCount() < model->cardsCounted() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return model->cardCount() == model->cardsCounted();
 }
 
 } // namespace window_commands

@@ -3,6 +3,7 @@
 #include "core/system/LargeMemory.h"
 #include "core/archive/CardArchive.h"
 
+#include <memory>
 #include <optional>
 
 ExportGridModel::ExportGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -17,17 +18,31 @@ const qsizetype kPackedMax = [] {
 }();
 } // namespace
 
+ExportGridModel::CardSource ExportGridModel::archiveSource(const QString& archivePath, int first)
+{
+    auto archive = std::make_shared<std::optional<CardArchive>>();
+    return {[=] {
+                archive->emplace(archivePath);
+                return (*archive)->count();
+            },
+            [=](const CardArchive::PartReader& read) {
+                CardArchive& open = **archive;
+                if (first > 0)
+                    read(0, 1, std::min(first, open.count()), open);
+                else
+                    CardArchive::readInParts(open, archivePath, read);
+                open.close();
+            }};
+}
+
 bool ExportGridModel::load(const QString& archivePath)
 {
-    std::optional<CardArchive> archive;
-    return load({[&] {
-                     archive.emplace(archivePath);
-                     return archive->count();
-                 },
-                 [&](const CardArchive::PartReader& read) {
-                     CardArchive::readInParts(*archive, archivePath, read);
-                     archive->close();
-                 }});
+    return load(archiveSource(archivePath));
+}
+
+bool ExportGridModel::loadFirst(const QString& archivePath, int first)
+{
+    return load(archiveSource(archivePath, std::max(first, 1)));
 }
 
 void ExportGridModel::pack(const char* record, QByteArray& packed, std::vector<qsizetype>& starts)
@@ -46,28 +61,23 @@ void ExportGridModel::pack(const char* record, QByteArray& packed, std::vector<q
     packed.resize(d - packed.constData());
 }
 
-bool ExportGridModel::load(const CardSource& source)
+ExportGridModel::Cards ExportGridModel::read(const CardSource& source)
 {
-    beginResetModel();
-    m_packed.clear();
-    m_starts.clear();
-    m_edits.clear();
-    m_cardRows = 0;
-    bool ok = true;
+    Cards cards;
     // The second part of a reading in two, kept apart until the first is whole.
     QByteArray secondPacked;
     std::vector<qsizetype> secondStarts;
     int secondFirst = 0;
     try {
-        m_cardRows = source.count();
-        m_starts.reserve(m_cardRows);
+        cards.rows = source.count();
+        cards.starts.reserve(cards.rows);
         // Room for every card at its largest, so that packing moves nothing: the part not
         // written costs address space only, and is given back below.
-        large_memory::reserve(m_packed, qsizetype(m_cardRows) * kPackedMax);
+        large_memory::reserve(cards.packed, qsizetype(cards.rows) * kPackedMax);
         source.read([&](int part, int first, int last, CardArchive& from) {
-            last = std::min(last, m_cardRows); // a card added since the count has no row
-            QByteArray& packed = part == 0 ? m_packed : secondPacked;
-            std::vector<qsizetype>& starts = part == 0 ? m_starts : secondStarts;
+            last = std::min(last, cards.rows); // a card added since the count has no row
+            QByteArray& packed = part == 0 ? cards.packed : secondPacked;
+            std::vector<qsizetype>& starts = part == 0 ? cards.starts : secondStarts;
             if (part == 1) {
                 secondFirst = first;
                 if (first > last)
@@ -79,19 +89,56 @@ bool ExportGridModel::load(const CardSource& source)
                 from.scan(first, last, [&](int, const char* record) { pack(record, packed, starts); });
         });
     } catch (const ArchiveError&) {
-        ok = false;
+        cards.whole = false;
     }
     // The second part's cards follow the first part's only when the first was read whole;
     // else their rows stay empty with the rest of those not read.
-    if (!secondStarts.empty() && qsizetype(m_starts.size()) == secondFirst - 1) {
-        const qsizetype offset = m_packed.size();
-        m_packed.append(secondPacked);
+    if (!secondStarts.empty() && qsizetype(cards.starts.size()) == secondFirst - 1) {
+        const qsizetype offset = cards.packed.size();
+        cards.packed.append(secondPacked);
         for (const qsizetype start : secondStarts)
-            m_starts.push_back(offset + start);
+            cards.starts.push_back(offset + start);
     }
-    m_packed.squeeze();
+    cards.packed.squeeze();
+    return cards;
+}
+
+bool ExportGridModel::load(const CardSource& source)
+{
+    beginResetModel();
+    m_edits.clear();
+    Cards cards = read(source);
+    const bool whole = cards.whole;
+    take(std::move(cards));
     endResetModel();
-    return ok;
+    return whole;
+}
+
+void ExportGridModel::take(Cards cards)
+{
+    m_packed = std::move(cards.packed);
+    m_starts = std::move(cards.starts);
+    m_cardRows = cards.rows;
+}
+
+bool ExportGridModel::adopt(Cards cards)
+{
+    const bool whole = cards.whole;
+    if (cards.rows == m_cardRows) {
+        // The same rows: only their texts are new, what was typed stays over them.
+        take(std::move(cards));
+        if (m_cardRows > 0)
+            emit dataChanged(index(0, 1), index(m_cardRows - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+        return whole;
+    }
+    // The album changed in between (another workstation): the grid is made anew, and what was
+    // typed stays on the rows that are still there.
+    beginResetModel();
+    const int rows = cards.rows;
+    take(std::move(cards));
+    m_edits.removeIf([&](QHash<quint64, QString>::iterator edit) { return int(edit.key() >> 8) >= rows; });
+    endResetModel();
+    return whole;
 }
 
 QString ExportGridModel::text(int row, int column) const

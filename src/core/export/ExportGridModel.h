@@ -31,13 +31,34 @@ public:
         std::function<void(const CardArchive::PartReader& read)> read;
     };
 
+    // The cards as read, apart from any model: made on any thread by read() and handed to the
+    // model on its own.
+    struct Cards
+    {
+        QByteArray packed;
+        std::vector<qsizetype> starts;
+        int rows = 0;      // the cards counted: the grid's rows
+        bool whole = true; // false when the reading stopped before the last card
+    };
+    static CardSource archiveSource(const QString& archivePath, int first = 0); // 0: every card
+    static Cards read(const CardSource& source);
+
     // Reads every card of the archive file in file order (a missing file is created empty).
     // A failure stops the reading silently: once the number of cards is known the grid has
     // that many rows, those not read stay empty. Returns false then.
     bool load(const QString& archivePath);
     bool load(const CardSource& source);
+    // Counts the cards and reads the first `first` of them: the grid has its every row and
+    // shows the first ones while the whole album is read on another thread (read()) and
+    // handed over with adopt().
+    bool loadFirst(const QString& archivePath, int first);
+    // Takes the cards read whole. With as many rows as the grid has, the texts change and
+    // what was typed stays; else (the album changed meanwhile) the grid is made anew and keeps
+    // what was typed on the rows that remain. Returns whether the reading was whole.
+    bool adopt(Cards cards);
     int rows() const; // the grid rows: one per card, or kEmptyRows when there is none
-    int cardCount() const { return int(m_starts.size()); }
+    int cardCount() const { return int(m_starts.size()); } // the cards read
+    int cardsCounted() const { return m_cardRows; }         // the cards the album held
 
     // The grid cell text (column 0 .. 21).
     QString text(int row, int column) const;
@@ -57,6 +78,7 @@ public:
     bool storedRow(int row, std::array<QByteArrayView, export_document::kColumnCount>& cells) const override;
 
 private:
+    void take(Cards cards);
     // Packs the exported fields of one record at the end of `packed`, its start into `starts`.
     static void pack(const char* record, QByteArray& packed, std::vector<qsizetype>& starts);
     static quint64 key(int row, int column) { return (quint64(row) << 8) | quint64(column); }

@@ -3,6 +3,7 @@
 #include "core/export/ExportGridModel.h"
 #include "core/export/WorkbookExport.h"
 #include "core/system/FileSafety.h"
+#include "gui/kit/Background.h"
 #include "gui/kit/CardSheet.h"
 #include "gui/kit/HelpSeam.h"
 #include "gui/kit/Notices.h"
@@ -78,6 +79,10 @@ const QRect rShpInfo{8, 493, 821, 32};
 const QRect rPanInfo{14, 499, 809, 21};
 
 constexpr int kRowHeight = 21;
+// The grid shows this many cards as soon as it opens; an album of kReadBesideFrom cards or
+// more, which takes longer than a frame to read, is read whole on another thread meanwhile.
+constexpr int kFirstRows = 256;
+constexpr int kReadBesideFrom = 8192;
 
 // The grid, able to hand over a cell that is still being typed into: the export buttons
 // are pictures that take no focus, so the edit would otherwise stay open and be lost.
@@ -185,13 +190,38 @@ void TfrmExpCartoline::fillGrid()
 {
     // A failure leaves the rows read so far (or the empty rows) and says so: a grid from a
     // failed read is not the album, and it is never exported.
-    m_readFailed = !m_model->load(m_sheet.archivePath());
+    const QString path = m_sheet.archivePath();
+    m_readFailed = !m_model->loadFirst(path, kFirstRows);
+    if (!m_readFailed && m_model->cardCount() < m_model->cardsCounted()) {
+        if (m_model->cardsCounted() < kReadBesideFrom) {
+            m_readFailed = !m_model->load(path);
+        } else {
+            // A large album takes longer than a frame to read: the grid shows its first rows
+            // now, every row in place, and takes the whole album once it is read.
+            m_filling = kit::runInBackground(
+                this, [path] { return ExportGridModel::read(ExportGridModel::archiveSource(path)); },
+                [this](const ExportGridModel::Cards& read) { finishFilling(&read, true); });
+            return;
+        }
+    }
     if (m_readFailed)
+        notices::accessFailure(this);
+}
+
+void TfrmExpCartoline::finishFilling(const ExportGridModel::Cards* read, bool tell)
+{
+    if (!m_filling)
+        return;
+    ExportGridModel::Cards cards = read ? *read : m_filling->result(); // result() waits for it
+    m_filling.reset();
+    m_readFailed = !m_model->adopt(std::move(cards));
+    if (m_readFailed && tell)
         notices::accessFailure(this);
 }
 
 void TfrmExpCartoline::cmdEsportaClick()
 {
+    finishFilling(nullptr, false); // every card is exported, read beside the window or not
     if (m_readFailed) { // the previous export stays: an empty or partial grid would replace it
         notices::accessFailure(this);
         return;

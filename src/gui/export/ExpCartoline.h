@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/export/ExportGridModel.h"
 #include "gui/kit/WindowKit.h"
 
+#include <QFuture>
+#include <optional>
+
 class CardSheet;
-class ExportGridModel;
 class QComboBox;
 class QTableView;
 
@@ -32,6 +35,9 @@ protected:
 
 private:
     void fillGrid();
+    // Hands the whole album read beside the window to the grid, waiting for it when it is
+    // still being read; tells a failed reading when `tell`.
+    void finishFilling(const ExportGridModel::Cards* read, bool tell);
     void setStatus(const QString& text);
 
     CardSheet& m_sheet;
@@ -40,5 +46,6 @@ private:
     QComboBox* m_format = nullptr;
     QLabel* m_status = nullptr;
     bool m_filled = false;
+    std::optional<QFuture<ExportGridModel::Cards>> m_filling; // the album being read beside the window
     bool m_readFailed = false; // the grid is not the album: nothing is exported from it
 };

@@ -17,8 +17,8 @@ namespace kit {
 // Runs `work` on Qt's thread pool and calls `done` with its result on `owner`'s thread once it
 // is there. When `owner` is gone by then, `done` is not called (the work still ends on its
 // thread: it must not touch the window). `work` gets copies of what it needs, never the
-// window's own members.
-template <typename Work, typename Done> void runInBackground(QObject* owner, Work&& work, Done&& done)
+// window's own members. The work's future is returned, for a window that must wait for it.
+template <typename Work, typename Done> auto runInBackground(QObject* owner, Work&& work, Done&& done)
 {
     using Result = std::invoke_result_t<Work>;
     auto* watcher = new QFutureWatcher<Result>(owner);
@@ -27,7 +27,9 @@ template <typename Work, typename Done> void runInBackground(QObject* owner, Wor
                          done(watcher->result());
                          watcher->deleteLater();
                      });
-    watcher->setFuture(QtConcurrent::run(std::forward<Work>(work)));
+    QFuture<Result> future = QtConcurrent::run(std::forward<Work>(work));
+    watcher->setFuture(future);
+    return future;
 }
 
 // Runs `work` off the window's thread and waits for its result in a local event loop, so that

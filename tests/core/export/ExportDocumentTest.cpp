@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QModelIndex>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #ifdef Q_OS_LINUX
@@ -219,6 +220,42 @@ private slots:
         QCOMPARE(model.rows(), 3);
         for (int row = 0; row < 3; ++row)
             QCOMPARE(model.text(row, 1), names[row]);
+    }
+
+    // The grid shows the first cards while the whole album is read elsewhere and handed over:
+    // with as many rows the texts come in and what was typed stays; when the album changed
+    // meanwhile the grid is made anew and keeps what was typed on the rows still there.
+    void wholeAlbumHandedOverAfterTheFirstRows()
+    {
+        TestProgramFolder folder;
+        const QString path = folder.file(QStringLiteral("Calciatori 1970.alb"));
+        writeArchive(path, threeCards());
+        ExportGridModel model;
+        QVERIFY(model.loadFirst(path, 1));
+        QCOMPARE(model.rows(), 3);
+        QCOMPARE(model.cardCount(), 1);
+        QCOMPARE(model.text(2, 1), QString());
+        QVERIFY(model.setData(model.index(2, 2), QStringLiteral("Bologna"), Qt::EditRole));
+
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.adopt(ExportGridModel::read(ExportGridModel::archiveSource(path))));
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.cardCount(), 3);
+        QCOMPARE(model.text(2, 1), QStringLiteral("Gigi Riva"));
+        QCOMPARE(model.text(2, 2), QStringLiteral("Bologna"));
+
+        // Two cards now, as another workstation left them.
+        QVERIFY(QFile::remove(path));
+        writeArchive(path, {threeCards()[0], threeCards()[2]});
+        QVERIFY(model.setData(model.index(0, 2), QStringLiteral("Torino"), Qt::EditRole));
+        QVERIFY(model.adopt(ExportGridModel::read(ExportGridModel::archiveSource(path))));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rows(), 2);
+        QCOMPARE(model.text(1, 1), QStringLiteral("Gigi Riva"));
+        QCOMPARE(model.text(0, 2), QStringLiteral("Torino"));
+        QVERIFY(!export_document::document(model).contains("Bologna"));
     }
 
     void encodingAndEscapes_data()

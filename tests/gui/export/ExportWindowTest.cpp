@@ -106,6 +106,45 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
+    // An album of 8 192 cards or more shows its first rows at once, with a row for every card,
+    // and is read whole beside the window; what is typed meanwhile stays, and "Esporta"
+    // pressed before the reading ends waits for it, so that every card is exported.
+    void largeAlbumReadBesideTheWindow_data()
+    {
+        QTest::addColumn<bool>("exportAtOnce");
+        QTest::newRow("the reading waited for") << false;
+        QTest::newRow("exported at once") << true;
+    }
+
+    void largeAlbumReadBesideTheWindow()
+    {
+        QFETCH(bool, exportAtOnce);
+        std::vector<card::CardRecord> cards(9000);
+        for (int i = 0; i < int(cards.size()); ++i)
+            cards[i][card::Denominazione] = QStringLiteral("Giocatore %1").arg(i + 1);
+        Fixture f(cards);
+        ExportGridModel* m = f.window->model();
+        QCOMPARE(m->rowCount(), 9000);
+        QCOMPARE(m->text(0, 1), QStringLiteral("Giocatore 1"));
+        QVERIFY(m->text(8999, 1).isEmpty()); // not yet: no event has brought the reading in
+        QVERIFY(m->setData(m->index(5000, 2), QStringLiteral("Battuta a macchina"), Qt::EditRole));
+
+        if (exportAtOnce) {
+            f.notices.answerNext(Answer::Yes);
+            f.notices.answerNext(Answer::No);
+            f.clickExport();
+            QCOMPARE(f.notices.takeTexts(), QStringList({kAskExport, kAskOpen}));
+            const QByteArray doc = readFile(f.exportPath());
+            QCOMPARE(doc.count("<tr>"), 9001);
+            QVERIFY(doc.contains(">Giocatore 9000<"));
+            QVERIFY(doc.contains(">Giocatore 5001</td><td style=\"text-align: left;\">Battuta a macchina<"));
+        }
+        QTRY_COMPARE(m->text(8999, 1), QStringLiteral("Giocatore 9000"));
+        QCOMPARE(m->text(8999, 0), QStringLiteral("9000"));
+        QCOMPARE(m->text(5000, 2), QStringLiteral("Battuta a macchina"));
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
     void emptyArchiveKeepsTenEmptyRows()
     {
         Fixture f(std::vector<card::CardRecord>{});
