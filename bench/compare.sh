@@ -140,8 +140,13 @@ for n in $sizes; do
     echo "dd of the export's $bytes bytes with conv=fdatasync: $(dd_ms "$bytes") ms"
 done
 if [[ " $sizes " == *" 100000 "* ]]; then
-    echo "export window (open to paint): $(ours_ms bench_ExportGrid BM_OpenExportWindow) ms," \
-        "its grid read alone: $(ours_ms bench_ExportGrid BM_OpenExportModel) ms"
+    # The window paints its first cards and reads the album whole beside it: both times.
+    "$build/bench/bench_ExportGrid" --benchmark_filter='^BM_OpenExportWindow$' --benchmark_repetitions="$rounds" \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+        awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+                 $1 == "\"BM_OpenExportWindow_median\"" {
+                     printf "export window: open to its first paint %s ms, until its grid holds every card %.1f ms,", $3, $col["\"whole_ms\""] }'
+    echo " its grid read alone: $(ours_ms bench_ExportGrid BM_OpenExportModel) ms"
     # A workbook of as many rows read whole, every row checked while it is read.
     echo "workbook read and every row checked: .xlsx with shared strings" \
         "$(ours_ms bench_SpreadsheetImport BM_ReadAndPreview_XlsxSharedStrings/100000/1) ms," \
@@ -151,12 +156,19 @@ if [[ " $sizes " == *" 100000 "* ]]; then
     # the repetitions' medians.
     echo
     echo "window beside its core, one process, 100000 cards (load $(cut -d' ' -f1-3 /proc/loadavg)):"
-    "$build/bench/bench_WindowBesideCore" --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
-        --benchmark_format=csv 2>/dev/null |
-        awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
-                 $1 ~ /_median"$/ { name = $1; gsub(/"|\/.*/, "", name)
-                     printf "  %-36s core %7.1f ms  window %7.1f ms  window / core %.2f\n", name,
-                         $col["\"core_ms\""], $col["\"window_ms\""], $col["\"window_per_core\""] }'
+    # One program run per window: the CSV's columns are those of its first benchmark, and the
+    # export window has a counter of its own.
+    for window in SearchThreeCriteria FullSortedList ForSaleSortedList ExportGrid; do
+        "$build/bench/bench_WindowBesideCore" --benchmark_filter="^BM_${window}BesideWindow" \
+            --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+            awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+                     $1 ~ /_median"$/ { name = $1; gsub(/"|\/.*/, "", name)
+                         printf "  %-36s core %7.1f ms  window %7.1f ms  window / core %.2f", name,
+                             $col["\"core_ms\""], $col["\"window_ms\""], $col["\"window_per_core\""]
+                         if ("\"whole_ms\"" in col)
+                             printf "  (every card in the window %.1f ms)", $col["\"whole_ms\""]
+                         printf "\n" }'
+    done
 fi
 
 plain=$(first_ms BM_PlainWindowFirst)
