@@ -125,10 +125,12 @@ bool ExportGridModel::adopt(Cards cards)
 {
     const bool whole = cards.whole;
     if (cards.rows == m_cardRows) {
-        // The same rows: only their texts are new, what was typed stays over them.
+        // The same rows: those not read before get their texts, what was typed stays over
+        // them. The rows already shown are not told (a cell being typed into stays as typed).
+        const int before = cardCount();
         take(std::move(cards));
-        if (m_cardRows > 0)
-            emit dataChanged(index(0, 1), index(m_cardRows - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+        if (cardCount() > before)
+            emit dataChanged(index(before, 0), index(cardCount() - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
         return whole;
     }
     // The album changed in between (another workstation): the grid is made anew, and what was
