@@ -106,6 +106,19 @@ private slots:
         QVERIFY(f.notices.verifyNoneLeft());
     }
 
+    // An album of more cards than the grid shows first, but quick to read, is read whole
+    // before the window shows.
+    void albumQuickToReadIsReadWhole()
+    {
+        std::vector<card::CardRecord> cards(300);
+        for (int i = 0; i < int(cards.size()); ++i)
+            cards[i][card::Denominazione] = QStringLiteral("Giocatore %1").arg(i + 1);
+        Fixture f(cards);
+        QCOMPARE(f.window->model()->cardCount(), 300);
+        QCOMPARE(f.window->model()->text(299, 1), QStringLiteral("Giocatore 300"));
+        QVERIFY(f.notices.verifyNoneLeft());
+    }
+
     // An album of 8 192 cards or more shows its first rows at once, with a row for every card,
     // and is read whole beside the window; what is typed meanwhile stays, and "Esporta"
     // pressed before the reading ends waits for it, so that every card is exported.
