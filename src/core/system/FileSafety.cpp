@@ -19,6 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#if defined(Q_OS_LINUX)
+#include <sys/vfs.h>
+#endif
 
 namespace file_safety {
 
@@ -242,18 +245,20 @@ namespace {
 // and for a file of a hundred megabytes that takes about as long as writing it did. Held open,
 // the rename only takes the name away, and the handle is closed afterwards on a thread of its
 // own, so a save over a large file ends when the new one is in place. Only large files are
-// held (a small one is freed at once) and only where a file that is open can be replaced.
+// held (a small one is freed at once), and only on Linux's own local file systems, where a
+// file that is open is replaced like any other: a network share (a program folder shared by
+// several workstations) may refuse to rename over a file that is open.
 class ReplacedFile
 {
 public:
     explicit ReplacedFile(const QString& path)
     {
-#ifndef Q_OS_WIN
+#if defined(Q_OS_LINUX)
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kHeldFrom)
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kHeldFrom && onLocalDisk(fd))
             m_fd = fd;
         else
             ::close(fd);
@@ -279,6 +284,26 @@ public:
 
 private:
     static constexpr qint64 kHeldFrom = qint64(4) << 20;
+
+#if defined(Q_OS_LINUX)
+    // ext4 (and ext2, ext3), XFS, Btrfs, F2FS and tmpfs, by the magic numbers statfs gives.
+    static bool onLocalDisk(int fd)
+    {
+        struct statfs fs;
+        if (::fstatfs(fd, &fs) != 0)
+            return false;
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53UL:     // ext2, ext3, ext4
+        case 0x58465342UL: // XFS
+        case 0x9123683EUL: // Btrfs
+        case 0xF2F52010UL: // F2FS
+        case 0x01021994UL: // tmpfs
+            return true;
+        default:
+            return false;
+        }
+    }
+#endif
 
     static void closeNow(int fd)
     {
