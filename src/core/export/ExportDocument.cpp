@@ -3,18 +3,15 @@
 #include "core/archive/Cp1252.h"
 #include "core/export/SpreadsheetCells.h"
 #include "core/system/FileSafety.h"
+#include "core/system/Handover.h"
 #include "core/system/ProgramFolder.h"
 #include "core/system/Threads.h"
 #include "core/text/Text.h"
 
 #include <QSaveFile>
 #include <array>
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <optional>
-#include <stop_token>
+#include <memory>
 #include <thread>
 
 namespace export_document {
@@ -303,56 +300,18 @@ void writeRows(const Rows& rows, int first, int end, BlockWriter& out)
 
 // The rows of a long document are made in pieces by two threads at once: the calling thread
 // makes the even pieces and hands every block on in order, the second thread the odd ones,
-// whose blocks wait here for their turn. At most a few blocks wait, so the memory the
-// document takes stays a few megabytes however long it is.
+// whose blocks wait in a handover for their turn. At most a few blocks wait, and their buffers
+// come back to be filled again, so the memory the document takes stays a few megabytes however
+// long it is.
 constexpr int kPieceRows = 2048;
 constexpr int kTwoThreadsFrom = 2 * kPieceRows;
+constexpr size_t kBlocksWaiting = 6;
 
-class BlockQueue
+// A block of the second thread's piece, or the end of that piece.
+struct PieceBlock
 {
-public:
-    // A block, or the end of a piece when `block` is empty. False when the reader stopped.
-    bool put(QByteArray block, std::stop_token stop)
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_room.wait(lock, stop, [&] { return m_blocks.size() < kWaiting; }))
-            return false;
-        m_blocks.push_back(std::move(block));
-        m_ready.notify_one();
-        return true;
-    }
-
-    // The second thread failed (memory ran out): the reader throws its exception.
-    void fail(std::exception_ptr failure)
-    {
-        std::lock_guard lock(m_mutex);
-        m_failure = std::move(failure);
-        m_ready.notify_one();
-    }
-
-    // The next block of the piece, or nothing at its end.
-    std::optional<QByteArray> take()
-    {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [&] { return !m_blocks.empty() || m_failure; });
-        if (m_blocks.empty())
-            std::rethrow_exception(m_failure);
-        QByteArray block = std::move(m_blocks.front());
-        m_blocks.pop_front();
-        m_room.notify_one();
-        if (block.isEmpty())
-            return std::nullopt;
-        return block;
-    }
-
-private:
-    static constexpr std::size_t kWaiting = 6;
-
-    std::mutex m_mutex;
-    std::condition_variable_any m_room;
-    std::condition_variable m_ready;
-    std::deque<QByteArray> m_blocks;
-    std::exception_ptr m_failure;
+    QByteArray bytes;
+    bool pieceEnd = false;
 };
 
 void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)>& sink)
@@ -387,36 +346,57 @@ void writeDocument(const Rows& rows, const std::function<void(const QByteArray&)
         const auto piece = [&](int p, BlockWriter& into) {
             writeRows(rows, p * kPieceRows, std::min(count, (p + 1) * kPieceRows), into);
         };
-        BlockQueue odd;
-        // Declared after the queue, so that it is stopped and joined before the queue goes.
-        std::jthread second([&](std::stop_token stop) {
-            struct Stopped
+        Handover<PieceBlock> odd(kBlocksWaiting);
+        std::exception_ptr secondFailed;
+        // Declared after the handover, so that it is joined before the handover goes.
+        std::jthread second([&] {
+            struct Abandoned
             {};
+            const auto give = [&](QByteArrayView bytes, bool pieceEnd) {
+                std::unique_ptr<PieceBlock> block = odd.spare();
+                block->bytes.resize(0); // its buffer kept, to be filled again
+                block->bytes.append(bytes);
+                block->pieceEnd = pieceEnd;
+                if (!odd.give(std::move(block)))
+                    throw Abandoned{};
+            };
             try {
-                const std::function<void(const QByteArray&)> hand = [&](const QByteArray& block) {
-                    if (!odd.put(QByteArray(block.constData(), block.size()), stop))
-                        throw Stopped{};
-                };
+                const std::function<void(const QByteArray&)> hand = [&](const QByteArray& b) { give(b, false); };
                 for (int p = 1; p < pieces; p += 2) {
                     BlockWriter own(hand);
                     piece(p, own);
                     own.flush();
-                    if (!odd.put(QByteArray(), stop))
-                        throw Stopped{};
+                    give({}, true);
                 }
-            } catch (const Stopped&) {
+            } catch (const Abandoned&) {
             } catch (...) {
-                odd.fail(std::current_exception());
+                secondFailed = std::current_exception();
             }
+            odd.end();
         });
+        // However this thread leaves (a sink that throws), the second thread is not left waiting.
+        struct Release
+        {
+            Handover<PieceBlock>& handover;
+            ~Release() { handover.abandon(); }
+        } release{odd};
         for (int p = 0; p < pieces; ++p) {
             if (p % 2 == 0) {
                 piece(p, out);
                 continue;
             }
             out.flush();
-            while (const std::optional<QByteArray> block = odd.take())
-                sink(*block);
+            for (;;) {
+                std::unique_ptr<PieceBlock> block = odd.take();
+                if (!block) // the second thread ended before its piece: it failed
+                    std::rethrow_exception(secondFailed);
+                const bool end = block->pieceEnd;
+                if (!end)
+                    sink(block->bytes);
+                odd.giveBack(std::move(block));
+                if (end)
+                    break;
+            }
         }
     }
     out.append(tail);

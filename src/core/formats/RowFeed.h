@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/formats/CellTable.h"
-#include "core/formats/Handover.h"
+#include "core/system/Handover.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/formats/XmlScanner.h"
 #include "core/formats/ZipContainer.h"
 
-#include "core/formats/Handover.h"
+#include "core/system/Handover.h"
 #include "core/system/Threads.h"
 
 #include <atomic>

@@ -23,12 +23,16 @@ public:
         m_spare.pop_front();
         return item;
     }
-    void give(std::unique_ptr<T> item)
+    // False, the item dropped, once the taking side has abandoned: the filling thread stops.
+    bool give(std::unique_ptr<T> item)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_full.size() < m_inFlight; });
+        m_changed.wait(lock, [&] { return m_full.size() < m_inFlight || m_abandoned; });
+        if (m_abandoned)
+            return false;
         m_full.push_back(std::move(item));
         m_changed.notify_all();
+        return true;
     }
     // No more items come.
     void end()
@@ -51,6 +55,14 @@ public:
         m_changed.notify_all();
         return item;
     }
+    // The taking side takes nothing more (it failed): a filling thread waiting for room goes
+    // on, and every item it gives from now on is dropped.
+    void abandon()
+    {
+        std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+        m_changed.notify_all();
+    }
     // An item emptied, to be filled again.
     void giveBack(std::unique_ptr<T> item)
     {
@@ -65,4 +77,5 @@ private:
     std::deque<std::unique_ptr<T>> m_full;
     std::deque<std::unique_ptr<T>> m_spare;
     bool m_ended = false;
+    bool m_abandoned = false;
 };
