@@ -60,6 +60,15 @@ struct Fixture
     QString exportPath() const { return folder.file(QStringLiteral("Zuzavizu_Dararuza.xls")); }
 };
 
+// `count` cards named "Giocatore 1", "Giocatore 2", ... in file order.
+std::vector<card::CardRecord> namedCards(int count)
+{
+    std::vector<card::CardRecord> cards(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        cards[size_t(i)][card::Denominazione] = QStringLiteral("Giocatore %1").arg(i + 1);
+    return cards;
+}
+
 void hover(QWidget* w)
 {
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
@@ -110,10 +119,7 @@ private slots:
     // before the window shows.
     void albumQuickToReadIsReadWhole()
     {
-        std::vector<card::CardRecord> cards(300);
-        for (int i = 0; i < int(cards.size()); ++i)
-            cards[i][card::Denominazione] = QStringLiteral("Giocatore %1").arg(i + 1);
-        Fixture f(cards);
+        Fixture f(namedCards(300));
         QCOMPARE(f.window->model()->cardCount(), 300);
         QCOMPARE(f.window->model()->text(299, 1), QStringLiteral("Giocatore 300"));
         QVERIFY(f.notices.verifyNoneLeft());
@@ -132,10 +138,7 @@ private slots:
     void largeAlbumReadBesideTheWindow()
     {
         QFETCH(bool, exportAtOnce);
-        std::vector<card::CardRecord> cards(9000);
-        for (int i = 0; i < int(cards.size()); ++i)
-            cards[i][card::Denominazione] = QStringLiteral("Giocatore %1").arg(i + 1);
-        Fixture f(cards);
+        Fixture f(namedCards(9000));
         ExportGridModel* m = f.window->model();
         QCOMPARE(m->rowCount(), 9000);
         QCOMPARE(m->text(0, 1), QStringLiteral("Giocatore 1"));
