@@ -22,8 +22,7 @@ void OneLayoutItems::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     // The text's rectangle, options and layout as the style makes them.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect =
-        style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget).adjusted(margin, 0, -margin, 0);
+    const QRect textRect = textRectangle(style, item, widget).adjusted(margin, 0, -margin, 0);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     textOption.setTextDirection(item.direction);
@@ -55,6 +54,18 @@ void OneLayoutItems::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                                                     : QPalette::Text));
     layout.draw(painter, QPointF(textRect.x(), placed.top()));
     painter->restore();
+}
+
+QRect OneLayoutItems::textRectangle(const QStyle* style, const QStyleOptionViewItem& item,
+                                    const QWidget* widget) const
+{
+    if (m_textFillsItem && m_askedStyle == style && m_askedDirection == item.direction)
+        return item.rect;
+    const QRect asked = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    m_askedStyle = const_cast<QStyle*>(style);
+    m_askedDirection = item.direction;
+    m_textFillsItem = asked == item.rect && !style->inherits("QStyleSheetStyle");
+    return asked;
 }
 
 } // namespace kit

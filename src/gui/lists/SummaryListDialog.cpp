@@ -28,7 +28,7 @@ constexpr QRgb kBandTop = 0xFF8DB2D1;
 constexpr int kItemWidth = 1600; // wider than the list: long lines are reached sideways
 // From this many lines on, the sort runs on a second thread beside the view's layout of the
 // rows; below it the thread would cost more than it saves.
-constexpr int kSortBesideLayout = 4096;
+constexpr int kSortBesideLayout = 1024;
 
 // Every item is as wide as kItemWidth, so the list scrolls sideways to the end of a line; a
 // line never needs cutting short within it, so each is drawn from one text layout.
@@ -129,6 +129,10 @@ void SummaryListDialog::buildListControls(QWidget* p)
     m_lstRecords->setGeometry(16, 176, 801, 273);
     QFont courier = kit::pixelFont(QStringLiteral("Courier New"), 12);
     courier.setStyleHint(QFont::TypeWriter);
+    // The lines are Latin text in a typewriter font, which has no kerning or ligatures to
+    // apply: drawn from the font's own advances they look the same, and the text shaping
+    // they skip is a third of drawing a list full of them.
+    courier.setStyleStrategy(QFont::PreferNoShaping);
     m_lstRecords->setFont(courier);
     QPalette palette = m_lstRecords->palette();
     palette.setColor(QPalette::Text, Qt::black);

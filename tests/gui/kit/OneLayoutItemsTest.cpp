@@ -21,11 +21,13 @@ private slots:
         QTest::addColumn<bool>("alternating");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<int>("selectedRow");
+        QTest::addColumn<bool>("rightToLeft");
         const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
-        QTest::newRow("left, plain") << left << false << true << -1;
-        QTest::newRow("left, alternating rows, a row selected") << left << true << true << 2;
-        QTest::newRow("right, top") << int(Qt::AlignRight | Qt::AlignTop) << false << true << 1;
-        QTest::newRow("centred, disabled") << int(Qt::AlignCenter) << true << false << 0;
+        QTest::newRow("left, plain") << left << false << true << -1 << false;
+        QTest::newRow("left, alternating rows, a row selected") << left << true << true << 2 << false;
+        QTest::newRow("right, top") << int(Qt::AlignRight | Qt::AlignTop) << false << true << 1 << false;
+        QTest::newRow("centred, disabled") << int(Qt::AlignCenter) << true << false << 0 << false;
+        QTest::newRow("left, right to left") << left << false << true << 1 << true;
     }
 
     void drawnAsTheStyleDraws()
@@ -34,6 +36,7 @@ private slots:
         QFETCH(bool, alternating);
         QFETCH(bool, enabled);
         QFETCH(int, selectedRow);
+        QFETCH(bool, rightToLeft);
         const QStringList texts = {
             QStringLiteral("Gianni Rivera"),
             QStringLiteral("Nazionalit\u00e0 & <ruolo> \u20ac 12,50"),
@@ -57,6 +60,7 @@ private slots:
                 view.setItemDelegate(delegate);
             view.setAlternatingRowColors(alternating);
             view.setEnabled(enabled);
+            view.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
             view.setWordWrap(false);
             view.verticalHeader()->setDefaultSectionSize(21);
             view.setColumnWidth(0, 160);

@@ -189,6 +189,26 @@ private slots:
         QCOMPARE(list->geometry(), QRect(16, 176, 801, 273));
     }
 
+    // The list draws its lines unshaped; they must look as the same lines shaped, letters that
+    // other fonts kern or join included.
+    void linesLookAsShapedText()
+    {
+        SearchFixture f({
+            makeCard(QStringLiteral("AVATAR Tova Wayne"), QStringLiteral("Fiorentina fluffi"), QStringLiteral("L'\u00C9quipe")),
+            makeCard(QStringLiteral("\u00D8deg\u00E5rd \u0152uvre"), QStringLiteral("\u201CYankees\u201D"),
+                     QStringLiteral("Espa\u00F1a \u2026 \u20AC 1/2 \u00DF")),
+        });
+        f.click(QStringLiteral("btnCerca"));
+        QListView* list = f.list();
+        QCOMPARE(list->model()->rowCount(), 2);
+        const QImage unshaped = list->viewport()->grab().toImage();
+        QFont shaped = list->font();
+        QVERIFY(shaped.styleStrategy() & QFont::PreferNoShaping);
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        list->setFont(shaped);
+        QCOMPARE(list->viewport()->grab().toImage(), unshaped);
+    }
+
     void missingArchiveIsCreatedEmpty()
     {
         SearchFixture f({});
