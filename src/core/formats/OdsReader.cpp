@@ -21,13 +21,64 @@ namespace {
 
 using namespace xml_part;
 
-// A count attribute (number-columns-repeated, text:c): 1 when absent or not a positive number.
-qint64 countOf(const char** attributes, const char* name)
+// A count (number-columns-repeated, text:c): 1 when absent or not a positive number.
+qint64 countIn(const char* value)
 {
     bool ok = false;
-    const qint64 n = QByteArrayView(attribute(attributes, name)).toLongLong(&ok);
+    const qint64 n = QByteArrayView(value).toLongLong(&ok);
     return ok && n > 0 ? n : 1;
 }
+
+qint64 countOf(const char** attributes, const char* name)
+{
+    return countIn(attribute(attributes, name));
+}
+
+// Whether the name whose local name starts at `local` is in the namespace `ns` (as joined to
+// a local name). Local names are compared first: they are short, and they tell most names
+// apart before the long namespace is.
+template <size_t N> bool inNamespace(const char* name, const char* local, const char (&ns)[N])
+{
+    return size_t(local - name) == N - 1 && std::memcmp(name, ns, N - 1) == 0;
+}
+
+template <size_t N> bool named(const char* name, const char* local, const char (&ns)[N], const char* want)
+{
+    return is(local, want) && inNamespace(name, local, ns);
+}
+
+// The attributes of a cell that its reading looks at, found in one pass over them: a sheet
+// has millions of cells.
+struct CellAttributes
+{
+    const char* repeated = nullptr; // table:number-columns-repeated
+    const char* type = nullptr;     // office:value-type, and the values it names
+    const char* value = nullptr;
+    const char* dateValue = nullptr;
+    const char* timeValue = nullptr;
+    const char* booleanValue = nullptr;
+    const char* stringValue = nullptr;
+
+    explicit CellAttributes(const char** a)
+    {
+        for (; *a; a += 2) {
+            const char* local = localName(*a);
+            if (inNamespace(*a, local, OFFICE_NS)) {
+                const char** into = is(local, "value-type")      ? &type
+                                    : is(local, "value")         ? &value
+                                    : is(local, "date-value")    ? &dateValue
+                                    : is(local, "time-value")    ? &timeValue
+                                    : is(local, "boolean-value") ? &booleanValue
+                                    : is(local, "string-value")  ? &stringValue
+                                                                 : nullptr;
+                if (into)
+                    *into = a[1];
+            } else if (named(*a, local, TABLE_NS, "number-columns-repeated")) {
+                repeated = a[1];
+            }
+        }
+    }
+};
 
 // "PT10H30M05S" as a time of day.
 QTime durationTime(const QString& text)
@@ -42,16 +93,16 @@ QTime durationTime(const QString& text)
 // The cell's text from its value, as the value type says: numbers, percentages and currencies
 // from office:value, dates and times from their values, truth values as words; nothing when
 // the text is that of its paragraphs.
-std::optional<QString> valueText(const char** a)
+std::optional<QString> valueText(const CellAttributes& a)
 {
-    const QByteArrayView type(attribute(a, OFFICE_NS "value-type"));
+    const QByteArrayView type(a.type);
     if (type == "float" || type == "currency" || type == "percentage") {
         bool ok = false;
-        const double v = QByteArrayView(attribute(a, OFFICE_NS "value")).toDouble(&ok);
+        const double v = QByteArrayView(a.value).toDouble(&ok);
         if (ok)
             return type == "percentage" ? cell_text::percent(v) : cell_text::number(v);
     } else if (type == "date") {
-        const QString d = QString::fromUtf8(attribute(a, OFFICE_NS "date-value"));
+        const QString d = QString::fromUtf8(a.dateValue);
         const QDateTime dt = QDateTime::fromString(d, Qt::ISODate);
         const QDate day = QDate::fromString(d.left(10), Qt::ISODate);
         if (dt.isValid() && dt.time() != QTime(0, 0))
@@ -59,14 +110,14 @@ std::optional<QString> valueText(const char** a)
         if (day.isValid())
             return cell_text::date(day);
     } else if (type == "time") {
-        const QTime t = durationTime(QString::fromUtf8(attribute(a, OFFICE_NS "time-value")));
+        const QTime t = durationTime(QString::fromUtf8(a.timeValue));
         if (t.isValid())
             return cell_text::time(t, t.second() != 0);
     } else if (type == "boolean") {
-        const QByteArrayView b(attribute(a, OFFICE_NS "boolean-value"));
+        const QByteArrayView b(a.booleanValue);
         return cell_text::truth(b == "true" || b == "1");
-    } else if (const char* s = attribute(a, OFFICE_NS "string-value")) {
-        return QString::fromUtf8(s);
+    } else if (a.stringValue) {
+        return QString::fromUtf8(a.stringValue);
     }
     return std::nullopt;
 }
@@ -101,17 +152,16 @@ public:
 private:
     static constexpr qint64 kColumnLimit = cell_table::TableBuilder::kMaxColumns + 1;
 
-    void startElement(const char* name, const char*, const char** attributes) override
+    void startElement(const char* name, const char* local, const char** attributes) override
     {
         ++m_depth;
         if (m_skipped)
             return;
         if (m_paragraph) {
-            if (std::strncmp(name, TEXT_NS, sizeof TEXT_NS - 1) != 0) {
+            if (!inNamespace(name, local, TEXT_NS)) {
                 m_skipped = m_depth;
                 return;
             }
-            const char* local = name + sizeof TEXT_NS - 1;
             if (is(local, "s")) {
                 m_text.append(size_t(std::min<qint64>(countOf(attributes, TEXT_NS "c"), 1024)), ' ');
                 boundText();
@@ -125,7 +175,7 @@ private:
             return;
         }
         if (m_cell) {
-            if (!m_value && (is(name, TEXT_NS "p") || is(name, TEXT_NS "h"))) {
+            if (!m_value && (is(local, "p") || is(local, "h")) && inNamespace(name, local, TEXT_NS)) {
                 if (m_paragraphs++ > 0)
                     m_text.push_back('\n');
                 m_paragraph = m_depth;
@@ -135,10 +185,11 @@ private:
             return;
         }
         if (m_row) {
-            if (is(name, TABLE_NS "table-cell") || is(name, TABLE_NS "covered-table-cell")) {
+            if ((is(local, "table-cell") || is(local, "covered-table-cell")) && inNamespace(name, local, TABLE_NS)) {
+                const CellAttributes cell(attributes);
                 m_cell = m_depth;
-                m_repeat = countOf(attributes, TABLE_NS "number-columns-repeated");
-                m_value = valueText(attributes);
+                m_repeat = countIn(cell.repeated);
+                m_value = valueText(cell);
                 m_paragraphs = 0;
                 m_text.clear();
             } else {
@@ -147,10 +198,10 @@ private:
             return;
         }
         if (!m_inSpreadsheet) {
-            m_inSpreadsheet = is(name, OFFICE_NS "spreadsheet");
+            m_inSpreadsheet = named(name, local, OFFICE_NS, "spreadsheet");
             return;
         }
-        if (is(name, TABLE_NS "table")) {
+        if (named(name, local, TABLE_NS, "table")) {
             if (m_tableDepth == 0 && found) {
                 stop(); // the first table is read
                 return;
@@ -159,7 +210,7 @@ private:
             ++m_tableDepth;
             return;
         }
-        if (m_tableDepth == 1 && is(name, TABLE_NS "table-row")) {
+        if (m_tableDepth == 1 && named(name, local, TABLE_NS, "table-row")) {
             // One row, maybe standing for several equal rows. Past the lines an int counts
             // every row stands at the last of them: a blank one is left out as any other, one
             // with text is refused as lying past a worksheet's last line.
@@ -170,7 +221,7 @@ private:
         }
     }
 
-    void endElement(const char* name, const char*) override
+    void endElement(const char* name, const char* local) override
     {
         const int depth = m_depth--;
         if (m_skipped) {
@@ -185,7 +236,7 @@ private:
         } else if (m_row) {
             m_row = 0;
             endRow();
-        } else if (m_inSpreadsheet && is(name, TABLE_NS "table")) {
+        } else if (m_inSpreadsheet && named(name, local, TABLE_NS, "table")) {
             if (--m_tableDepth == 0)
                 stop();
         }

@@ -182,6 +182,41 @@ const char* qualifiedEnd(const char* p, const char* e, bool& colon)
     return q;
 }
 
+// Whether the n bytes at p are those at w. Names are short: they are compared here eight
+// bytes at a time (the last eight overlapping the ones before), or byte by byte below eight,
+// which is quicker than a call.
+bool sameName(const char* p, const char* w, size_t n)
+{
+    if (n >= 8) {
+        const auto word = [](const char* at) {
+            uint64_t v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        };
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (word(p + i) != word(w + i))
+                return false;
+        }
+        return word(p + n - 8) == word(w + n - 8);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i] != w[i])
+            return false;
+    }
+    return true;
+}
+
+// The end of the name at p when it is `written`, a name read before: its bytes, then a byte
+// that cannot go on a name. nullptr when it is not, or when e may cut it.
+const char* knownEnd(std::string_view written, const char* p, const char* e)
+{
+    const size_t n = written.size();
+    if (n == 0 || size_t(e - p) <= n || !sameName(p, written.data(), n))
+        return nullptr;
+    const auto next = static_cast<unsigned char>(p[n]);
+    return next < 0x80 && !(kClasses.name[next] & 1) ? p + n : nullptr;
+}
+
 bool sameBytes(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -498,16 +533,25 @@ XML_Error XmlScanner::misplaced() const
 
 const char* XmlScanner::startTag(const char* p, const char* e, bool last)
 {
-    bool colon = false;
-    const char* q = qualifiedEnd(p + 1, e, colon);
-    if (!q)
-        return fail(p + 1, XML_ERROR_INVALID_TOKEN);
-    if (q == e)
-        return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
-    const std::string_view raw(p + 1, size_t(q - p - 1));
+    if (m_depth == m_levels.size())
+        m_levels.emplace_back();
+    Level& level = m_levels[m_depth];
+    bool colon = level.element.colon;
+    const char* q = knownEnd(level.element.written, p + 1, e);
+    if (!q) {
+        q = qualifiedEnd(p + 1, e, colon);
+        if (!q)
+            return fail(p + 1, XML_ERROR_INVALID_TOKEN);
+        if (q == e)
+            return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
+        level.element.written.assign(p + 1, size_t(q - p - 1));
+        level.element.colon = colon;
+        level.element.generation = 0;
+    }
     m_attributes.clear();
     m_values.clear();
     m_prefixed = false;
+    m_knownNames = true;
     bool empty = false;
     for (;;) {
         const char* blank = q;
@@ -531,11 +575,24 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
         if (q == blank)
             return fail(q, XML_ERROR_INVALID_TOKEN);
         const char* name = q;
-        q = qualifiedEnd(name, e, colon);
-        if (!q)
-            return fail(name, XML_ERROR_INVALID_TOKEN);
-        if (q == e)
-            return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
+        const size_t index = m_attributes.size();
+        if (index == level.attributes.size())
+            level.attributes.emplace_back();
+        Named& known = level.attributes[index];
+        colon = known.colon;
+        q = knownEnd(known.written, name, e);
+        if (!q) {
+            q = qualifiedEnd(name, e, colon);
+            if (!q)
+                return fail(name, XML_ERROR_INVALID_TOKEN);
+            if (q == e)
+                return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
+            known.written.assign(name, size_t(q - name));
+            known.colon = colon;
+            known.generation = 0;
+            level.distinct = std::min(level.distinct, index);
+            m_knownNames = false;
+        }
         const std::string_view attribute(name, size_t(q - name));
         while (q < e && isSpace(*q))
             ++q;
@@ -549,16 +606,9 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
             return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
         if (*q != '"' && *q != '\'')
             return fail(q, XML_ERROR_INVALID_TOKEN);
-        // A name without a prefix is handed on as it is written, from a copy beside its value.
-        Attribute a{attribute, 0, 0};
-        if (colon || isDeclaration(attribute)) {
+        if (colon || isDeclaration(attribute))
             m_prefixed = true;
-        } else {
-            a.name = m_values.size();
-            m_values.put(attribute.data(), attribute.size());
-            m_values.put('\0');
-        }
-        a.value = m_values.size();
+        Attribute a{attribute, m_values.size()};
         const char* close = attributeValue(q + 1, e, *q);
         if (!close)
             return nullptr;
@@ -567,7 +617,7 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
         m_attributes.push_back(a);
         q = close + 1;
     }
-    return openElement(raw, empty) ? q : nullptr;
+    return openElement(empty) ? q : nullptr;
 }
 
 // The value from p to its closing quote, decoded into m_values with a nul after it: references
@@ -699,39 +749,43 @@ const std::string* XmlScanner::expanded(std::string_view raw, bool element, size
 
 // The start tag read whole: its namespace declarations taken, its names made whole and
 // checked, and its events handed on.
-bool XmlScanner::openElement(std::string_view raw, bool empty)
+bool XmlScanner::openElement(bool empty)
 {
+    Level& level = m_levels[m_depth];
     const size_t bindings = m_bindings.size();
+    const size_t count = m_attributes.size();
     m_pointers.clear();
-    m_seen.clear();
     if (!m_prefixed) {
-        // The common tag: names without prefixes, handed on as written.
-        for (const Attribute& a : m_attributes) {
-            m_seen.push_back(a.raw);
-            m_pointers.push_back(m_values.data() + a.name);
-            m_pointers.push_back(m_values.data() + a.value);
+        // The common tag: names without prefixes, handed on as written. Names written as the
+        // last element at this depth wrote them are known to differ.
+        for (size_t i = 0; i < count; ++i) {
+            m_pointers.push_back(level.attributes[i].written.c_str());
+            m_pointers.push_back(m_values.data() + m_attributes[i].value);
         }
-        if (m_seen.size() > 2 ? hasDuplicate(m_seen) : m_seen.size() == 2 && m_seen[0] == m_seen[1])
-            return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
-    } else if (!openPrefixed()) {
+        if (!(m_knownNames && count <= level.distinct) && count >= 2) {
+            m_seen.clear();
+            for (const Attribute& a : m_attributes)
+                m_seen.push_back(a.raw);
+            if (count > 2 ? hasDuplicate(m_seen) : m_seen[0] == m_seen[1])
+                return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
+        }
+    } else if (!openPrefixed(level)) {
         return false;
     }
+    level.distinct = count;
+    level.distinctGeneration = m_generation;
     m_pointers.push_back(nullptr);
-    size_t local = 0;
-    const std::string* name = expanded(raw, true, &local);
-    if (!name)
-        return false;
-
-    if (m_depth == m_levels.size())
-        m_levels.emplace_back();
-    Level& level = m_levels[m_depth++];
-    level.raw = m_open.size();
-    level.name = name;
-    level.local = name->c_str() + local;
+    Named& element = level.element;
+    if (element.generation != m_generation) {
+        element.name = expanded(element.written, true, &element.local);
+        if (!element.name)
+            return false;
+        element.generation = m_generation;
+    }
     level.bindings = bindings;
-    m_open.append(raw);
+    ++m_depth;
     m_where = Where::Content;
-    m_start(m_user, name->c_str(), level.local, m_pointers.data());
+    m_start(m_user, element.name->c_str(), element.name->c_str() + element.local, m_pointers.data());
     if (empty && !m_stopped)
         closeLevel();
     return true;
@@ -739,11 +793,16 @@ bool XmlScanner::openElement(std::string_view raw, bool empty)
 
 // The attributes of a tag with namespace declarations or prefixes: the declarations taken,
 // the other names made whole, and no name there twice, as written or made whole.
-bool XmlScanner::openPrefixed()
+bool XmlScanner::openPrefixed(Level& level)
 {
     const size_t bindings = m_bindings.size();
+    // Names written as the last element at this depth wrote them are known to differ as
+    // written, and made whole too while the bindings are the ones they were made under.
+    const bool writtenDistinct = m_knownNames && m_attributes.size() <= level.distinct;
+    m_seen.clear();
     for (const Attribute& a : m_attributes) {
-        m_seen.push_back(a.raw);
+        if (!writtenDistinct)
+            m_seen.push_back(a.raw);
         if (isDeclaration(a.raw) && !declare(a, std::string_view(m_values.data() + a.value)))
             return false;
     }
@@ -751,18 +810,25 @@ bool XmlScanner::openPrefixed()
         return fail(m_token, XML_ERROR_DUPLICATE_ATTRIBUTE), false;
     if (m_bindings.size() != bindings)
         ++m_generation;
+    const bool wholeDistinct = writtenDistinct && level.distinctGeneration == m_generation;
     m_seen.clear();
-    for (const Attribute& a : m_attributes) {
+    for (size_t i = 0; i < m_attributes.size(); ++i) {
+        const Attribute& a = m_attributes[i];
         if (isDeclaration(a.raw))
             continue;
-        const char* name = m_values.data() + a.name;
-        if (hasColon(a.raw)) {
-            const std::string* whole = expanded(a.raw, false);
-            if (!whole)
-                return false;
-            name = whole->c_str();
-            m_seen.push_back(*whole);
-        } else {
+        Named& known = level.attributes[i];
+        const char* name = known.written.c_str();
+        if (known.colon) {
+            if (known.generation != m_generation) {
+                known.name = expanded(known.written, false, &known.local);
+                if (!known.name)
+                    return false;
+                known.generation = m_generation;
+            }
+            name = known.name->c_str();
+            if (!wholeDistinct)
+                m_seen.push_back(*known.name);
+        } else if (!wholeDistinct) {
             m_seen.push_back(a.raw);
         }
         m_pointers.push_back(name);
@@ -777,8 +843,7 @@ void XmlScanner::closeLevel()
 {
     const Level& level = m_levels[--m_depth];
     if (!m_stopped)
-        m_end(m_user, level.name->c_str(), level.local);
-    m_open.resize(level.raw);
+        m_end(m_user, level.element.name->c_str(), level.element.name->c_str() + level.element.local);
     if (m_bindings.size() != level.bindings) {
         m_bindings.resize(level.bindings);
         ++m_generation;
@@ -791,9 +856,8 @@ const char* XmlScanner::endTag(const char* p, const char* e, bool last)
 {
     const char* name = p + 2;
     // The usual end tag: the open element's name as written, then '>'.
-    const std::string_view open = std::string_view(m_open).substr(m_levels[m_depth - 1].raw);
-    if (size_t(e - name) > open.size() && name[open.size()] == '>' &&
-        sameBytes(std::string_view(name, open.size()), open)) {
+    const std::string_view open = m_levels[m_depth - 1].element.written;
+    if (size_t(e - name) > open.size() && name[open.size()] == '>' && sameName(name, open.data(), open.size())) {
         closeLevel();
         return name + open.size() + 1;
     }
@@ -809,7 +873,7 @@ const char* XmlScanner::endTag(const char* p, const char* e, bool last)
         return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
     if (*q != '>')
         return fail(q, XML_ERROR_INVALID_TOKEN);
-    if (!sameBytes(raw, std::string_view(m_open).substr(m_levels[m_depth - 1].raw)))
+    if (!sameBytes(raw, open))
         return fail(name, XML_ERROR_TAG_MISMATCH);
     closeLevel();
     return q + 1;

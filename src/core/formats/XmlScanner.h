@@ -66,12 +66,25 @@ private:
         Content, // inside it
         Epilog,  // after it
     };
+    // A name as written and as handed on. Each depth keeps the names of the last element read
+    // there: the next element at the same depth (the next cell, the next row) is nearly always
+    // written as that one was, with the same attributes in the same order, and its names are
+    // then read by comparing its bytes with these, not scanned and made whole anew.
+    struct Named
+    {
+        std::string written;               // as written, prefix and all
+        bool colon = false;                // written has a prefix
+        const std::string* name = nullptr; // made whole: every element's, an attribute's when prefixed
+        size_t local = 0;                  // where the local name starts in name
+        uint64_t generation = 0;           // of the bindings name was made under; 0 when not made
+    };
     struct Level
     {
-        size_t raw = 0;                    // where its name as written starts in m_open
-        const std::string* name = nullptr; // as handed on
-        const char* local = nullptr;       // in name
-        size_t bindings = 0;               // namespace declarations in force before it
+        Named element;                // while open, the element's own
+        std::vector<Named> attributes; // in the order the element wrote them
+        size_t distinct = 0;          // how many of the first attributes are known to differ,
+        uint64_t distinctGeneration = 0; // as written, and as made whole under these bindings
+        size_t bindings = 0;          // namespace declarations in force before the element
     };
     struct Binding
     {
@@ -81,7 +94,6 @@ private:
     struct Attribute
     {
         std::string_view raw;
-        size_t name = 0;  // where a name without a prefix is copied in m_values
         size_t value = 0; // where its value starts in m_values
     };
     // Bytes appended with no more than a comparison each time: the names and values of a tag's
@@ -136,8 +148,8 @@ private:
     bool declare(const Attribute& attribute, std::string_view value);
     // The name as handed on, and where its local name starts in it.
     const std::string* expanded(std::string_view raw, bool element, size_t* local = nullptr);
-    bool openElement(std::string_view raw, bool empty);
-    bool openPrefixed();
+    bool openElement(bool empty);
+    bool openPrefixed(Level& level);
     void closeLevel();
 
     const char* more(const char* p, bool last, XML_Error atEnd);
@@ -156,6 +168,7 @@ private:
     bool m_inCdata = false;
     bool m_needMore = false;
     bool m_prefixed = false; // an attribute of the tag being read has a prefix or is a declaration
+    bool m_knownNames = false; // the tag being read wrote its attributes as the last one at its depth
     bool m_atStart = true; // nothing but a byte order mark read yet: the XML declaration's place
     XML_Error m_fault = XML_ERROR_NONE;
     unsigned long m_faultLine = 0;
@@ -166,16 +179,15 @@ private:
     const char* m_token = nullptr;  // where the token being read starts in them
     unsigned long m_lines = 0;      // line breaks in the bytes read before m_buffer
 
-    std::vector<Level> m_levels;
+    std::vector<Level> m_levels; // the open elements, then the last ones closed at deeper depths
     size_t m_depth = 0;
-    std::string m_open; // the names of the open elements as written, one after the other
     std::vector<Binding> m_bindings;
     uint64_t m_generation = 1; // changes with every change of the bindings
     std::array<CachedName, 64> m_cache;
     std::unordered_set<std::string> m_names; // every name handed on, kept while the reading lasts
 
     std::vector<Attribute> m_attributes;
-    Bytes m_values; // the attributes' names without a prefix and their values, each ending in a nul
+    Bytes m_values; // the attributes' values, each ending in a nul
     std::vector<const char*> m_pointers; // names and values as handed on
     std::vector<std::string_view> m_seen; // the names of one element's attributes
     std::string m_decoded;  // a reference's character

@@ -91,6 +91,13 @@ private slots:
         QTest::newRow("xml prefix declared as it is")
             << QByteArray("<a xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xml:lang=\"it\"/>");
         QTest::newRow("names with dots, dashes and digits") << QByteArray("<a.b-c_1 _x.y='1'/>");
+        // Siblings are read against the names of the one before them at their depth.
+        QTest::newRow("siblings written alike and not")
+            << QByteArray("<r><c r='1' t='s'/><c r='2' t='s'><v>1</v></c><cc r='3' t='s'/><c r='4'/><c r='5' t='s' s='1'/>"
+                          "<c/><c r='6' tt='x'/><c t='7'/><c rr='8' t='s'/><c r='9'/></r>");
+        QTest::newRow("siblings alike under other bindings")
+            << QByteArray("<r xmlns:p='urn:1' xmlns:q='urn:2'><p:c p:x='1' q:x='2'/><p:c p:x='3' q:x='4'/>"
+                          "<p:c xmlns:p='urn:3' p:x='5' q:x='6'/><p:c p:x='7' q:x='8'/><q:c p:x='9' q:x='0'/></r>");
     }
 
     void givesExpatsEvents()
@@ -151,6 +158,11 @@ private slots:
             << QByteArray("<p:a xmlns:p='u' xmlns:q='u'></q:a>") << int(XML_ERROR_TAG_MISMATCH) << 1;
         QTest::newRow("unfinished tag") << QByteArray("<a") << int(XML_ERROR_UNCLOSED_TOKEN) << 1;
         QTest::newRow("attribute twice") << QByteArray("<a b='1' b='2'/>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
+        QTest::newRow("attribute twice after siblings with other names")
+            << QByteArray("<r><c p='1' q='2'/><c q='1'/><c q='1' q='2'/></r>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
+        QTest::newRow("attribute twice by namespace, written as a cousin wrote it")
+            << QByteArray("<r xmlns:p='u' xmlns:q='v'><g><c p:x='1' q:x='2'/></g>\n<g xmlns:q='u'><c p:x='1' q:x='2'/></g></r>")
+            << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 2;
         QTest::newRow("attribute twice by namespace")
             << QByteArray("<a p:x='1' q:x='2' xmlns:p='u' xmlns:q='u'/>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
         QTest::newRow("prefix not declared") << QByteArray("<p:a/>") << int(XML_ERROR_UNBOUND_PREFIX) << 1;
