@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-    libsodium-dev libzip-dev libexpat1-dev libfreexl-dev libbenchmark-dev
+    libsodium-dev libzip-dev libexpat1-dev libfreexl-dev libdeflate-dev libbenchmark-dev
     qt6-translations-l10n
 )
 # Optional extras named by the caller (for example xvfb for screenshots).

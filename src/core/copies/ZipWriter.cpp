@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 #include <vector>
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -21,14 +22,7 @@ namespace zip_writing {
 
 quint32 crc32(quint32 crc, const char* bytes, qint64 size)
 {
-    uLong c = crc;
-    while (size > 0) {
-        const uInt piece = uInt(std::min<qint64>(size, 1 << 30));
-        c = ::crc32(c, reinterpret_cast<const Bytef*>(bytes), piece);
-        bytes += piece;
-        size -= piece;
-    }
-    return quint32(c);
+    return size > 0 ? libdeflate_crc32(crc, bytes, size_t(size)) : crc;
 }
 
 QString hex(const QByteArray& checksum)

@@ -3,7 +3,9 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <libdeflate.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -192,38 +194,85 @@ bool ZipContainer::readPieces(const QString& name, const Take& take, QString* er
         QStringLiteral("troppo grande (le parti lette superano insieme %1 MB)").arg(kMaxUnpacked / (1024 * 1024));
     if ((stat.valid & ZIP_STAT_SIZE) && qint64(stat.size) > kMaxUnpacked - m_unpacked.load())
         return fail(tooMuch);
-    zip_file_t* file = zip_fopen_index(m_handle->archive, zip_uint64_t(index), 0);
+    // A deflated part, as workbooks store nearly all of theirs, is read as it is stored and
+    // unpacked here, so that its checksum is reckoned with libdeflate's CRC-32 (several times
+    // quicker than zlib's, which libzip uses). Any other part is unpacked and checked by libzip.
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_SIZE;
+    const bool deflated = (stat.valid & kNeeded) == kNeeded && stat.comp_method == ZIP_CM_DEFLATE;
+    zip_file_t* file = zip_fopen_index(m_handle->archive, zip_uint64_t(index), deflated ? ZIP_FL_COMPRESSED : 0);
     if (!file)
         return fail(zipReason(zip_get_error(m_handle->archive)));
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closing(file, zip_fclose);
     // A part never unpacks to more than it claims: the claim is the limit when there is one,
     // so a part lying about its size costs no more than an honest one.
     const bool claimed = stat.valid & ZIP_STAT_SIZE;
     const qint64 limit = claimed ? qint64(stat.size) : kMaxPartSize;
     std::unique_ptr<char[]> buffer(new char[kPieceSize]);
     qint64 done = 0;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer.get(), zip_uint64_t(kPieceSize));
-        if (n < 0) {
-            const QString reason = zipReason(zip_file_get_error(file));
-            zip_fclose(file);
-            return fail(reason);
-        }
-        if (n == 0)
-            break;
-        if (done + n > limit) {
-            zip_fclose(file);
-            return fail(claimed ? QStringLiteral("danneggiato (pi\u00F9 lungo di quanto dichiara)")
-                                : QStringLiteral("troppo grande"));
-        }
+    // A piece unpacked into the buffer, handed on: an empty reason when it is, and `more` says
+    // whether the reader wants the rest.
+    bool more = true;
+    const auto handOn = [&](qint64 n) -> QString {
+        if (done + n > limit)
+            return claimed ? QStringLiteral("danneggiato (pi\u00F9 lungo di quanto dichiara)")
+                           : QStringLiteral("troppo grande");
         done += n;
-        if (m_unpacked.fetch_add(n) + n > kMaxUnpacked) {
-            zip_fclose(file);
-            return fail(tooMuch);
+        if (m_unpacked.fetch_add(n) + n > kMaxUnpacked)
+            return tooMuch;
+        more = take(QByteArrayView(buffer.get(), qsizetype(n)), claimed ? limit : -1);
+        return {};
+    };
+    if (!deflated) {
+        while (more) {
+            const zip_int64_t n = zip_fread(file, buffer.get(), zip_uint64_t(kPieceSize));
+            if (n < 0)
+                return fail(zipReason(zip_file_get_error(file)));
+            if (n == 0)
+                break;
+            if (const QString reason = handOn(n); !reason.isEmpty())
+                return fail(reason);
         }
-        if (!take(QByteArrayView(buffer.get(), qsizetype(n)), claimed ? limit : -1))
-            break;
+        return true;
     }
-    zip_fclose(file);
+
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return fail(QStringLiteral("la memoria non basta"));
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> ending(&z, inflateEnd);
+    constexpr qsizetype kStoredPiece = 64 * 1024;
+    std::unique_ptr<char[]> stored(new char[kStoredPiece]);
+    bool storedEnds = false; // every stored byte has been read
+    uint32_t crc = 0;
+    int status = Z_OK;
+    while (more && status != Z_STREAM_END) {
+        if (z.avail_in == 0 && !storedEnds) {
+            const zip_int64_t n = zip_fread(file, stored.get(), zip_uint64_t(kStoredPiece));
+            if (n < 0)
+                return fail(zipReason(zip_file_get_error(file)));
+            storedEnds = n == 0;
+            z.next_in = reinterpret_cast<Bytef*>(stored.get());
+            z.avail_in = uInt(n);
+        }
+        z.next_out = reinterpret_cast<Bytef*>(buffer.get());
+        z.avail_out = uInt(kPieceSize);
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_STREAM_ERROR)
+            return fail(QStringLiteral("i dati compressi sono danneggiati"));
+        if (status == Z_MEM_ERROR)
+            return fail(QStringLiteral("la memoria non basta"));
+        const qint64 n = kPieceSize - qint64(z.avail_out);
+        // The stored bytes end before the compressed data does: the part is cut short.
+        if (n == 0 && status != Z_STREAM_END && storedEnds && z.avail_in == 0)
+            return fail(QStringLiteral("il file finisce prima del tempo"));
+        if (n == 0)
+            continue;
+        crc = libdeflate_crc32(crc, buffer.get(), size_t(n));
+        if (const QString reason = handOn(n); !reason.isEmpty())
+            return fail(reason);
+    }
+    // Checked as libzip checks a part it unpacks whole: by its checksum.
+    if (status == Z_STREAM_END && crc != stat.crc)
+        return fail(QStringLiteral("il controllo dei dati non corrisponde"));
     return true;
 }
 

@@ -206,21 +206,35 @@ QByteArray pngBytes()
 
 // A part's sizes in a ZIP file rewritten to claim `size` unpacked bytes, in its local header
 // and in the central directory, as a crafted file would lie about them.
-QByteArray claimingSize(QByteArray zip, const QByteArray& partName, quint32 size)
+// The ZIP file with a field of the part `partName` set to `value` in both its headers: the
+// field at `local` in the local header and at `central` in the central directory's.
+QByteArray claiming(QByteArray zip, const QByteArray& partName, quint32 value, int local, int central)
 {
     const auto patch = [&](qsizetype at) {
         for (int i = 0; i < 4; ++i)
-            zip[at + i] = char((size >> (8 * i)) & 0xFF);
+            zip[at + i] = char((value >> (8 * i)) & 0xFF);
     };
     qsizetype from = 0;
     while ((from = zip.indexOf(partName, from)) >= 0) {
         if (from >= 30 && zip.mid(from - 30, 4) == QByteArray("PK\x03\x04", 4))
-            patch(from - 30 + 22);
+            patch(from - 30 + local);
         else if (from >= 46 && zip.mid(from - 46, 4) == QByteArray("PK\x01\x02", 4))
-            patch(from - 46 + 24);
+            patch(from - 46 + central);
         from += partName.size();
     }
     return zip;
+}
+
+// The part claims to unpack to `size` bytes.
+QByteArray claimingSize(const QByteArray& zip, const QByteArray& partName, quint32 size)
+{
+    return claiming(zip, partName, size, 22, 24);
+}
+
+// The part claims `crc` as the checksum of its bytes.
+QByteArray claimingChecksum(const QByteArray& zip, const QByteArray& partName, quint32 crc)
+{
+    return claiming(zip, partName, crc, 14, 16);
 }
 
 } // namespace
@@ -505,6 +519,9 @@ private slots:
             << "carte.xlsx" << xlsx.left(xlsx.size() / 2) << QStringLiteral("il file compresso \u00E8 danneggiato");
         QTest::newRow("workbook with damaged sheet")
             << "carte.xlsx" << flipped << QStringLiteral("xl/worksheets/sheet1.xml: ");
+        QTest::newRow("sheet whose checksum differs")
+            << "carte.xlsx" << claimingChecksum(xlsx, "xl/worksheets/sheet1.xml", 0x12345678)
+            << QStringLiteral("xl/worksheets/sheet1.xml: il controllo dei dati non corrisponde");
         QTest::newRow("sheet unpacking to more than 256 MB")
             << "bomba.xlsx" << dataBytes("bomba.xlsx") << QStringLiteral("xl/worksheets/foglio.xml: troppo grande");
         QTest::newRow("sheet claiming to be small and unpacking to more")
