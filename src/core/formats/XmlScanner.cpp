@@ -44,6 +44,12 @@ constexpr size_t kBite = 4096;
 // hundred; a part made of a million different ones is refused before they fill the memory.
 constexpr size_t kMaxNames = 1000000;
 
+// What each depth keeps of the last element read there: the names of its first attributes,
+// and only names of a reasonable length, so that a tag of a megabyte of attributes, at every
+// depth, costs no more memory than it did to read. A spreadsheet's elements have a handful.
+constexpr size_t kKeptAttributes = 32;
+constexpr size_t kKeptLength = 128;
+
 bool isSpace(char c)
 {
     return kClasses.space[static_cast<unsigned char>(c)];
@@ -533,8 +539,11 @@ XML_Error XmlScanner::misplaced() const
 
 const char* XmlScanner::startTag(const char* p, const char* e, bool last)
 {
-    if (m_depth == m_levels.size())
-        m_levels.emplace_back();
+    if (m_depth == m_levels.size()) {
+        // Room for every attribute name the depth keeps, so that none moves while a tag's
+        // attributes point at them.
+        m_levels.emplace_back().attributes.reserve(kKeptAttributes);
+    }
     Level& level = m_levels[m_depth];
     bool colon = level.element.colon;
     const char* q = knownEnd(level.element.written, p + 1, e);
@@ -576,22 +585,30 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
             return fail(q, XML_ERROR_INVALID_TOKEN);
         const char* name = q;
         const size_t index = m_attributes.size();
-        if (index == level.attributes.size())
+        if (index == level.attributes.size() && index < kKeptAttributes)
             level.attributes.emplace_back();
-        Named& known = level.attributes[index];
-        colon = known.colon;
-        q = knownEnd(known.written, name, e);
-        if (!q) {
+        Named* known = index < kKeptAttributes ? &level.attributes[index] : nullptr;
+        q = known ? knownEnd(known->written, name, e) : nullptr;
+        if (q) {
+            colon = known->colon;
+        } else {
             q = qualifiedEnd(name, e, colon);
             if (!q)
                 return fail(name, XML_ERROR_INVALID_TOKEN);
             if (q == e)
                 return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
-            known.written.assign(name, size_t(q - name));
-            known.colon = colon;
-            known.generation = 0;
-            level.distinct = std::min(level.distinct, index);
             m_knownNames = false;
+            if (known) {
+                level.distinct = std::min(level.distinct, index);
+                if (size_t(q - name) <= kKeptLength) {
+                    known->written.assign(name, size_t(q - name));
+                    known->colon = colon;
+                    known->generation = 0;
+                } else {
+                    known->written.clear(); // a long name is read as it stands
+                    known = nullptr;
+                }
+            }
         }
         const std::string_view attribute(name, size_t(q - name));
         while (q < e && isSpace(*q))
@@ -606,9 +623,15 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
             return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
         if (*q != '"' && *q != '\'')
             return fail(q, XML_ERROR_INVALID_TOKEN);
-        if (colon || isDeclaration(attribute))
+        Attribute a{attribute, known, 0, 0};
+        if (colon || isDeclaration(attribute)) {
             m_prefixed = true;
-        Attribute a{attribute, m_values.size()};
+        } else if (!known) {
+            a.name = m_values.size();
+            m_values.put(attribute.data(), attribute.size());
+            m_values.put('\0');
+        }
+        a.value = m_values.size();
         const char* close = attributeValue(q + 1, e, *q);
         if (!close)
             return nullptr;
@@ -758,9 +781,9 @@ bool XmlScanner::openElement(bool empty)
     if (!m_prefixed) {
         // The common tag: names without prefixes, handed on as written. Names written as the
         // last element at this depth wrote them are known to differ.
-        for (size_t i = 0; i < count; ++i) {
-            m_pointers.push_back(level.attributes[i].written.c_str());
-            m_pointers.push_back(m_values.data() + m_attributes[i].value);
+        for (const Attribute& a : m_attributes) {
+            m_pointers.push_back(a.known ? a.known->written.c_str() : m_values.data() + a.name);
+            m_pointers.push_back(m_values.data() + a.value);
         }
         if (!(m_knownNames && count <= level.distinct) && count >= 2) {
             m_seen.clear();
@@ -812,22 +835,25 @@ bool XmlScanner::openPrefixed(Level& level)
         ++m_generation;
     const bool wholeDistinct = writtenDistinct && level.distinctGeneration == m_generation;
     m_seen.clear();
-    for (size_t i = 0; i < m_attributes.size(); ++i) {
-        const Attribute& a = m_attributes[i];
+    for (const Attribute& a : m_attributes) {
         if (isDeclaration(a.raw))
             continue;
-        Named& known = level.attributes[i];
-        const char* name = known.written.c_str();
-        if (known.colon) {
-            if (known.generation != m_generation) {
-                known.name = expanded(known.written, false, &known.local);
-                if (!known.name)
-                    return false;
-                known.generation = m_generation;
+        const char* name = a.known ? a.known->written.c_str() : m_values.data() + a.name;
+        if (hasColon(a.raw)) {
+            const std::string* whole = nullptr;
+            if (!a.known) {
+                whole = expanded(a.raw, false);
+            } else if (a.known->generation == m_generation) {
+                whole = a.known->name;
+            } else {
+                whole = a.known->name = expanded(a.raw, false, &a.known->local);
+                a.known->generation = whole ? m_generation : 0;
             }
-            name = known.name->c_str();
+            if (!whole)
+                return false;
+            name = whole->c_str();
             if (!wholeDistinct)
-                m_seen.push_back(*known.name);
+                m_seen.push_back(*whole);
         } else if (!wholeDistinct) {
             m_seen.push_back(a.raw);
         }

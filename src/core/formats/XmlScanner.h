@@ -94,7 +94,9 @@ private:
     struct Attribute
     {
         std::string_view raw;
-        size_t value = 0; // where its value starts in m_values
+        Named* known = nullptr; // its name kept at its depth; nullptr past what a depth keeps
+        size_t name = 0;        // else where its name, when without a prefix, is copied in m_values
+        size_t value = 0;       // where its value starts in m_values
     };
     // Bytes appended with no more than a comparison each time: the names and values of a tag's
     // attributes, of which a sheet has millions.
@@ -187,7 +189,7 @@ private:
     std::unordered_set<std::string> m_names; // every name handed on, kept while the reading lasts
 
     std::vector<Attribute> m_attributes;
-    Bytes m_values; // the attributes' values, each ending in a nul
+    Bytes m_values; // the attributes' values, and names not kept at their depth, each ending in a nul
     std::vector<const char*> m_pointers; // names and values as handed on
     std::vector<std::string_view> m_seen; // the names of one element's attributes
     std::string m_decoded;  // a reference's character

@@ -95,6 +95,13 @@ private slots:
         QTest::newRow("siblings written alike and not")
             << QByteArray("<r><c r='1' t='s'/><c r='2' t='s'><v>1</v></c><cc r='3' t='s'/><c r='4'/><c r='5' t='s' s='1'/>"
                           "<c/><c r='6' tt='x'/><c t='7'/><c rr='8' t='s'/><c r='9'/></r>");
+        QByteArray many;
+        for (int i = 1; i <= 40; ++i)
+            many += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+        const QByteArray longName = "n" + QByteArray(200, 'x');
+        QTest::newRow("siblings with more attributes than a depth keeps, and long names")
+            << "<r xmlns:p='urn:1'><a" + many + " p:x='1'/><a" + many + " p:x='2'/><a " + longName + "='1' p:" +
+                   longName + "='2'/><a " + longName + "='3' p:" + longName + "='4'/><a" + many + "/></r>";
         QTest::newRow("siblings alike under other bindings")
             << QByteArray("<r xmlns:p='urn:1' xmlns:q='urn:2'><p:c p:x='1' q:x='2'/><p:c p:x='3' q:x='4'/>"
                           "<p:c xmlns:p='urn:3' p:x='5' q:x='6'/><p:c p:x='7' q:x='8'/><q:c p:x='9' q:x='0'/></r>");
@@ -160,6 +167,15 @@ private slots:
         QTest::newRow("attribute twice") << QByteArray("<a b='1' b='2'/>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
         QTest::newRow("attribute twice after siblings with other names")
             << QByteArray("<r><c p='1' q='2'/><c q='1'/><c q='1' q='2'/></r>") << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
+        QByteArray beyond = "<r><a";
+        for (int i = 1; i <= 35; ++i)
+            beyond += " a" + QByteArray::number(i) + "='1'";
+        QTest::newRow("attribute twice past what a depth keeps")
+            << beyond + "/><a" + beyond.mid(5) + " a34='2'/></r>" << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
+        const QByteArray longName = "n" + QByteArray(200, 'x');
+        QTest::newRow("long attribute twice after a sibling")
+            << "<r><a " + longName + "='1'/><a " + longName + "='1' " + longName + "='2'/></r>"
+            << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 1;
         QTest::newRow("attribute twice by namespace, written as a cousin wrote it")
             << QByteArray("<r xmlns:p='u' xmlns:q='v'><g><c p:x='1' q:x='2'/></g>\n<g xmlns:q='u'><c p:x='1' q:x='2'/></g></r>")
             << int(XML_ERROR_DUPLICATE_ATTRIBUTE) << 2;
