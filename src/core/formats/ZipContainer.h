@@ -13,8 +13,9 @@
 // whole or a piece at a time as it unpacks, and only up to a size: a part that claims more
 // than kMaxPartSize bytes, or more than is left of kMaxUnpacked over all the parts read, is
 // refused before it is unpacked, one that unpacks to more than it claims is refused as it
-// passes its claim (a few kilobytes can unpack to gigabytes), and libzip checks each part's
-// checksum as it ends. A container that claims more than kMaxEntries parts is refused before
+// passes its claim (a few kilobytes can unpack to gigabytes), and each part's checksum is
+// checked as it ends (a deflated part is unpacked here with zlib and checked with libdeflate,
+// any other by libzip). A container that claims more than kMaxEntries parts is refused before
 // libzip reads its directory (which costs memory for each part it claims), and one that holds
 // two parts of the same name once it is read.
 class ZipContainer
