@@ -225,13 +225,7 @@ const char* knownEnd(std::string_view written, const char* p, const char* e)
 
 bool sameBytes(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
+    return a.size() == b.size() && sameName(a.data(), b.data(), a.size());
 }
 
 bool isDeclaration(std::string_view name)
@@ -545,7 +539,7 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
         m_levels.emplace_back().attributes.reserve(kKeptAttributes);
     }
     Level& level = m_levels[m_depth];
-    bool colon = level.element.colon;
+    bool colon = false;
     const char* q = knownEnd(level.element.written, p + 1, e);
     if (!q) {
         q = qualifiedEnd(p + 1, e, colon);
@@ -554,7 +548,6 @@ const char* XmlScanner::startTag(const char* p, const char* e, bool last)
         if (q == e)
             return more(p, last, XML_ERROR_UNCLOSED_TOKEN);
         level.element.written.assign(p + 1, size_t(q - p - 1));
-        level.element.colon = colon;
         level.element.generation = 0;
     }
     m_attributes.clear();
@@ -846,7 +839,7 @@ bool XmlScanner::openPrefixed(Level& level)
             } else if (a.known->generation == m_generation) {
                 whole = a.known->name;
             } else {
-                whole = a.known->name = expanded(a.raw, false, &a.known->local);
+                whole = a.known->name = expanded(a.raw, false);
                 a.known->generation = whole ? m_generation : 0;
             }
             if (!whole)

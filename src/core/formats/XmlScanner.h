@@ -73,9 +73,9 @@ private:
     struct Named
     {
         std::string written;               // as written, prefix and all
-        bool colon = false;                // written has a prefix
+        bool colon = false;                // written has a prefix (kept for attributes)
         const std::string* name = nullptr; // made whole: every element's, an attribute's when prefixed
-        size_t local = 0;                  // where the local name starts in name
+        size_t local = 0;                  // where an element's local name starts in name
         uint64_t generation = 0;           // of the bindings name was made under; 0 when not made
     };
     struct Level
